@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+using urltest::BusyLink;
 using urltest::LinkFields;
 using urltest::SameLink;
 
@@ -168,23 +169,6 @@ struct ReaderCase {
     LinkFields expected;
 };
 
-// A link whose every field differs from the defaults, to show what a reader leaves alone.
-LinkFields busyLink()
-{
-    return LinkFields()
-        .Type(TURLType::urlTest)
-        .Popup(true)
-        .Border(TWindowBorderStyle::wbsToolWindow)
-        .Rect({100, 200, 300, 400})
-        .Chapter("oldC")
-        .Book("oldB")
-        .Test("oldT")
-        .Url("oldU")
-        .Params("oldP")
-        .Bookmark("oldM")
-        .Id(77);
-}
-
 LinkFields web(const QString &url)
 {
     return LinkFields().Type(TURLType::urlWEB).Url(url);
@@ -197,7 +181,7 @@ LinkFields file(const QString &url)
 
 TEST(MorvelURLReader, ReadsLinkTextsWebAddressesAndFilePaths)
 {
-    const LinkFields busy = busyLink();
+    const LinkFields busy = BusyLink();
     // The header of a default link over the busy one: only the texts are left.
     const LinkFields busyTexts = LinkFields(busy)
                                      .Type(TURLType::urlBook)
@@ -267,7 +251,7 @@ struct FailureCase {
 
 TEST(MorvelURLReader, MalformedTextsRaiseConvertErrorAndKeepWhatWasStoredBefore)
 {
-    const LinkFields busy = busyLink();
+    const LinkFields busy = BusyLink();
     const std::vector<FailureCase> cases = {
         {"kind not a number", header("xx", "0", "2") + NoTexts, "'xx' is not a valid integer value", busy},
         {"kind outside the link types", header("09", "0", "2") + NoTexts, "'09' is not a valid link type",
@@ -493,7 +477,7 @@ TEST(MorvelURLFuzz, RandomAndMutatedTextsOnlyEverRaiseConvertError)
         }
         // Any other exception escapes and fails the test.
         try {
-            TMorvelURL reused = busyLink().Make();
+            TMorvelURL reused = BusyLink().Make();
             reused.FromString(text);
             const TMorvelURL fresh(text);
             ++converted;

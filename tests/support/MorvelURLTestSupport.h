@@ -88,4 +88,21 @@ private:
     }
 };
 
+// A link whose every field differs from the defaults, to show what a reader leaves alone.
+inline LinkFields BusyLink()
+{
+    return LinkFields()
+        .Type(TURLType::urlTest)
+        .Popup(true)
+        .Border(TWindowBorderStyle::wbsToolWindow)
+        .Rect({100, 200, 300, 400})
+        .Chapter("oldC")
+        .Book("oldB")
+        .Test("oldT")
+        .Url("oldU")
+        .Params("oldP")
+        .Bookmark("oldM")
+        .Id(77);
+}
+
 } // namespace urltest
