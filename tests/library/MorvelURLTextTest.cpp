@@ -287,6 +287,14 @@ TEST(MorvelURLReader, MalformedTextsRaiseConvertErrorAndKeepWhatWasStoredBefore)
              .Border(TWindowBorderStyle::wbsSizeable)
              .Rect({})
              .Chapter("c3")},
+        // Stepping back before the start cuts from position 1 on.
+        {"a negative length steps back past the start", header("00", "0", "2") + "-99",
+         "'mvl' is not a valid integer value",
+         LinkFields(busy)
+             .Type(TURLType::urlBook)
+             .Popup(false)
+             .Border(TWindowBorderStyle::wbsSizeable)
+             .Rect({})},
         {"a text the writer could not fit", header("03", "0", "0") + "000000000***" + QString(1000, u'x'),
          "'***' is not a valid integer value",
          LinkFields(busy).Type(TURLType::urlFile).Popup(false).Border(TWindowBorderStyle::wbsNone).Rect({})},
