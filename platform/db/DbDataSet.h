@@ -18,6 +18,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -25,6 +26,7 @@
 #include <functional>
 
 class DbConnection;
+struct sqlite3_stmt;
 
 enum class DbDataSetState { Inactive, Browse, Edit, Insert };
 
@@ -130,9 +132,16 @@ private:
     void CheckRequired() const;
     void PostInsert();
     void PostUpdate();
-    void ReadBackRow(int row, qint64 rowId);
+    void ReadBackRow(qint64 rowId);
+    void RequireActive() const;
+    void ClearFields();
+    void PrepareStatement();
+    void FinalizeStatement();
+    QStringList ParamNames();
+    void BindValue(int index, const QVariant &value);
 
     DbConnection *m_connection = nullptr;
+    sqlite3_stmt *m_stmt = nullptr; // prepared once per SQL text, rebound at each open
     QString m_sql;
     QString m_updateTable;
     QVariantMap m_params; // lower-case name -> value
@@ -142,6 +151,7 @@ private:
     QVector<QVector<QVariant>> m_rows;
     QVector<qint64> m_rowIds;
     int m_current = -1;
+    int m_rowBeforeInsert = -1;
     bool m_eof = true;
     bool m_bof = true;
     DbDataSetState m_state = DbDataSetState::Inactive;
