@@ -31,3 +31,10 @@ class EInOutError : public Exception
 public:
     using Exception::Exception;
 };
+
+// An index outside a list's bounds.
+class EArgumentOutOfRangeException : public Exception
+{
+public:
+    using Exception::Exception;
+};
