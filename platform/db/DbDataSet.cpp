@@ -20,7 +20,8 @@ QString Quoted(const QString &identifier)
 }
 
 // Reads one result column straight into the field's value type.
-QVariant ReadColumn(sqlite3_stmt *stmt, int column, DbFieldType type)
+// `exact` is false when the value still needs the field's conversion.
+QVariant ReadColumn(sqlite3_stmt *stmt, int column, DbFieldType type, bool &exact)
 {
     const int sqlType = sqlite3_column_type(stmt, column);
     if (sqlType == SQLITE_NULL)
@@ -46,6 +47,7 @@ QVariant ReadColumn(sqlite3_stmt *stmt, int column, DbFieldType type)
         break;
     }
     // Anything else (a text in an integer column, say) is read as stored and converted by the field.
+    exact = type == DbFieldType::Variant;
     QVariant value;
     switch (sqlType) {
     case SQLITE_INTEGER:
@@ -165,6 +167,7 @@ void DbDataSet::ClearFields()
 {
     qDeleteAll(m_fields);
     m_fields.clear();
+    m_columns.clear();
     m_dynamicFields = false;
 }
 
@@ -172,6 +175,7 @@ void DbDataSet::FinalizeStatement()
 {
     sqlite3_finalize(m_stmt);
     m_stmt = nullptr;
+    m_columns.clear();
 }
 
 // Prepares the statement once per SQL text and connection; reopening only rebinds it. A dataset
@@ -246,18 +250,24 @@ void DbDataSet::Fetch()
         }
         m_dynamicFields = true;
     }
-    QVector<int> columns(m_fields.size(), -1);
-    for (int f = 0; f < m_fields.size(); ++f) {
-        for (int c = firstColumn; c < columnCount; ++c) {
-            if (QString::fromUtf8(sqlite3_column_name(m_stmt, c))
-                    .compare(m_fields[f]->FieldName(), Qt::CaseInsensitive) == 0) {
-                columns[f] = c;
-                break;
+    // The mapping is worked out once per prepared statement; reopening reuses it.
+    if (m_columns.size() != m_fields.size()) {
+        QVector<int> columns(m_fields.size(), -1);
+        for (int f = 0; f < m_fields.size(); ++f) {
+            for (int c = firstColumn; c < columnCount; ++c) {
+                if (QString::fromUtf8(sqlite3_column_name(m_stmt, c))
+                        .compare(m_fields[f]->FieldName(), Qt::CaseInsensitive) == 0) {
+                    columns[f] = c;
+                    break;
+                }
             }
+            if (columns[f] < 0)
+                throw DbError(QStringLiteral("no such column: %1").arg(m_fields[f]->FieldName()),
+                              SQLITE_ERROR);
         }
-        if (columns[f] < 0)
-            throw DbError(QStringLiteral("no such column: %1").arg(m_fields[f]->FieldName()), SQLITE_ERROR);
+        m_columns = std::move(columns);
     }
+    const QVector<int> &columns = m_columns;
 
     QVector<QVector<QVariant>> rows;
     QVector<qint64> rowIds;
@@ -275,8 +285,9 @@ void DbDataSet::Fetch()
         QVector<QVariant> row(fieldCount);
         for (int f = 0; f < fieldCount; ++f) {
             const DbField *field = m_fields[f];
-            QVariant value = ReadColumn(m_stmt, columns[f], field->DataType());
-            if (!value.isNull() && field->DataType() != DbFieldType::Variant)
+            bool exact = true;
+            QVariant value = ReadColumn(m_stmt, columns[f], field->DataType(), exact);
+            if (!exact)
                 value = field->Coerce(value);
             row[f] = std::move(value);
         }

@@ -142,6 +142,7 @@ private:
 
     DbConnection *m_connection = nullptr;
     sqlite3_stmt *m_stmt = nullptr; // prepared once per SQL text, rebound at each open
+    QVector<int> m_columns;         // result column of each field, for m_stmt
     QString m_sql;
     QString m_updateTable;
     QVariantMap m_params; // lower-case name -> value
