@@ -302,31 +302,7 @@ void DbDataSet::Fetch()
 
 void DbDataSet::BindValue(int index, const QVariant &value)
 {
-    // Reuses the statement wrapper's conversions without handing it ownership.
-    int rc = SQLITE_OK;
-    if (value.isNull()) {
-        rc = sqlite3_bind_null(m_stmt, index);
-    } else if (value.typeId() == QMetaType::Bool) {
-        rc = sqlite3_bind_int(m_stmt, index, value.toBool() ? 1 : 0);
-    } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
-        rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
-    } else if (value.typeId() == QMetaType::QString) {
-        const QByteArray text = value.toString().toUtf8();
-        rc = sqlite3_bind_text64(m_stmt, index, text.constData(), sqlite3_uint64(text.size()),
-                                 SQLITE_TRANSIENT, SQLITE_UTF8);
-    } else {
-        bool ok = false;
-        const qint64 number = value.toLongLong(&ok);
-        if (ok) {
-            rc = sqlite3_bind_int64(m_stmt, index, number);
-        } else {
-            const QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text64(m_stmt, index, text.constData(), sqlite3_uint64(text.size()),
-                                     SQLITE_TRANSIENT, SQLITE_UTF8);
-        }
-    }
-    if (rc != SQLITE_OK)
-        m_connection->ThrowLastError(rc);
+    DbStatement::Bind(m_connection->Handle(), m_stmt, index, value);
 }
 
 void DbDataSet::Open()
