@@ -586,16 +586,7 @@ void DbDataSet::PostUpdate()
     const QString table = UpdateTable();
     if (table.isEmpty())
         throw DbDataSetError(QStringLiteral("The dataset names no table to write to"));
-    QString where;
-    if (const DbField *key = KeyField()) {
-        where = Quoted(key->FieldName()) + QStringLiteral(" = ?");
-        values.append(stored[key->Index()]);
-    } else if (m_hasRowIds) {
-        where = QStringLiteral("_rowid_ = ?");
-        values.append(m_rowIds[m_current]);
-    } else {
-        throw DbDataSetError(QStringLiteral("Cannot locate the row to update: the dataset has no key"));
-    }
+    const QString where = RowLocator(m_current, values);
     const int changed =
         m_connection->ExecSQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                                   .arg(Quoted(table), assignments.join(QStringLiteral(", ")), where),
@@ -603,6 +594,53 @@ void DbDataSet::PostUpdate()
     if (changed == 0)
         throw DbDataSetError(
             QStringLiteral("The row to update was not found; another program may have deleted it"));
+}
+
+QString DbDataSet::RowLocator(int row, QVariantList &values) const
+{
+    if (const DbField *key = KeyField()) {
+        values.append(m_rows[row][key->Index()]);
+        return Quoted(key->FieldName()) + QStringLiteral(" = ?");
+    }
+    if (m_hasRowIds) {
+        values.append(m_rowIds[row]);
+        return QStringLiteral("_rowid_ = ?");
+    }
+    throw DbDataSetError(QStringLiteral("Cannot locate the row: the dataset has no key"));
+}
+
+void DbDataSet::Delete()
+{
+    RequireActive();
+    if (m_state == DbDataSetState::Insert) {
+        Cancel();
+        return;
+    }
+    if (m_current < 0)
+        throw DbDataSetError(QStringLiteral("Cannot delete: the dataset has no current row"));
+    const QString table = UpdateTable();
+    if (table.isEmpty())
+        throw DbDataSetError(QStringLiteral("The dataset names no table to write to"));
+    QVariantList values;
+    const QString where = RowLocator(m_current, values);
+    {
+        DbBusyScope busy;
+        m_connection->ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Quoted(table), where), values);
+    }
+    const int row = m_current;
+    m_rows.removeAt(row);
+    if (m_hasRowIds)
+        m_rowIds.removeAt(row);
+    m_buffer.clear();
+    m_assigned.clear();
+    SetState(DbDataSetState::Browse);
+    emit rowRemoved(row);
+    m_current = -2; // the index may stay the same while the row is another
+    m_bof = m_eof = m_rows.isEmpty();
+    if (m_rows.isEmpty())
+        SetCurrent(-1, false);
+    else
+        SetCurrent(qMin(row, int(m_rows.size()) - 1), true);
 }
 
 void DbDataSet::Cancel()

@@ -88,6 +88,9 @@ public:
     void Edit();   // the current row into edit state (no-op in edit or insert state)
     void Post();   // writes the row; on failure the row keeps its state and entered values
     void Cancel(); // drops the changes; an appended row disappears
+    // Deletes the current row from the table (by key, or by rowid) and from the dataset; the row
+    // after it (or, at the end, the one before) becomes current. A pending insert is cancelled.
+    void Delete();
     // Posts only when in edit or insert state.
     void CheckBrowseMode();
     // True when Post() would write something (an insert, or an edit with assigned fields).
@@ -133,6 +136,8 @@ private:
     void PostInsert();
     void PostUpdate();
     void ReadBackRow(qint64 rowId);
+    // "<key> = ?" with its value appended to `values`, locating row `row` in the table.
+    QString RowLocator(int row, QVariantList &values) const;
     void RequireActive() const;
     void ClearFields();
     void PrepareStatement();
