@@ -627,6 +627,13 @@ void DbDataSet::Delete()
         DbBusyScope busy;
         m_connection->ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Quoted(table), where), values);
     }
+    RemoveCurrentRow(m_current);
+}
+
+// Drops the current row from the dataset and lands on row `next` of what remains (clamped to the
+// last row), with the after-scroll event; an empty dataset is left without a current row.
+void DbDataSet::RemoveCurrentRow(int next)
+{
     const int row = m_current;
     m_rows.removeAt(row);
     if (m_hasRowIds)
@@ -635,34 +642,19 @@ void DbDataSet::Delete()
     m_assigned.clear();
     SetState(DbDataSetState::Browse);
     emit rowRemoved(row);
-    m_current = -2; // the index may stay the same while the row is another
+    m_current = -2; // the index may stay the same while the row is another: tell it anyway
     m_bof = m_eof = m_rows.isEmpty();
-    if (m_rows.isEmpty())
-        SetCurrent(-1, false);
+    next = qMin(next, int(m_rows.size()) - 1);
+    if (next >= 0)
+        SetCurrent(next, true);
     else
-        SetCurrent(qMin(row, int(m_rows.size()) - 1), true);
+        SetCurrent(-1, false);
 }
 
 void DbDataSet::Cancel()
 {
     if (m_state == DbDataSetState::Insert) {
-        const int row = m_current;
-        m_rows.removeAt(row);
-        if (m_hasRowIds)
-            m_rowIds.removeAt(row);
-        m_buffer.clear();
-        m_assigned.clear();
-        SetState(DbDataSetState::Browse);
-        emit rowRemoved(row);
-        int back = m_rowBeforeInsert;
-        if (back >= m_rows.size())
-            back = int(m_rows.size()) - 1;
-        m_current = -2; // force the change notification: the row index may be the same
-        m_bof = m_eof = m_rows.isEmpty();
-        if (back >= 0)
-            SetCurrent(back, true);
-        else
-            SetCurrent(-1, false);
+        RemoveCurrentRow(m_rowBeforeInsert);
     } else if (m_state == DbDataSetState::Edit) {
         const bool changed = Modified();
         m_buffer.clear();

@@ -136,6 +136,7 @@ private:
     void PostInsert();
     void PostUpdate();
     void ReadBackRow(qint64 rowId);
+    void RemoveCurrentRow(int next);
     // "<key> = ?" with its value appended to `values`, locating row `row` in the table.
     QString RowLocator(int row, QVariantList &values) const;
     void RequireActive() const;
