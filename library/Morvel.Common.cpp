@@ -101,7 +101,10 @@ QString upperSameLength(const QString &s)
     const qsizetype length = result.size();
     for (qsizetype i = 0; i < length; ++i) {
         const char16_t unit = out[i];
-        if (QChar::isHighSurrogate(unit) && i + 1 < length && QChar::isLowSurrogate(out[i + 1])) {
+        if (unit < 0x80) { // most text is ASCII: skip the Unicode tables for it
+            if (unit >= u'a' && unit <= u'z')
+                out[i] = unit - (u'a' - u'A');
+        } else if (QChar::isHighSurrogate(unit) && i + 1 < length && QChar::isLowSurrogate(out[i + 1])) {
             const char32_t upper = QChar::toUpper(QChar::surrogateToUcs4(unit, out[i + 1]));
             if (QChar::requiresSurrogates(upper)) {
                 out[i] = QChar::highSurrogate(upper);

@@ -73,6 +73,7 @@ TEST(TextConversions, FastStringReplaceCases)
         {u"Ёлка ёлка", u"ЁЛКА", u"ель", both, u"ель ель"},
         {u"straße STRASSE", u"SS", u"s", both, u"straße STRAsE"}, // ß keeps its one code unit
         {u"ab😀cd😀", u"😀", u"!", all, u"ab!cd!"},
+        {u"a\U00010428b", u"\U00010400", u"-", both, u"a-b"}, // letters beyond the 16-bit range
         {u"aaaa", u"a", u"", all, u""},
         {u"xyz", u"xyz", u"", all, u""},
         {u"xy", u"xyz", u"q", all, u"xy"},
