@@ -50,34 +50,16 @@ QString viaQtIgnoreCase()
     return QString(text()).replace(oldPattern, newPattern, Qt::CaseInsensitive);
 }
 
-void BM_FastStringReplace(benchmark::State &state)
+void BM_Replace(benchmark::State &state, QString (*run)())
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(viaFast());
+        benchmark::DoNotOptimize(run());
     state.SetBytesProcessed(state.iterations() * text().size() * 2);
 }
-void BM_QStringReplace(benchmark::State &state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(viaQt());
-    state.SetBytesProcessed(state.iterations() * text().size() * 2);
-}
-void BM_FastStringReplaceIgnoreCase(benchmark::State &state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(viaFastIgnoreCase());
-    state.SetBytesProcessed(state.iterations() * text().size() * 2);
-}
-void BM_QStringReplaceIgnoreCase(benchmark::State &state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(viaQtIgnoreCase());
-    state.SetBytesProcessed(state.iterations() * text().size() * 2);
-}
-BENCHMARK(BM_FastStringReplace)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_QStringReplace)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FastStringReplaceIgnoreCase)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_QStringReplaceIgnoreCase)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Replace, FastStringReplace, viaFast)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Replace, QStringReplace, viaQt)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Replace, FastStringReplaceIgnoreCase, viaFastIgnoreCase)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Replace, QStringReplaceIgnoreCase, viaQtIgnoreCase)->Unit(benchmark::kMicrosecond);
 
 // Best of several runs of each way, interleaved, so both meet the same machine load.
 double bestSeconds(QString (*run)(), int rounds)

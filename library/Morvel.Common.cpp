@@ -104,6 +104,8 @@ QString upperSameLength(const QString &s)
         if (unit < 0x80) { // most text is ASCII: skip the Unicode tables for it
             if (unit >= u'a' && unit <= u'z')
                 out[i] = unit - (u'a' - u'A');
+        } else if (unit >= 0x0430 && unit <= 0x045F) { // Russian small letters and ё: the same way
+            out[i] = unit < 0x0450 ? unit - 0x20 : unit - 0x50;
         } else if (QChar::isHighSurrogate(unit) && i + 1 < length && QChar::isLowSurrogate(out[i + 1])) {
             const char32_t upper = QChar::toUpper(QChar::surrogateToUcs4(unit, out[i + 1]));
             if (QChar::requiresSurrogates(upper)) {
