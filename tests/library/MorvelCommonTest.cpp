@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace
 {
@@ -59,6 +60,96 @@ TEST_F(CommonFilesTest, WriteLogRejectsNameWithoutFolderAndUnwritableFiles)
     // A folder where the file should be: the line cannot be appended.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken")));
     EXPECT_THROW(MVCommon::WriteLog(path(QStringLiteral("taken")), QStringLiteral("x")), EInOutError);
+}
+
+TEST_F(CommonFilesTest, DeleteFilesFromFolderMatchesMaskAtTheAskedDepth)
+{
+    const QStringList files = {QStringLiteral("F/a1.tmp"),     QStringLiteral("F/A2.tmp"),
+                               QStringLiteral("F/ab1.tmp"),    QStringLiteral("F/a3.txt"),
+                               QStringLiteral("F/.a4.tmp"),    QStringLiteral("F/ax.tmp"),
+                               QStringLiteral("F/sub/a2.tmp"), QStringLiteral("F/sub/deeper/a5.tmp")};
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("F/sub/deeper")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("F/a9.tmp"))); // a folder that matches the mask
+    for (const QString &file : files)
+        ASSERT_TRUE(testsupport::writeAll(path(file), "x"));
+    const auto remaining = [&] {
+        QStringList left;
+        for (const QString &file : files)
+            if (QFileInfo::exists(path(file)))
+                left.append(file);
+        return left;
+    };
+
+    MVCommon::DeleteFilesFromFolder(path(QStringLiteral("F")), QStringLiteral("a?.tmp"), false);
+    EXPECT_EQ(remaining(),
+              (QStringList{QStringLiteral("F/A2.tmp"), QStringLiteral("F/ab1.tmp"),
+                           QStringLiteral("F/a3.txt"), QStringLiteral("F/.a4.tmp"),
+                           QStringLiteral("F/sub/a2.tmp"), QStringLiteral("F/sub/deeper/a5.tmp")}));
+
+    MVCommon::DeleteFilesFromFolder(path(QStringLiteral("F")), QStringLiteral("a?.tmp"), true);
+    EXPECT_EQ(remaining(), (QStringList{QStringLiteral("F/A2.tmp"), QStringLiteral("F/ab1.tmp"),
+                                        QStringLiteral("F/a3.txt"), QStringLiteral("F/.a4.tmp")}));
+    for (const char *folder : {"F", "F/sub", "F/sub/deeper", "F/a9.tmp"})
+        EXPECT_TRUE(QFileInfo(path(QLatin1String(folder))).isDir()) << folder;
+
+    // A missing folder, or a file given as the folder, is nothing to do.
+    EXPECT_NO_THROW(
+        MVCommon::DeleteFilesFromFolder(path(QStringLiteral("missing")), QStringLiteral("*"), true));
+    EXPECT_NO_THROW(
+        MVCommon::DeleteFilesFromFolder(path(QStringLiteral("F/a3.txt")), QStringLiteral("*"), true));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("F/a3.txt"))));
+}
+
+TEST_F(CommonFilesTest, DeleteFilesFromFolderFailsOnAFileItCannotRemove)
+{
+    // Even the super-user cannot unlink a process file.
+    EXPECT_THROW(
+        MVCommon::DeleteFilesFromFolder(QStringLiteral("/proc/self"), QStringLiteral("cmdline"), false),
+        EInOutError);
+    if (::geteuid() == 0)
+        return; // the super-user removes files from a read-only folder
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("F/locked")));
+    ASSERT_TRUE(testsupport::writeAll(path(QStringLiteral("F/locked/a.tmp")), "x"));
+    QFile::setPermissions(path(QStringLiteral("F/locked")), QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_THROW(MVCommon::DeleteFilesFromFolder(path(QStringLiteral("F")), QStringLiteral("*.tmp"), true),
+                 EInOutError);
+    QFile::setPermissions(path(QStringLiteral("F/locked")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("F/locked/a.tmp"))));
+}
+
+TEST(CommonUser, LocalUserNameIsTheLastComponentOfHome)
+{
+    const QByteArray saved = qgetenv("HOME");
+    qputenv("HOME", "/home/user1");
+    EXPECT_EQ(MVCommon::GetLocalUserName(), QStringLiteral("user1"));
+    qputenv("HOME", saved);
+}
+
+TEST_F(CommonFilesTest, GetFileSizeOfFilesPatternsAndMissingNames)
+{
+    ASSERT_TRUE(testsupport::writeAll(path(QStringLiteral("empty.dat")), QByteArray()));
+    ASSERT_TRUE(testsupport::writeAll(path(QStringLiteral("b-five.txt")), "12345"));
+    ASSERT_TRUE(testsupport::writeAll(path(QStringLiteral("c-three.txt")), "123"));
+    EXPECT_EQ(MVCommon::GetFileSize(path(QStringLiteral("empty.dat"))), 0);
+    EXPECT_EQ(MVCommon::GetFileSize(path(QStringLiteral("b-five.txt"))), 5);
+    EXPECT_EQ(MVCommon::GetFileSize(path(QStringLiteral("*.txt"))), 5); // the first match by name
+    EXPECT_EQ(MVCommon::GetFileSize(path(QStringLiteral("c-?????.txt"))), 3);
+    EXPECT_EQ(MVCommon::GetFileSize(path(QStringLiteral("missing.txt"))), -1);
+    EXPECT_EQ(MVCommon::GetFileSize(path(QStringLiteral("*.none"))), -1);
+    EXPECT_EQ(MVCommon::GetFileSize(path(QStringLiteral("nofolder/x"))), -1);
+    EXPECT_EQ(MVCommon::GetFileSize(QString()), -1);
+    EXPECT_GE(MVCommon::GetFileSize(dir.path()), 0) << "folders are found too";
+}
+
+TEST_F(CommonFilesTest, GetFileSizeBeyondTheResultRangeIsUnknown)
+{
+    QFile big(path(QStringLiteral("big.bin")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    if (!big.resize(qint64(3) << 30)) // sparse: takes no disk space
+        GTEST_SKIP() << "file system refuses a sparse 3 GB file";
+    big.close();
+    EXPECT_EQ(MVCommon::GetFileSize(big.fileName()), -1);
 }
 
 } // namespace
