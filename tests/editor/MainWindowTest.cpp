@@ -710,3 +710,37 @@ TEST_F(MainWindow, LaidOutAsDeclared)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- translated and stored texts
+
+namespace
+{
+
+TEST_F(MainWindow, TranslatedTextsAndTextsShownAsStored)
+{
+    const QString path = openConfig(SampleDivisions, SampleCourses);
+    EditorLanguage::Start(); // the windows show their texts afresh when the change reaches them
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    EXPECT_EQ(frm->AutoConfig->text(), QString::fromUtf8("Автоматическая конфигурация групп и курсов"));
+    EXPECT_EQ(frm->lblCourses->text(), QString::fromUtf8("Курсы"));
+    // Window title, main menu, action texts, hints, side list and list items stay as stored.
+    EXPECT_EQ(frm->windowTitle(), "Morvel Configurator");
+    EXPECT_EQ(frm->mitFile->title(), "File");
+    EXPECT_EQ(frm->FileOpen->text(), "Open...");
+    EXPECT_EQ(frm->GroupSetEditMode->toolTip(), "Set selection mode");
+    EXPECT_EQ(frm->lvMenu->item(0)->text(), "Main");
+    EXPECT_EQ(frm->tcMain->tabText(0), "Main");
+    EXPECT_EQ(frm->cbReportFormat->itemText(1), "PDF");
+    // The status bar keeps the open file's path when the table is put in force again.
+    EditorLanguage::Reapply();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    EXPECT_EQ(frm->lblConfigFileName->text(), path);
+    EXPECT_EQ(DM->Translate("Version"), QString::fromUtf8("Версия"));
+    EXPECT_EQ(DM->Translate("No such text"), QString());
+    TranslationTable::Clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    EXPECT_EQ(frm->AutoConfig->text(), "Auto configuration");
+    EXPECT_EQ(frm->lblConfigFileName->text(), path);
+}
+
+} // namespace
