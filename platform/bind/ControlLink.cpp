@@ -1,0 +1,93 @@
+#include "ControlLink.h"
+
+#include <db/DbDataSet.h>
+#include <db/DbField.h>
+#include <ui/ErrorBoundary.h>
+
+#include <QCheckBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+
+namespace
+{
+
+QHash<QWidget *, ControlLink *> &registry()
+{
+    static QHash<QWidget *, ControlLink *> links;
+    return links;
+}
+
+} // namespace
+
+ControlLink::ControlLink(DbField *field, QCheckBox *control, bool track, QObject *parent)
+    : FieldLink(field, parent), m_control(control), m_checkBox(control), m_track(track)
+{
+    registry().insert(control, this);
+    // A click commits at once, so a check box writes on every change, Track or not.
+    connect(control, &QCheckBox::toggled, this, [this] { onControlEdited(true); });
+    ReadField();
+}
+
+ControlLink::ControlLink(DbField *field, QLineEdit *control, bool track, QObject *parent)
+    : FieldLink(field, parent), m_control(control), m_lineEdit(control), m_track(track)
+{
+    registry().insert(control, this);
+    connect(control, &QLineEdit::textEdited, this, [this] { onControlEdited(false); });
+    connect(control, &QLineEdit::editingFinished, this, [this] { onControlEdited(true); });
+    ReadField();
+}
+
+ControlLink::~ControlLink()
+{
+    registry().remove(registry().key(this));
+}
+
+void ControlLink::ReadField()
+{
+    if (!m_control || m_quiet)
+        return;
+    const QScopedValueRollback<bool> quiet(m_quiet, true);
+    const bool hasValue = HasValue();
+    ErrorBoundary::Run([&] {
+        if (m_checkBox) {
+            m_checkBox->setChecked(hasValue && m_field->AsBoolean());
+        } else if (m_lineEdit) {
+            const QString text = hasValue ? m_field->Text() : QString();
+            if (m_lineEdit->text() != text)
+                m_lineEdit->setText(text);
+        }
+    });
+}
+
+void ControlLink::WriteControl()
+{
+    if (!m_control || m_quiet)
+        return;
+    // Neither the switch to edit state nor the field's change notice may write the old value back
+    // into the control mid-edit.
+    const QScopedValueRollback<bool> quiet(m_quiet, true);
+    if (!PrepareForWrite())
+        return;
+    if (m_checkBox) {
+        if (m_field->IsNull() || m_field->AsBoolean() != m_checkBox->isChecked())
+            m_field->SetAsBoolean(m_checkBox->isChecked());
+    } else if (m_lineEdit) {
+        if (m_field->Text() != m_lineEdit->text())
+            m_field->SetText(m_lineEdit->text());
+    }
+}
+
+void ControlLink::onControlEdited(bool committed)
+{
+    if (m_quiet || (!committed && !m_track))
+        return;
+    if (!ErrorBoundary::Run([this] { WriteControl(); }))
+        ReadField();
+}
+
+void ControlLink::ControlChanged(QWidget *control)
+{
+    if (ControlLink *link = registry().value(control))
+        link->WriteControl();
+}
