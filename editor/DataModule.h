@@ -11,6 +11,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <memory>
 
 class TConfigManagerSettings;
 
@@ -21,7 +22,8 @@ class TDM : public QObject
 {
     Q_OBJECT
 public:
-    // Creating the module loads the settings (DataModuleCreate); destroying it releases them.
+    // Creating the module loads the settings (DataModuleCreate) and makes it the global DM when
+    // none is set; destroying it releases the settings.
     explicit TDM(QObject *parent = nullptr);
     ~TDM() override;
 
@@ -112,6 +114,7 @@ public:
 private:
     void CreateComponents();
     bool IsWriteLog = false;
+    std::unique_ptr<TConfigManagerSettings> m_settings; // reached through the global Settings
 };
 
 // The one data module of the program, and the settings object it owns.
