@@ -1,0 +1,380 @@
+// The edit dialog: adding and editing each kind of record, the warnings and the OK button, the
+// folder chooser, and what reaches the file.
+#include "DlgEdit.h"
+#include "RecordsFixture.h"
+
+#include "db/DbDataSet.h"
+#include "db/DbError.h"
+#include "ui/ModalRunner.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+
+namespace
+{
+
+const char *const kSeed = R"(
+INSERT INTO Divisions (DivisionID, Enabled, Title, Path, Notes) VALUES (1, 1, 'North', '/srv/north', 'n');
+INSERT INTO Divisions (DivisionID, Enabled, Title, Path, Notes) VALUES (2, 1, 'South', '/srv/south', NULL);
+INSERT INTO Groups (GroupID, DivisionID, Enabled, Title, Path) VALUES (10, 1, 1, 'N-Group', '/g/n');
+INSERT INTO Groups (GroupID, DivisionID, Enabled, Title, Path) VALUES (20, 2, 1, 'S-Group', '/g/s');
+INSERT INTO Courses (CourseID, Enabled, Title, Path, Notes) VALUES (100, 1, 'Algebra', '/c/alg', NULL);
+INSERT INTO Courses (CourseID, Enabled, Title, Path, Notes) VALUES (101, 0, 'Biology', '/c/bio', 'old');
+)";
+
+// The controls of an open dialog, found by name as a user finds them by sight.
+struct Dialog {
+    QDialog &form;
+    QLineEdit *edTitle() const { return form.findChild<QLineEdit *>(QStringLiteral("edTitle")); }
+    QLineEdit *edPath() const { return form.findChild<QLineEdit *>(QStringLiteral("edPath")); }
+    QLineEdit *edNotes() const { return form.findChild<QLineEdit *>(QStringLiteral("edNotes")); }
+    QCheckBox *cbEnabled() const { return form.findChild<QCheckBox *>(QStringLiteral("cbEnabled")); }
+    QPushButton *btnOK() const { return form.findChild<QPushButton *>(QStringLiteral("btnOK")); }
+    QPushButton *btnCancel() const { return form.findChild<QPushButton *>(QStringLiteral("btnCancel")); }
+    QToolButton *btnBrowse() const { return form.findChild<QToolButton *>(QStringLiteral("btnBrowse")); }
+    bool titleWarning() const
+    {
+        return !form.findChild<QLabel *>(QStringLiteral("lblTitleWarning"))->isHidden();
+    }
+    bool pathWarning() const
+    {
+        return !form.findChild<QLabel *>(QStringLiteral("lblPathWarning"))->isHidden();
+    }
+
+    void retype(QLineEdit *edit, const QString &text) const
+    {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+    }
+    int ok() const
+    {
+        btnOK()->click();
+        return form.result();
+    }
+    int cancel() const
+    {
+        btnCancel()->click();
+        return form.result();
+    }
+};
+
+// Runs EditDataSet with the user's part played by `user`, which answers the modal result.
+void RunEdit(TDlgEditType type, const std::function<int(const Dialog &)> &user)
+{
+    ModalRunner::Scoped runner([&](QDialog &form) {
+        form.show();
+        return user(Dialog{form});
+    });
+    TfrmDlgEdit::EditDataSet(type);
+}
+
+struct Kind {
+    const char *name;
+    TDlgEditType type;
+    DbDataSet *TDM::*dataSet;
+    const char *table;
+    const char *caption; // as the Russian table in force shows it
+};
+
+const Kind kKinds[] = {
+    {"Division", detDivisions, &TDM::qDivision, "Divisions", "Подразделение"},
+    {"Group", detGroups, &TDM::qGroup, "Groups", "Группа"},
+    {"Course", detCourses, &TDM::qCourse, "Courses", "Курс"},
+};
+
+class DlgEditTest : public RecordsFixture, public ::testing::WithParamInterface<Kind>
+{
+protected:
+    QString SeedSql() const override { return QString::fromUtf8(kSeed); }
+    DbDataSet *dataSet() const { return DM->*GetParam().dataSet; }
+    QString table() const { return QString::fromLatin1(GetParam().table); }
+};
+
+class DlgEditCourseTest : public RecordsFixture
+{
+protected:
+    QString SeedSql() const override { return QString::fromUtf8(kSeed); }
+};
+
+} // namespace
+
+TEST_P(DlgEditTest, AddOpensEmptyAndPostsTheTypedRowOnOk)
+{
+    const int before = Count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table()));
+    dataSet()->Append();
+    RunEdit(GetParam().type, [&](const Dialog &dlg) {
+        EXPECT_EQ(dlg.form.windowTitle(), QString::fromUtf8(GetParam().caption));
+        EXPECT_TRUE(dlg.titleWarning());
+        EXPECT_TRUE(dlg.pathWarning());
+        EXPECT_FALSE(dlg.btnOK()->isEnabled());
+        EXPECT_TRUE(dlg.cbEnabled()->isChecked()); // the new row's default
+        EXPECT_EQ(dlg.form.focusWidget(), dlg.edTitle());
+        dlg.edTitle()->insert(QStringLiteral("Новый")); // as pasted: typing knows no Cyrillic keys
+        EXPECT_FALSE(dlg.titleWarning());
+        EXPECT_FALSE(dlg.btnOK()->isEnabled());
+        QTest::keyClicks(dlg.edPath(), QStringLiteral("/new/path"));
+        QTest::keyClicks(dlg.edNotes(), QStringLiteral("some notes"));
+        EXPECT_TRUE(dlg.btnOK()->isEnabled());
+        return dlg.ok();
+    });
+    EXPECT_EQ(dataSet()->State(), DbDataSetState::Browse);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table())), before + 1);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Enabled, Path, Notes FROM %1 WHERE Title='Новый'").arg(table())),
+              QStringList{QStringLiteral("1|/new/path|some notes")});
+    if (GetParam().type == detGroups) { // the group goes to the current division
+        EXPECT_EQ(Rows(QStringLiteral("SELECT DivisionID FROM Groups WHERE Title='Новый'")),
+                  QStringList{"1"});
+    }
+}
+
+TEST_P(DlgEditTest, CancelledAddLeavesNoRow)
+{
+    const QStringList before = Rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table()));
+    const int records = dataSet()->RecordCount();
+    dataSet()->Append();
+    RunEdit(GetParam().type, [](const Dialog &dlg) {
+        QTest::keyClicks(dlg.edTitle(), QStringLiteral("Dropped"));
+        QTest::keyClicks(dlg.edPath(), QStringLiteral("/dropped"));
+        return dlg.cancel();
+    });
+    EXPECT_EQ(dataSet()->State(), DbDataSetState::Browse);
+    EXPECT_EQ(dataSet()->RecordCount(), records);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table())), before);
+}
+
+TEST_P(DlgEditTest, EditShowsTheRowReadyAndPostsOnlyOnOk)
+{
+    const QString title = dataSet()->FieldByName(QStringLiteral("Title"))->AsString();
+    const QString where =
+        QStringLiteral("SELECT Title, Path, Notes FROM %1 WHERE Title='%2'").arg(table(), title);
+    const QStringList before = Rows(where);
+    ASSERT_EQ(before.size(), 1);
+
+    // Cancel: the edits are dropped, the file keeps the row.
+    RunEdit(GetParam().type, [&](const Dialog &dlg) {
+        EXPECT_EQ(dlg.edTitle()->text(), title);
+        EXPECT_FALSE(dlg.titleWarning());
+        EXPECT_FALSE(dlg.pathWarning());
+        EXPECT_TRUE(dlg.btnOK()->isEnabled()); // at once, without typing
+        dlg.retype(dlg.edNotes(), QStringLiteral("changed"));
+        return dlg.cancel();
+    });
+    EXPECT_EQ(dataSet()->State(), DbDataSetState::Browse);
+    EXPECT_EQ(Rows(where), before);
+
+    // OK: the new values reach the file.
+    RunEdit(GetParam().type, [&](const Dialog &dlg) {
+        EXPECT_NE(dlg.edNotes()->text(), QStringLiteral("changed"));
+        dlg.retype(dlg.edNotes(), QStringLiteral("changed"));
+        dlg.retype(dlg.edPath(), QStringLiteral("/moved"));
+        return dlg.ok();
+    });
+    EXPECT_EQ(dataSet()->State(), DbDataSetState::Browse);
+    EXPECT_EQ(Rows(where), QStringList{title + QStringLiteral("|/moved|changed")});
+}
+
+TEST_P(DlgEditTest, DuplicateTitleFailsOnPostAndTheRowKeepsItsValues)
+{
+    // Every title is unique in its table; group titles across all divisions.
+    const QString taken = GetParam().type == detDivisions ? QStringLiteral("South")
+                          : GetParam().type == detGroups  ? QStringLiteral("S-Group")
+                                                          : QStringLiteral("Biology");
+    const QStringList before = Rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table()));
+    dataSet()->Append();
+    EXPECT_THROW(RunEdit(GetParam().type,
+                         [&](const Dialog &dlg) {
+                             QTest::keyClicks(dlg.edTitle(), taken);
+                             QTest::keyClicks(dlg.edPath(), QStringLiteral("/dup"));
+                             return dlg.ok();
+                         }),
+                 DbError);
+    EXPECT_EQ(dataSet()->State(), DbDataSetState::Insert);
+    EXPECT_EQ(dataSet()->FieldByName(QStringLiteral("Title"))->AsString(), taken);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table())), before);
+
+    // The next dialog of the kind shows the entered values again; cancelling it drops the row.
+    RunEdit(GetParam().type, [&](const Dialog &dlg) {
+        EXPECT_EQ(dlg.edTitle()->text(), taken);
+        EXPECT_EQ(dlg.edPath()->text(), QStringLiteral("/dup"));
+        EXPECT_TRUE(dlg.btnOK()->isEnabled());
+        return dlg.cancel();
+    });
+    EXPECT_EQ(dataSet()->State(), DbDataSetState::Browse);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table())), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DlgEditTest, ::testing::ValuesIn(kKinds),
+                         [](const ::testing::TestParamInfo<Kind> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---- Validation: only the texts of the two edits count ---------------------------------------
+
+TEST_F(DlgEditCourseTest, WarningsAndOkFollowTheTexts)
+{
+    struct Case {
+        const char *title;
+        const char *path;
+        bool titleWarning;
+        bool pathWarning;
+    };
+    const Case cases[] = {
+        {"", "", true, true},
+        {"   ", "/p", true, false},      // blanks only
+        {" \t\x01 ", "/p", true, false}, // every code up to the blank counts as blank
+        {"T", " \t ", false, true},
+        {"  Spaced  ", "/p", false, false}, // a character above the blank is enough
+        {"\xc2\xa0", "/p", false, false},   // the no-break space is above the blank
+    };
+    DM->qCourse->Append();
+    RunEdit(detCourses, [&](const Dialog &dlg) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.title);
+            dlg.edTitle()->setText(QString::fromUtf8(c.title));
+            dlg.edPath()->setText(QString::fromUtf8(c.path));
+            EXPECT_EQ(dlg.titleWarning(), c.titleWarning);
+            EXPECT_EQ(dlg.pathWarning(), c.pathWarning);
+            EXPECT_EQ(dlg.btnOK()->isEnabled(), !c.titleWarning && !c.pathWarning);
+        }
+        return dlg.cancel();
+    });
+}
+
+TEST_F(DlgEditCourseTest, LeadingAndTrailingBlanksAreStoredAsTyped)
+{
+    DM->qCourse->Append();
+    RunEdit(detCourses, [](const Dialog &dlg) {
+        QTest::keyClicks(dlg.edTitle(), QStringLiteral("  Spaced  "));
+        QTest::keyClicks(dlg.edPath(), QStringLiteral(" /p "));
+        return dlg.ok();
+    });
+    EXPECT_EQ(
+        Rows(QStringLiteral("SELECT '[' || Title || ']', '[' || Path || ']' FROM Courses WHERE CourseID "
+                            "NOT IN (100, 101)")),
+        QStringList{QStringLiteral("[  Spaced  ]|[ /p ]")});
+}
+
+TEST_F(DlgEditCourseTest, ClearingThePathWarnsAndOneCharacterRestoresOk)
+{
+    RunEdit(detCourses, [](const Dialog &dlg) {
+        EXPECT_TRUE(dlg.btnOK()->isEnabled());
+        dlg.edPath()->selectAll();
+        QTest::keyClick(dlg.edPath(), Qt::Key_Backspace);
+        EXPECT_TRUE(dlg.pathWarning());
+        EXPECT_FALSE(dlg.titleWarning());
+        EXPECT_FALSE(dlg.btnOK()->isEnabled());
+        QTest::keyClicks(dlg.edPath(), QStringLiteral("x"));
+        EXPECT_FALSE(dlg.pathWarning());
+        EXPECT_TRUE(dlg.btnOK()->isEnabled());
+        return dlg.ok();
+    });
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Path FROM Courses WHERE CourseID=100")), QStringList{"x"});
+}
+
+TEST_F(DlgEditCourseTest, EnterPostsThroughTheDefaultButtonAndEscapeCancels)
+{
+    RunEdit(detCourses, [](const Dialog &dlg) {
+        dlg.retype(dlg.edTitle(), QStringLiteral("Algebra II"));
+        QTest::keyClick(dlg.edTitle(), Qt::Key_Return);
+        return dlg.form.result();
+    });
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Title FROM Courses WHERE CourseID=100")),
+              QStringList{"Algebra II"});
+
+    RunEdit(detCourses, [](const Dialog &dlg) {
+        dlg.retype(dlg.edTitle(), QStringLiteral("Algebra III"));
+        QTest::keyClick(&dlg.form, Qt::Key_Escape);
+        return dlg.form.result();
+    });
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Title FROM Courses WHERE CourseID=100")),
+              QStringList{"Algebra II"});
+    EXPECT_EQ(DM->qCourse->State(), DbDataSetState::Browse);
+}
+
+TEST_F(DlgEditCourseTest, EnabledBoxWritesTheFlag)
+{
+    RunEdit(detCourses, [](const Dialog &dlg) {
+        EXPECT_TRUE(dlg.cbEnabled()->isChecked());
+        dlg.cbEnabled()->click();
+        return dlg.ok();
+    });
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Enabled FROM Courses WHERE CourseID=100")), QStringList{"0"});
+}
+
+// ---- The folder chooser ------------------------------------------------------------------------
+
+TEST_F(DlgEditCourseTest, ChosenFolderGoesIntoTheFieldAndIsPostedOnOk)
+{
+    m_dialogs.AnswerPath(QStringLiteral("/chosen/folder"));
+    RunEdit(detCourses, [&](const Dialog &dlg) {
+        dlg.edPath()->selectAll();
+        QTest::keyClick(dlg.edPath(), Qt::Key_Backspace);
+        EXPECT_FALSE(dlg.btnOK()->isEnabled());
+        QTest::keyClicks(dlg.edPath(), QStringLiteral("/typed"));
+        dlg.btnBrowse()->click();
+        EXPECT_EQ(DM->qCoursePath->AsString(), QStringLiteral("/chosen/folder"));
+        EXPECT_EQ(dlg.edPath()->text(), QStringLiteral("/chosen/folder"));
+        EXPECT_TRUE(dlg.btnOK()->isEnabled());
+        return dlg.ok();
+    });
+    ASSERT_EQ(m_dialogs.AskedDialogs().size(), 1);
+    const ScriptedDialogService::Asked &asked = m_dialogs.AskedDialogs().first();
+    EXPECT_EQ(asked.request, ScriptedDialogService::Request::ChooseFolder);
+    EXPECT_EQ(asked.caption, QStringLiteral("Select a path")); // never translated
+    EXPECT_EQ(asked.text, QStringLiteral("/typed"));           // starts at the edit's text
+    EXPECT_EQ(asked.root, QString());
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Path FROM Courses WHERE CourseID=100")),
+              QStringList{"/chosen/folder"});
+}
+
+TEST_F(DlgEditCourseTest, ChosenFolderThenCancelKeepsTheOldPath)
+{
+    m_dialogs.AnswerPath(QStringLiteral("/chosen"));
+    RunEdit(detCourses, [](const Dialog &dlg) {
+        dlg.btnBrowse()->click();
+        EXPECT_EQ(dlg.edPath()->text(), QStringLiteral("/chosen"));
+        return dlg.cancel();
+    });
+    EXPECT_EQ(DM->qCoursePath->AsString(), QStringLiteral("/c/alg"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Path FROM Courses WHERE CourseID=100")), QStringList{"/c/alg"});
+}
+
+TEST_F(DlgEditCourseTest, CancelledChooserChangesNothing)
+{
+    m_dialogs.AnswerPath(std::nullopt);
+    RunEdit(detCourses, [](const Dialog &dlg) {
+        dlg.btnBrowse()->click();
+        EXPECT_EQ(dlg.edPath()->text(), QStringLiteral("/c/alg"));
+        EXPECT_FALSE(DM->qCourse->Modified());
+        return dlg.ok();
+    });
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Path FROM Courses WHERE CourseID=100")), QStringList{"/c/alg"});
+}
+
+TEST_F(DlgEditCourseTest, FormLayoutAndTabOrder)
+{
+    TfrmDlgEdit dlg;
+    EXPECT_EQ(dlg.size(), QSize(578, 310));
+    EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize()); // not resizable
+    const Dialog d{dlg};
+    EXPECT_TRUE(d.btnOK()->isDefault());
+    EXPECT_EQ(d.btnBrowse()->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(d.btnBrowse()->parentWidget(), d.edPath());
+    // Tab visits the controls that take focus in this order.
+    QList<QWidget *> tabOrder;
+    for (QWidget *w = d.edTitle(); tabOrder.size() < 6; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->window() == &dlg)
+            tabOrder << w;
+    EXPECT_EQ(tabOrder, (QList<QWidget *>{d.edTitle(), d.edPath(), d.edNotes(), d.cbEnabled(), d.btnOK(),
+                                          d.btnCancel()}));
+    // Form texts go through the table in force; "OK" has no entry.
+    EXPECT_EQ(dlg.findChild<QLabel *>(QStringLiteral("lblTitleWarning"))->text(),
+              QStringLiteral("Значение не можетбыть пустым"));
+    EXPECT_EQ(d.btnOK()->text(), QStringLiteral("OK"));
+}
