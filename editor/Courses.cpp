@@ -3,6 +3,7 @@
 #include "ui_Courses.h"
 
 #include "DataModule.h"
+#include "bind/ListLink.h"
 #include "db/DbDataSet.h"
 #include "db/DbField.h"
 #include "ui/ListView.h"
@@ -31,14 +32,14 @@ void TfrmCourses::FormCreate()
 
 void TfrmCourses::FillCourses()
 {
-    DbDataSet *courses = DM->qCourse;
-    if (!courses->Active())
-        return;
-    courses->ForEachRow([&](int) {
-        QListWidgetItem *item =
-            ui->lvCourses->AddItem(DM->qCourseTitle->AsString(), DM->qCoursePath->AsString());
+    // Every course in the dataset's order, enabled or not; the title with the path below it.
+    LinkFillControlToField2 = new FillLink(DM->qCourse, ui->lvCourses, this);
+    LinkFillControlToField2->SetTextField(DM->qCourseTitle);
+    LinkFillControlToField2->SetDetailField(DM->qCoursePath);
+    LinkFillControlToField2->OnFilledListItem = [this](QListWidgetItem *item) {
         LinkFillControlToField2FilledListItem(item);
-    });
+    };
+    LinkFillControlToField2->Fill();
 }
 
 void TfrmCourses::LinkFillControlToField2FilledListItem(QListWidgetItem *item)

@@ -9,6 +9,7 @@ namespace Ui
 {
 class TfrmCourses;
 }
+class FillLink;
 class ListView;
 class QListWidgetItem;
 
@@ -28,4 +29,5 @@ private:
     void LinkFillControlToField2FilledListItem(QListWidgetItem *item);
 
     std::unique_ptr<Ui::TfrmCourses> ui;
+    FillLink *LinkFillControlToField2 = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "ui_DlgEdit.h"
 
+#include "bind/ControlLink.h"
 #include "db/DbDataSet.h"
 #include "db/DbField.h"
 #include "ui/DialogService.h"
@@ -44,18 +45,6 @@ TfrmDlgEdit::TfrmDlgEdit(QWidget *parent) : QDialog(parent), ui(std::make_unique
     ui->edPath->setTextMargins(0, 0, ui->btnBrowse->width() + 2, 0);
     ui->edTitle->setFocus();
 
-    m_links = {{QStringLiteral("Title"), ui->edTitle, nullptr},
-               {QStringLiteral("Path"), ui->edPath, nullptr},
-               {QStringLiteral("Notes"), ui->edNotes, nullptr},
-               {QStringLiteral("Enabled"), nullptr, ui->cbEnabled}};
-    for (const FieldLink &link : std::as_const(m_links)) {
-        if (link.edit)
-            connect(link.edit, &QLineEdit::editingFinished, this,
-                    [this, link] { ErrorBoundary::Run([&] { CommitControl(link); }); });
-        else
-            connect(link.check, &QCheckBox::clicked, this,
-                    [this, link] { ErrorBoundary::Run([&] { CommitControl(link); }); });
-    }
     connect(ui->edTitle, &QLineEdit::textChanged, this, &TfrmDlgEdit::edTitleChangeTracking);
     connect(ui->edPath, &QLineEdit::textChanged, this, &TfrmDlgEdit::edPathChangeTracking);
     connect(ui->btnBrowse, &QToolButton::clicked, this,
@@ -91,67 +80,23 @@ void TfrmDlgEdit::SetDataSet(DbDataSet *dataSet)
 {
     if (dataSet == m_dataSet)
         return;
-    for (const QMetaObject::Connection &c : std::as_const(m_dataSetConnections))
-        disconnect(c);
-    m_dataSetConnections.clear();
+    qDeleteAll(BL);
+    BL.clear();
     m_dataSet = dataSet;
-    if (m_dataSet) {
-        auto refill = [this] { FillControls(); };
-        m_dataSetConnections << connect(m_dataSet, &DbDataSet::rowsReset, this, refill)
-                             << connect(m_dataSet, &DbDataSet::currentRowChanged, this, refill)
-                             << connect(m_dataSet, &DbDataSet::stateChanged, this, refill)
-                             << connect(m_dataSet, &DbDataSet::fieldValueChanged, this,
-                                        [this](DbField *field) {
-                                            for (const FieldLink &link : std::as_const(m_links))
-                                                if (FieldOf(link) == field)
-                                                    FillControl(link);
-                                        });
-    }
-    FillControls();
-}
-
-DbField *TfrmDlgEdit::FieldOf(const FieldLink &link) const
-{
-    return m_dataSet ? m_dataSet->FindField(link.fieldName) : nullptr;
-}
-
-void TfrmDlgEdit::FillControl(const FieldLink &link)
-{
-    DbField *field = FieldOf(link);
-    const bool hasRow = field && m_dataSet->Active() && m_dataSet->CurrentRow() >= 0;
-    if (link.edit) {
-        const QString text = hasRow ? field->AsString() : QString();
-        // Setting the same text again would move the cursor and report a change that is none.
-        if (link.edit->text() != text)
-            link.edit->setText(text);
-    } else {
-        link.check->setChecked(hasRow && field->AsBoolean());
-    }
-}
-
-void TfrmDlgEdit::FillControls()
-{
-    for (const FieldLink &link : std::as_const(m_links))
-        FillControl(link);
-}
-
-void TfrmDlgEdit::CommitControl(const FieldLink &link)
-{
-    DbField *field = FieldOf(link);
-    if (!field || !m_dataSet->Active() || m_dataSet->CurrentRow() < 0)
+    if (!m_dataSet)
         return;
-    if (link.edit) {
-        if (link.edit->text() != field->AsString())
-            field->SetAsString(link.edit->text());
-    } else if (link.check->isChecked() != field->AsBoolean()) {
-        field->SetAsBoolean(link.check->isChecked());
-    }
+    // The links show the current row at once; the change tracking of the edits validates it.
+    auto field = [this](const char *name) { return m_dataSet->FieldByName(QString::fromLatin1(name)); };
+    BL << new ControlLink(field("Title"), ui->edTitle, false, this)
+       << new ControlLink(field("Path"), ui->edPath, false, this)
+       << new ControlLink(field("Notes"), ui->edNotes, false, this)
+       << new ControlLink(field("Enabled"), ui->cbEnabled, false, this);
 }
 
 void TfrmDlgEdit::CommitEdits()
 {
-    for (const FieldLink &link : std::as_const(m_links))
-        CommitControl(link);
+    for (ControlLink *link : std::as_const(BL))
+        link->WriteControl();
 }
 
 bool TfrmDlgEdit::HasContent(const QString &text)

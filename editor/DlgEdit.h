@@ -7,17 +7,14 @@
 
 #include <QDialog>
 #include <QList>
-#include <QMetaObject>
 #include <memory>
 
 namespace Ui
 {
 class TfrmDlgEdit;
 }
+class ControlLink;
 class DbDataSet;
-class DbField;
-class QCheckBox;
-class QLineEdit;
 
 class TfrmDlgEdit : public QDialog
 {
@@ -51,19 +48,8 @@ private:
     void edPathChangeTracking();
     void btnBrowseClick();
 
-    // One field shown in one control, both ways, written when the control is left.
-    struct FieldLink {
-        QString fieldName;
-        QLineEdit *edit = nullptr;
-        QCheckBox *check = nullptr;
-    };
-    DbField *FieldOf(const FieldLink &link) const;
-    void FillControl(const FieldLink &link);
-    void FillControls();
-    void CommitControl(const FieldLink &link);
-
     std::unique_ptr<Ui::TfrmDlgEdit> ui;
     DbDataSet *m_dataSet = nullptr;
-    QList<FieldLink> m_links;
-    QList<QMetaObject::Connection> m_dataSetConnections;
+    // lcTitle, lcPath, lcNotes, lcEnabled: both ways, written when the control is left.
+    QList<ControlLink *> BL;
 };
