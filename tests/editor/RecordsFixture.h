@@ -5,6 +5,9 @@
 
 #include "DataModule.h"
 #include "EditorLanguage.h"
+#include "Main.h"
+#include "ui/ActionUpdater.h"
+#include "ui/ListView.h"
 #include "ui/ScriptedDialogService.h"
 #include "ui/TranslationTable.h"
 
@@ -32,11 +35,15 @@ protected:
         DM->CreateConfig(m_file);
         if (!SeedSql().isEmpty())
             Exec(SeedSql());
-        DM->OpenConfig(m_file);
+        Open();
     }
+
+    // Opens the file as the program does.
+    virtual void Open() { DM->OpenConfig(m_file); }
 
     void TearDown() override
     {
+        m_window.reset();
         m_dm.reset();
         TranslationTable::Clear();
     }
@@ -115,4 +122,54 @@ protected:
     ScriptedDialogService m_dialogs;
     ScopedDialogService m_scopedDialogs{m_dialogs};
     std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<TfrmMain> m_window;
+};
+
+// The same with the main window open on the file, its editor shown.
+class RecordsWindowFixture : public RecordsFixture
+{
+protected:
+    void Open() override
+    {
+        m_window = std::make_unique<TfrmMain>();
+        DM->OpenConfig(m_file);
+        m_window->ShowEditor();
+        m_window->Updater()->UpdateActions();
+    }
+
+    TfrmMain &W() { return *m_window; }
+
+    // Runs an action as the user does; answers whether its handler ran.
+    bool Run(QAction *action) { return W().Execute(action); }
+
+    // The texts of a list's items, top to bottom.
+    static QStringList Texts(const ListView *list)
+    {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text();
+        return texts;
+    }
+
+    // Switches a list into selection mode through its toggle action and ticks the named items.
+    void Tick(QAction *toggle, ListView *list, const QStringList &titles)
+    {
+        if (!list->EditMode()) {
+            ASSERT_TRUE(Run(toggle));
+        }
+        ASSERT_TRUE(list->EditMode());
+        for (const QString &title : titles) {
+            const QList<QListWidgetItem *> found = list->findItems(title, Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1) << title.toStdString();
+            found.first()->setCheckState(Qt::Checked);
+        }
+    }
+
+    // Makes the list item with this title current, as a click does.
+    void Select(ListView *list, const QString &title)
+    {
+        const QList<QListWidgetItem *> found = list->findItems(title, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << title.toStdString();
+        list->setCurrentItem(found.first());
+    }
 };
