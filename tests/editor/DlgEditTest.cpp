@@ -378,3 +378,168 @@ TEST_F(DlgEditCourseTest, FormLayoutAndTabOrder)
               QStringLiteral("Значение не можетбыть пустым"));
     EXPECT_EQ(d.btnOK()->text(), QStringLiteral("OK"));
 }
+
+// ---- The main window's add, edit and double-click handlers ----------------------------------------
+
+namespace
+{
+
+class RecordHandlersTest : public RecordsWindowFixture
+{
+protected:
+    QString SeedSql() const override { return QString::fromUtf8(kSeed); }
+
+    // Runs an action with the dialog answered by `user`; answers how many dialogs were shown.
+    int RunWithDialog(QAction *action, const std::function<int(const Dialog &)> &user)
+    {
+        int shown = 0;
+        ModalRunner::Scoped runner([&](QDialog &form) {
+            ++shown;
+            return user(Dialog{form});
+        });
+        Run(action);
+        return shown;
+    }
+
+    static int Fill(const Dialog &dlg, const QString &title, const QString &path)
+    {
+        QTest::keyClicks(dlg.edTitle(), title);
+        QTest::keyClicks(dlg.edPath(), path);
+        return dlg.ok();
+    }
+};
+
+class RecordHandlersEmptyTest : public RecordsWindowFixture
+{
+};
+
+} // namespace
+
+TEST_F(RecordHandlersTest, AddActionsOpenTheDialogOnANewRowOfTheirKind)
+{
+    EXPECT_EQ(RunWithDialog(W().DivisionAdd, [](const Dialog &d) { return Fill(d, "East", "/srv/east"); }),
+              1);
+    EXPECT_EQ(RunWithDialog(W().CourseAdd, [](const Dialog &d) { return Fill(d, "Chemistry", "/c/chem"); }),
+              1);
+    Select(W().lvDivisions, QStringLiteral("South"));
+    EXPECT_EQ(RunWithDialog(W().GroupAdd,
+                            [](const Dialog &d) {
+                                EXPECT_EQ(d.form.windowTitle(), QStringLiteral("Группа"));
+                                return Fill(d, "S-Second", "/g/s2");
+                            }),
+              1);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Title FROM Divisions ORDER BY Title")),
+              (QStringList{"East", "North", "South"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Enabled, Title FROM Courses ORDER BY Title")),
+              (QStringList{"1|Algebra", "0|Biology", "1|Chemistry"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT DivisionID, Enabled FROM Groups WHERE Title='S-Second'")),
+              QStringList{"2|1"});
+    // The lists show the new rows (where the datasets hold them until they are next reopened).
+    const auto sorted = [](QStringList texts) {
+        texts.sort();
+        return texts;
+    };
+    EXPECT_EQ(sorted(Texts(W().lvDivisions)), (QStringList{"East", "North", "South"}));
+    EXPECT_EQ(sorted(Texts(W().lvGroups)), (QStringList{"S-Group", "S-Second"}));
+    EXPECT_EQ(sorted(Texts(W().lvCourses)), (QStringList{"Algebra", "Biology", "Chemistry"}));
+}
+
+TEST_F(RecordHandlersTest, CancelledDivisionAddLeavesNoRowAndKeepsTheHintHidden)
+{
+    W().lblAddDivision->show();
+    EXPECT_EQ(RunWithDialog(W().DivisionAdd,
+                            [&](const Dialog &d) {
+                                EXPECT_TRUE(W().lblAddDivision->isHidden()); // hidden before the dialog
+                                return d.cancel();
+                            }),
+              1);
+    EXPECT_TRUE(W().lblAddDivision->isHidden());
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Divisions")), 2);
+    EXPECT_EQ(Texts(W().lvDivisions), (QStringList{"North", "South"}));
+    EXPECT_EQ(DM->qDivision->State(), DbDataSetState::Browse);
+}
+
+TEST_F(RecordHandlersTest, EditActionsAndDoubleClicksEditTheListsCurrentItem)
+{
+    W().show();
+    struct Case {
+        ListView *list;
+        QAction *edit;
+        const char *title;
+        const char *table;
+    };
+    Select(W().lvDivisions, QStringLiteral("South"));
+    const Case cases[] = {{W().lvDivisions, W().DivisionEdit, "South", "Divisions"},
+                          {W().lvGroups, W().GroupEdit, "S-Group", "Groups"},
+                          {W().lvCourses, W().CourseEdit, "Biology", "Courses"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        W().tcMain->setCurrentWidget(c.list == W().lvCourses ? W().tabCourses : W().tabGroups);
+        Select(c.list, QString::fromUtf8(c.title));
+        // The action edits the current item's row.
+        EXPECT_EQ(RunWithDialog(c.edit,
+                                [&](const Dialog &d) {
+                                    EXPECT_EQ(d.edTitle()->text(), QString::fromUtf8(c.title));
+                                    d.retype(d.edNotes(), QStringLiteral("by action"));
+                                    return d.ok();
+                                }),
+                  1);
+        EXPECT_EQ(Rows(QStringLiteral("SELECT Notes FROM %1 WHERE Title='%2'").arg(c.table, c.title)),
+                  QStringList{"by action"});
+        // A double-click on the item does the same.
+        QListWidgetItem *item = c.list->findItems(QString::fromUtf8(c.title), Qt::MatchExactly).first();
+        int shown = 0;
+        {
+            ModalRunner::Scoped runner([&](QDialog &form) {
+                ++shown;
+                const Dialog d{form};
+                d.retype(d.edNotes(), QStringLiteral("by double-click"));
+                return d.ok();
+            });
+            const QPoint at = c.list->visualItemRect(item).center();
+            QTest::mousePress(c.list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(c.list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(c.list->viewport(), Qt::LeftButton, {}, at);
+        }
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(Rows(QStringLiteral("SELECT Notes FROM %1 WHERE Title='%2'").arg(c.table, c.title)),
+                  QStringList{"by double-click"});
+    }
+}
+
+TEST_F(RecordHandlersEmptyTest, CourseAddOpensTheDialogAlsoOnAnEmptyList)
+{
+    ASSERT_EQ(W().lvCourses->count(), 0);
+    int shown = 0;
+    {
+        ModalRunner::Scoped runner([&](QDialog &form) {
+            ++shown;
+            const Dialog d{form};
+            EXPECT_EQ(d.form.windowTitle(), QStringLiteral("Курс"));
+            EXPECT_TRUE(d.cbEnabled()->isChecked());
+            QTest::keyClicks(d.edTitle(), QStringLiteral("First"));
+            QTest::keyClicks(d.edPath(), QStringLiteral("/c/first"));
+            return d.ok();
+        });
+        ASSERT_TRUE(Run(W().CourseAdd));
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Enabled, Title, Path FROM Courses")),
+              QStringList{"1|First|/c/first"});
+    EXPECT_EQ(Texts(W().lvCourses), QStringList{"First"});
+}
+
+TEST_F(RecordHandlersEmptyTest, EditOnAnEmptyListDoesNothing)
+{
+    int shown = 0;
+    ModalRunner::Scoped runner([&](QDialog &) {
+        ++shown;
+        return int(QDialog::Accepted);
+    });
+    for (QAction *edit : {W().DivisionEdit, W().GroupEdit, W().CourseEdit})
+        EXPECT_FALSE(Run(edit)) << edit->objectName().toStdString();
+    EXPECT_EQ(shown, 0);
+    // Without a division there is no group to add either.
+    EXPECT_FALSE(Run(W().GroupAdd));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Groups")), 0);
+}
