@@ -543,3 +543,24 @@ TEST_F(RecordHandlersEmptyTest, EditOnAnEmptyListDoesNothing)
     EXPECT_FALSE(Run(W().GroupAdd));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Groups")), 0);
 }
+
+TEST_F(RecordHandlersTest, RefusedPostIsShownAndTheWindowGoesOn)
+{
+    EXPECT_EQ(RunWithDialog(W().DivisionAdd, [](const Dialog &d) { return Fill(d, "South", "/again"); }), 1);
+    ASSERT_EQ(ConfigurationErrors().size(), 1);
+    EXPECT_TRUE(ConfigurationErrors().first().contains(QStringLiteral("UNIQUE")))
+        << ConfigurationErrors().first().toStdString();
+    EXPECT_EQ(DM->qDivision->State(), DbDataSetState::Insert);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Divisions")), 2);
+
+    // Editing again shows the entered values; a new title posts the row.
+    EXPECT_EQ(RunWithDialog(W().DivisionEdit,
+                            [](const Dialog &d) {
+                                EXPECT_EQ(d.edPath()->text(), QStringLiteral("/again"));
+                                d.retype(d.edTitle(), QStringLiteral("West"));
+                                return d.ok();
+                            }),
+              1);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Title, Path FROM Divisions WHERE DivisionID > 2")),
+              QStringList{"West|/again"});
+}
