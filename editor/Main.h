@@ -101,9 +101,6 @@ public:
     void CourseDelExecute();
     void CourseGroupAddExecute();
     void CourseGroupDelExecute();
-    void BranchAddExecute();
-    void BranchDelExecute();
-    void DepartmentAddExecute();
     void lvCoursesDblClick();
     void lvDivisionsDblClick();
     void lvGroupsDblClick();
@@ -162,6 +159,11 @@ private:
     void SetupEvents();
     void SetupBindings();
     void ApplyPictures();
+
+    // ---- Records (Main.Records.cpp): the closing routines of the delete runs.
+    void CommitAndReopenDivisions();
+    void CommitAndReopenGroups();
+    void CommitAndReopenCourses();
 
     ActionUpdater *m_updater = nullptr;
     // The status bar's text as code set it; a language change shows it again instead of the form's.

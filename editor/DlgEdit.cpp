@@ -1,0 +1,134 @@
+#include "DlgEdit.h"
+
+#include "ui_DlgEdit.h"
+
+#include "bind/ControlLink.h"
+#include "db/DbDataSet.h"
+#include "db/DbField.h"
+#include "ui/DialogService.h"
+#include "ui/ErrorBoundary.h"
+#include "ui/ModalRunner.h"
+#include "ui/TranslationTable.h"
+
+#include <QApplication>
+
+namespace
+{
+
+// What each kind of record edits, and the caption of its dialog.
+struct EditKind {
+    DbDataSet *TDM::*dataSet;
+    const char *caption;
+};
+
+EditKind KindOf(TDlgEditType type)
+{
+    switch (type) {
+    case detCourses:
+        return {&TDM::qCourse, "Course"};
+    case detGroups:
+        return {&TDM::qGroup, "Group"};
+    case detDivisions:
+        break;
+    }
+    return {&TDM::qDivision, "Division"};
+}
+
+} // namespace
+
+TfrmDlgEdit::TfrmDlgEdit(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmDlgEdit>())
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // Room for the ellipsis button inside the path edit, so typed text never runs under it.
+    ui->edPath->setTextMargins(0, 0, ui->btnBrowse->width() + 2, 0);
+    ui->edTitle->setFocus();
+
+    connect(ui->edTitle, &QLineEdit::textChanged, this, &TfrmDlgEdit::edTitleChangeTracking);
+    connect(ui->edPath, &QLineEdit::textChanged, this, &TfrmDlgEdit::edPathChangeTracking);
+    connect(ui->btnBrowse, &QToolButton::clicked, this,
+            [this] { ErrorBoundary::Run([this] { btnBrowseClick(); }); });
+
+    // The form shows the divisions until it is told which records to edit.
+    if (DM)
+        SetDataSet(DM->qDivision);
+}
+
+TfrmDlgEdit::~TfrmDlgEdit() = default;
+
+void TfrmDlgEdit::EditDataSet(TDlgEditType DlgType)
+{
+    const EditKind kind = KindOf(DlgType);
+    DbDataSet *dataSet = DM->*kind.dataSet;
+
+    auto dialog = std::make_unique<TfrmDlgEdit>(QApplication::activeWindow());
+    dialog->SetDataSet(dataSet);
+    dialog->setWindowTitle(TranslateText(QString::fromLatin1(kind.caption)));
+    dataSet->Edit();
+    if (ModalRunner::Exec(*dialog) == QDialog::Accepted) {
+        dialog->CommitEdits();
+        dialog.reset();
+        dataSet->Post();
+    } else {
+        dialog.reset();
+        dataSet->Cancel();
+    }
+}
+
+void TfrmDlgEdit::SetDataSet(DbDataSet *dataSet)
+{
+    if (dataSet == m_dataSet)
+        return;
+    qDeleteAll(BL);
+    BL.clear();
+    m_dataSet = dataSet;
+    if (!m_dataSet)
+        return;
+    // The links show the current row at once; the change tracking of the edits validates it.
+    auto field = [this](const char *name) { return m_dataSet->FieldByName(QString::fromLatin1(name)); };
+    BL << new ControlLink(field("Title"), ui->edTitle, false, this)
+       << new ControlLink(field("Path"), ui->edPath, false, this)
+       << new ControlLink(field("Notes"), ui->edNotes, false, this)
+       << new ControlLink(field("Enabled"), ui->cbEnabled, false, this);
+}
+
+void TfrmDlgEdit::CommitEdits()
+{
+    for (ControlLink *link : std::as_const(BL))
+        link->WriteControl();
+}
+
+bool TfrmDlgEdit::HasContent(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() > 32)
+            return true;
+    return false;
+}
+
+void TfrmDlgEdit::ValidateInput()
+{
+    ui->lblPathWarning->setVisible(!HasContent(ui->edPath->text()));
+    ui->lblTitleWarning->setVisible(!HasContent(ui->edTitle->text()));
+    ui->btnOK->setEnabled(ui->lblPathWarning->isHidden() && ui->lblTitleWarning->isHidden());
+}
+
+void TfrmDlgEdit::edTitleChangeTracking()
+{
+    ValidateInput();
+}
+
+void TfrmDlgEdit::edPathChangeTracking()
+{
+    ValidateInput();
+}
+
+void TfrmDlgEdit::btnBrowseClick()
+{
+    // The caption stays as written: this chooser is not translated.
+    const std::optional<QString> folder =
+        Dialogs().ChooseFolder(QStringLiteral("Select a path"), QString(), ui->edPath->text());
+    if (folder && m_dataSet)
+        m_dataSet->FieldByName(QStringLiteral("Path"))->SetAsString(*folder);
+}

@@ -1,0 +1,177 @@
+// The courses of a group: the course picker, adding only missing links, removing links, and the
+// reloaded list of the group's courses.
+#include "Courses.h"
+#include "RecordsFixture.h"
+
+#include "db/DbConnection.h"
+#include "db/DbDataSet.h"
+#include "ui/ModalRunner.h"
+
+#include <QPushButton>
+#include <functional>
+
+namespace
+{
+
+const char *const kSeed = R"(
+INSERT INTO Divisions (DivisionID, Enabled, Title, Path) VALUES (1, 1, 'Arts', '/d/arts');
+INSERT INTO Divisions (DivisionID, Enabled, Title, Path) VALUES (2, 1, 'Bare', '/d/bare');
+INSERT INTO Groups (GroupID, DivisionID, Enabled, Title, Path) VALUES (10, 1, 1, 'Alpha', '/g/a');
+INSERT INTO Groups (GroupID, DivisionID, Enabled, Title, Path) VALUES (11, 1, 1, 'Beta', '/g/b');
+INSERT INTO Courses (CourseID, Enabled, Title, Path) VALUES (100, 1, 'Chemistry', '/c/chem');
+INSERT INTO Courses (CourseID, Enabled, Title, Path) VALUES (101, 0, 'Physics', '/c/phys');
+INSERT INTO Courses (CourseID, Enabled, Title, Path) VALUES (102, 1, 'Astronomy', '/c/astro');
+INSERT INTO GroupsCourses (GroupID, CourseID) VALUES (10, 100), (11, 100), (11, 101);
+)";
+
+const QString kAllLinks = QStringLiteral("SELECT GroupID || '-' || CourseID FROM GroupsCourses ORDER BY 1");
+
+class CoursesOfGroupTest : public RecordsWindowFixture
+{
+protected:
+    QString SeedSql() const override { return QString::fromUtf8(kSeed); }
+
+    // Runs CourseGroupAdd with the picker answered by `user`; answers whether the picker was shown.
+    bool AddThroughPicker(const std::function<int(TfrmCourses &)> &user)
+    {
+        bool shown = false;
+        ModalRunner::Scoped runner([&](QDialog &dialog) {
+            shown = true;
+            return user(static_cast<TfrmCourses &>(dialog));
+        });
+        EXPECT_TRUE(Run(W().CourseGroupAdd));
+        return shown;
+    }
+
+    // Ticks the picker's items with these titles and presses Add.
+    static int TickAndAdd(TfrmCourses &picker, const QStringList &titles)
+    {
+        for (const QString &title : titles) {
+            const QList<QListWidgetItem *> found = picker.lvCourses()->findItems(title, Qt::MatchExactly);
+            EXPECT_EQ(found.size(), 1) << title.toStdString();
+            if (!found.isEmpty())
+                found.first()->setCheckState(Qt::Checked);
+        }
+        picker.findChild<QPushButton *>(QStringLiteral("btnAdd"))->click();
+        return picker.result();
+    }
+
+    QStringList GroupCourses() { return Texts(W().lvGroupCourses); }
+};
+
+} // namespace
+
+TEST_F(CoursesOfGroupTest, PickerListsEveryCourseWithItsKeyUnticked)
+{
+    ASSERT_TRUE(AddThroughPicker([](TfrmCourses &picker) {
+        EXPECT_EQ(picker.windowTitle(), QStringLiteral("Курсы"));
+        const ListView *list = picker.lvCourses();
+        EXPECT_TRUE(list->EditMode());
+        EXPECT_EQ(Texts(list), (QStringList{"Astronomy", "Chemistry", "Physics"})); // disabled too
+        QList<int> tags;
+        QStringList details;
+        for (int i = 0; i < list->count(); ++i) {
+            tags << ListView::Tag(list->item(i));
+            details << ListView::Detail(list->item(i));
+            EXPECT_EQ(list->item(i)->checkState(), Qt::Unchecked);
+        }
+        EXPECT_EQ(tags, (QList<int>{102, 100, 101}));
+        EXPECT_EQ(details, (QStringList{"/c/astro", "/c/chem", "/c/phys"}));
+        EXPECT_TRUE(picker.findChild<QPushButton *>(QStringLiteral("btnAdd"))->isDefault());
+        return int(QDialog::Rejected);
+    }));
+}
+
+TEST_F(CoursesOfGroupTest, AddWritesOnlyMissingLinksWithoutAnyMessage)
+{
+    ASSERT_EQ(DM->qGroupTitle->AsString(), QStringLiteral("Alpha"));
+    ASSERT_EQ(GroupCourses(), QStringList{"Chemistry"});
+    ASSERT_TRUE(AddThroughPicker([](TfrmCourses &picker) {
+        return TickAndAdd(picker, {"Chemistry", "Physics", "Astronomy"});
+    }));
+    EXPECT_TRUE(m_dialogs.AskedDialogs().isEmpty());
+    EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "10-101", "10-102", "11-100", "11-101"}));
+    QStringList shown = GroupCourses();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"Astronomy", "Chemistry", "Physics"}));
+}
+
+TEST_F(CoursesOfGroupTest, CancelWritesNothingAndStillReloadsTheList)
+{
+    // Another program links a course meanwhile; the reload shows it.
+    Exec(QStringLiteral("INSERT INTO GroupsCourses (GroupID, CourseID) VALUES (10, 102)"));
+    ASSERT_EQ(GroupCourses(), QStringList{"Chemistry"});
+    ASSERT_TRUE(AddThroughPicker([](TfrmCourses &picker) {
+        picker.lvCourses()->item(2)->setCheckState(Qt::Checked);
+        picker.findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
+        return picker.result();
+    }));
+    EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "10-102", "11-100", "11-101"}));
+    QStringList shown = GroupCourses();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"Astronomy", "Chemistry"}));
+}
+
+TEST_F(CoursesOfGroupTest, WithoutACurrentGroupNothingIsPickedOrWritten)
+{
+    Select(W().lvDivisions, QStringLiteral("Bare"));
+    ASSERT_EQ(W().lvGroups->count(), 0);
+    EXPECT_FALSE(AddThroughPicker([](TfrmCourses &picker) { return TickAndAdd(picker, {"Astronomy"}); }));
+    EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-100", "11-101"}));
+}
+
+TEST_F(CoursesOfGroupTest, RemovingLinksLeavesTheCoursesAndTheirOtherLinks)
+{
+    Select(W().lvGroups, QStringLiteral("Beta"));
+    QStringList shown = GroupCourses();
+    shown.sort();
+    ASSERT_EQ(shown, (QStringList{"Chemistry", "Physics"}));
+    Tick(W().CourseGroupSetEditMode, W().lvGroupCourses, {"Chemistry"});
+    W().lvGroupCourses->setCurrentRow(0);
+    ASSERT_TRUE(Run(W().CourseGroupDel));
+    EXPECT_TRUE(m_dialogs.AskedDialogs().isEmpty());
+    EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-101"}));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Courses")), 3);
+    EXPECT_EQ(GroupCourses(), QStringList{"Physics"});
+}
+
+TEST_F(CoursesOfGroupTest, RemovingWithNothingTickedRemovesNothingAndReloads)
+{
+    Exec(QStringLiteral("INSERT INTO GroupsCourses (GroupID, CourseID) VALUES (10, 101)"));
+    Tick(W().CourseGroupSetEditMode, W().lvGroupCourses, {});
+    W().lvGroupCourses->setCurrentRow(0);
+    ASSERT_TRUE(Run(W().CourseGroupDel));
+    EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "10-101", "11-100", "11-101"}));
+    EXPECT_EQ(GroupCourses().size(), 2);
+}
+
+TEST_F(CoursesOfGroupTest, FailedLinkRunWritesNothingAndTheWindowGoesOn)
+{
+    Exec(QStringLiteral("CREATE TRIGGER NoAstronomy BEFORE INSERT ON GroupsCourses WHEN new.CourseID=102 "
+                        "BEGIN SELECT RAISE(ABORT, 'Astronomy is closed'); END;"));
+    // Physics comes after Astronomy in the picker, so Chemistry is skipped, Astronomy fails first.
+    ASSERT_TRUE(AddThroughPicker([](TfrmCourses &picker) {
+        return TickAndAdd(picker, {"Astronomy", "Chemistry", "Physics"});
+    }));
+    EXPECT_EQ(ConfigurationErrors(), QStringList{"Astronomy is closed"});
+    EXPECT_FALSE(DM->Connection->InTransaction());
+    EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-100", "11-101"}));
+    EXPECT_EQ(GroupCourses(), QStringList{"Chemistry"});
+
+    // The next run works.
+    ASSERT_TRUE(AddThroughPicker([](TfrmCourses &picker) { return TickAndAdd(picker, {"Physics"}); }));
+    EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "10-101", "11-100", "11-101"}));
+}
+
+TEST_F(CoursesOfGroupTest, FailedRemoveRunRestoresEveryLink)
+{
+    Exec(QStringLiteral("CREATE TRIGGER KeepChemistry BEFORE DELETE ON GroupsCourses WHEN old.CourseID=100 "
+                        "BEGIN SELECT RAISE(ABORT, 'link is kept'); END;"));
+    Select(W().lvGroups, QStringLiteral("Beta"));
+    Tick(W().CourseGroupSetEditMode, W().lvGroupCourses, {"Chemistry", "Physics"});
+    W().lvGroupCourses->setCurrentRow(0);
+    ASSERT_TRUE(Run(W().CourseGroupDel));
+    EXPECT_EQ(ConfigurationErrors(), QStringList{"link is kept"});
+    EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-100", "11-101"}));
+    EXPECT_EQ(GroupCourses().size(), 2);
+}

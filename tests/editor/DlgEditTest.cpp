@@ -1,0 +1,566 @@
+// The edit dialog: adding and editing each kind of record, the warnings and the OK button, the
+// folder chooser, and what reaches the file.
+#include "DlgEdit.h"
+#include "RecordsFixture.h"
+
+#include "db/DbDataSet.h"
+#include "db/DbError.h"
+#include "ui/ModalRunner.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+
+namespace
+{
+
+const char *const kSeed = R"(
+INSERT INTO Divisions (DivisionID, Enabled, Title, Path, Notes) VALUES (1, 1, 'North', '/srv/north', 'n');
+INSERT INTO Divisions (DivisionID, Enabled, Title, Path, Notes) VALUES (2, 1, 'South', '/srv/south', NULL);
+INSERT INTO Groups (GroupID, DivisionID, Enabled, Title, Path) VALUES (10, 1, 1, 'N-Group', '/g/n');
+INSERT INTO Groups (GroupID, DivisionID, Enabled, Title, Path) VALUES (20, 2, 1, 'S-Group', '/g/s');
+INSERT INTO Courses (CourseID, Enabled, Title, Path, Notes) VALUES (100, 1, 'Algebra', '/c/alg', NULL);
+INSERT INTO Courses (CourseID, Enabled, Title, Path, Notes) VALUES (101, 0, 'Biology', '/c/bio', 'old');
+)";
+
+// The controls of an open dialog, found by name as a user finds them by sight.
+struct Dialog {
+    QDialog &form;
+    QLineEdit *edTitle() const { return form.findChild<QLineEdit *>(QStringLiteral("edTitle")); }
+    QLineEdit *edPath() const { return form.findChild<QLineEdit *>(QStringLiteral("edPath")); }
+    QLineEdit *edNotes() const { return form.findChild<QLineEdit *>(QStringLiteral("edNotes")); }
+    QCheckBox *cbEnabled() const { return form.findChild<QCheckBox *>(QStringLiteral("cbEnabled")); }
+    QPushButton *btnOK() const { return form.findChild<QPushButton *>(QStringLiteral("btnOK")); }
+    QPushButton *btnCancel() const { return form.findChild<QPushButton *>(QStringLiteral("btnCancel")); }
+    QToolButton *btnBrowse() const { return form.findChild<QToolButton *>(QStringLiteral("btnBrowse")); }
+    bool titleWarning() const
+    {
+        return !form.findChild<QLabel *>(QStringLiteral("lblTitleWarning"))->isHidden();
+    }
+    bool pathWarning() const
+    {
+        return !form.findChild<QLabel *>(QStringLiteral("lblPathWarning"))->isHidden();
+    }
+
+    void retype(QLineEdit *edit, const QString &text) const
+    {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+    }
+    int ok() const
+    {
+        btnOK()->click();
+        return form.result();
+    }
+    int cancel() const
+    {
+        btnCancel()->click();
+        return form.result();
+    }
+};
+
+// Runs EditDataSet with the user's part played by `user`, which answers the modal result.
+void RunEdit(TDlgEditType type, const std::function<int(const Dialog &)> &user)
+{
+    ModalRunner::Scoped runner([&](QDialog &form) {
+        form.show();
+        return user(Dialog{form});
+    });
+    TfrmDlgEdit::EditDataSet(type);
+}
+
+struct Kind {
+    const char *name;
+    TDlgEditType type;
+    DbDataSet *TDM::*dataSet;
+    const char *table;
+    const char *caption; // as the Russian table in force shows it
+};
+
+const Kind kKinds[] = {
+    {"Division", detDivisions, &TDM::qDivision, "Divisions", "Подразделение"},
+    {"Group", detGroups, &TDM::qGroup, "Groups", "Группа"},
+    {"Course", detCourses, &TDM::qCourse, "Courses", "Курс"},
+};
+
+class DlgEditTest : public RecordsFixture, public ::testing::WithParamInterface<Kind>
+{
+protected:
+    QString SeedSql() const override { return QString::fromUtf8(kSeed); }
+    DbDataSet *dataSet() const { return DM->*GetParam().dataSet; }
+    QString table() const { return QString::fromLatin1(GetParam().table); }
+};
+
+class DlgEditCourseTest : public RecordsFixture
+{
+protected:
+    QString SeedSql() const override { return QString::fromUtf8(kSeed); }
+};
+
+} // namespace
+
+TEST_P(DlgEditTest, AddOpensEmptyAndPostsTheTypedRowOnOk)
+{
+    const int before = Count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table()));
+    dataSet()->Append();
+    RunEdit(GetParam().type, [&](const Dialog &dlg) {
+        EXPECT_EQ(dlg.form.windowTitle(), QString::fromUtf8(GetParam().caption));
+        EXPECT_TRUE(dlg.titleWarning());
+        EXPECT_TRUE(dlg.pathWarning());
+        EXPECT_FALSE(dlg.btnOK()->isEnabled());
+        EXPECT_TRUE(dlg.cbEnabled()->isChecked()); // the new row's default
+        EXPECT_EQ(dlg.form.focusWidget(), dlg.edTitle());
+        dlg.edTitle()->insert(QStringLiteral("Новый")); // as pasted: typing knows no Cyrillic keys
+        EXPECT_FALSE(dlg.titleWarning());
+        EXPECT_FALSE(dlg.btnOK()->isEnabled());
+        QTest::keyClicks(dlg.edPath(), QStringLiteral("/new/path"));
+        QTest::keyClicks(dlg.edNotes(), QStringLiteral("some notes"));
+        EXPECT_TRUE(dlg.btnOK()->isEnabled());
+        return dlg.ok();
+    });
+    EXPECT_EQ(dataSet()->State(), DbDataSetState::Browse);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table())), before + 1);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Enabled, Path, Notes FROM %1 WHERE Title='Новый'").arg(table())),
+              QStringList{QStringLiteral("1|/new/path|some notes")});
+    if (GetParam().type == detGroups) { // the group goes to the current division
+        EXPECT_EQ(Rows(QStringLiteral("SELECT DivisionID FROM Groups WHERE Title='Новый'")),
+                  QStringList{"1"});
+    }
+}
+
+TEST_P(DlgEditTest, CancelledAddLeavesNoRow)
+{
+    const QStringList before = Rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table()));
+    const int records = dataSet()->RecordCount();
+    dataSet()->Append();
+    RunEdit(GetParam().type, [](const Dialog &dlg) {
+        QTest::keyClicks(dlg.edTitle(), QStringLiteral("Dropped"));
+        QTest::keyClicks(dlg.edPath(), QStringLiteral("/dropped"));
+        return dlg.cancel();
+    });
+    EXPECT_EQ(dataSet()->State(), DbDataSetState::Browse);
+    EXPECT_EQ(dataSet()->RecordCount(), records);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table())), before);
+}
+
+TEST_P(DlgEditTest, EditShowsTheRowReadyAndPostsOnlyOnOk)
+{
+    const QString title = dataSet()->FieldByName(QStringLiteral("Title"))->AsString();
+    const QString where =
+        QStringLiteral("SELECT Title, Path, Notes FROM %1 WHERE Title='%2'").arg(table(), title);
+    const QStringList before = Rows(where);
+    ASSERT_EQ(before.size(), 1);
+
+    // Cancel: the edits are dropped, the file keeps the row.
+    RunEdit(GetParam().type, [&](const Dialog &dlg) {
+        EXPECT_EQ(dlg.edTitle()->text(), title);
+        EXPECT_FALSE(dlg.titleWarning());
+        EXPECT_FALSE(dlg.pathWarning());
+        EXPECT_TRUE(dlg.btnOK()->isEnabled()); // at once, without typing
+        dlg.retype(dlg.edNotes(), QStringLiteral("changed"));
+        return dlg.cancel();
+    });
+    EXPECT_EQ(dataSet()->State(), DbDataSetState::Browse);
+    EXPECT_EQ(Rows(where), before);
+
+    // OK: the new values reach the file.
+    RunEdit(GetParam().type, [&](const Dialog &dlg) {
+        EXPECT_NE(dlg.edNotes()->text(), QStringLiteral("changed"));
+        dlg.retype(dlg.edNotes(), QStringLiteral("changed"));
+        dlg.retype(dlg.edPath(), QStringLiteral("/moved"));
+        return dlg.ok();
+    });
+    EXPECT_EQ(dataSet()->State(), DbDataSetState::Browse);
+    EXPECT_EQ(Rows(where), QStringList{title + QStringLiteral("|/moved|changed")});
+}
+
+TEST_P(DlgEditTest, DuplicateTitleFailsOnPostAndTheRowKeepsItsValues)
+{
+    // Every title is unique in its table; group titles across all divisions.
+    const QString taken = GetParam().type == detDivisions ? QStringLiteral("South")
+                          : GetParam().type == detGroups  ? QStringLiteral("S-Group")
+                                                          : QStringLiteral("Biology");
+    const QStringList before = Rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table()));
+    dataSet()->Append();
+    EXPECT_THROW(RunEdit(GetParam().type,
+                         [&](const Dialog &dlg) {
+                             QTest::keyClicks(dlg.edTitle(), taken);
+                             QTest::keyClicks(dlg.edPath(), QStringLiteral("/dup"));
+                             return dlg.ok();
+                         }),
+                 DbError);
+    EXPECT_EQ(dataSet()->State(), DbDataSetState::Insert);
+    EXPECT_EQ(dataSet()->FieldByName(QStringLiteral("Title"))->AsString(), taken);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table())), before);
+
+    // The next dialog of the kind shows the entered values again; cancelling it drops the row.
+    RunEdit(GetParam().type, [&](const Dialog &dlg) {
+        EXPECT_EQ(dlg.edTitle()->text(), taken);
+        EXPECT_EQ(dlg.edPath()->text(), QStringLiteral("/dup"));
+        EXPECT_TRUE(dlg.btnOK()->isEnabled());
+        return dlg.cancel();
+    });
+    EXPECT_EQ(dataSet()->State(), DbDataSetState::Browse);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table())), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DlgEditTest, ::testing::ValuesIn(kKinds),
+                         [](const ::testing::TestParamInfo<Kind> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---- Validation: only the texts of the two edits count ---------------------------------------
+
+TEST_F(DlgEditCourseTest, WarningsAndOkFollowTheTexts)
+{
+    struct Case {
+        const char *title;
+        const char *path;
+        bool titleWarning;
+        bool pathWarning;
+    };
+    const Case cases[] = {
+        {"", "", true, true},
+        {"   ", "/p", true, false},      // blanks only
+        {" \t\x01 ", "/p", true, false}, // every code up to the blank counts as blank
+        {"T", " \t ", false, true},
+        {"  Spaced  ", "/p", false, false}, // a character above the blank is enough
+        {"\xc2\xa0", "/p", false, false},   // the no-break space is above the blank
+    };
+    DM->qCourse->Append();
+    RunEdit(detCourses, [&](const Dialog &dlg) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.title);
+            dlg.edTitle()->setText(QString::fromUtf8(c.title));
+            dlg.edPath()->setText(QString::fromUtf8(c.path));
+            EXPECT_EQ(dlg.titleWarning(), c.titleWarning);
+            EXPECT_EQ(dlg.pathWarning(), c.pathWarning);
+            EXPECT_EQ(dlg.btnOK()->isEnabled(), !c.titleWarning && !c.pathWarning);
+        }
+        return dlg.cancel();
+    });
+}
+
+TEST_F(DlgEditCourseTest, LeadingAndTrailingBlanksAreStoredAsTyped)
+{
+    DM->qCourse->Append();
+    RunEdit(detCourses, [](const Dialog &dlg) {
+        QTest::keyClicks(dlg.edTitle(), QStringLiteral("  Spaced  "));
+        QTest::keyClicks(dlg.edPath(), QStringLiteral(" /p "));
+        return dlg.ok();
+    });
+    EXPECT_EQ(
+        Rows(QStringLiteral("SELECT '[' || Title || ']', '[' || Path || ']' FROM Courses WHERE CourseID "
+                            "NOT IN (100, 101)")),
+        QStringList{QStringLiteral("[  Spaced  ]|[ /p ]")});
+}
+
+TEST_F(DlgEditCourseTest, ClearingThePathWarnsAndOneCharacterRestoresOk)
+{
+    RunEdit(detCourses, [](const Dialog &dlg) {
+        EXPECT_TRUE(dlg.btnOK()->isEnabled());
+        dlg.edPath()->selectAll();
+        QTest::keyClick(dlg.edPath(), Qt::Key_Backspace);
+        EXPECT_TRUE(dlg.pathWarning());
+        EXPECT_FALSE(dlg.titleWarning());
+        EXPECT_FALSE(dlg.btnOK()->isEnabled());
+        QTest::keyClicks(dlg.edPath(), QStringLiteral("x"));
+        EXPECT_FALSE(dlg.pathWarning());
+        EXPECT_TRUE(dlg.btnOK()->isEnabled());
+        return dlg.ok();
+    });
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Path FROM Courses WHERE CourseID=100")), QStringList{"x"});
+}
+
+TEST_F(DlgEditCourseTest, EnterPostsThroughTheDefaultButtonAndEscapeCancels)
+{
+    RunEdit(detCourses, [](const Dialog &dlg) {
+        dlg.retype(dlg.edTitle(), QStringLiteral("Algebra II"));
+        QTest::keyClick(dlg.edTitle(), Qt::Key_Return);
+        return dlg.form.result();
+    });
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Title FROM Courses WHERE CourseID=100")),
+              QStringList{"Algebra II"});
+
+    RunEdit(detCourses, [](const Dialog &dlg) {
+        dlg.retype(dlg.edTitle(), QStringLiteral("Algebra III"));
+        QTest::keyClick(&dlg.form, Qt::Key_Escape);
+        return dlg.form.result();
+    });
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Title FROM Courses WHERE CourseID=100")),
+              QStringList{"Algebra II"});
+    EXPECT_EQ(DM->qCourse->State(), DbDataSetState::Browse);
+}
+
+TEST_F(DlgEditCourseTest, EnabledBoxWritesTheFlag)
+{
+    RunEdit(detCourses, [](const Dialog &dlg) {
+        EXPECT_TRUE(dlg.cbEnabled()->isChecked());
+        dlg.cbEnabled()->click();
+        return dlg.ok();
+    });
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Enabled FROM Courses WHERE CourseID=100")), QStringList{"0"});
+}
+
+// ---- The folder chooser ------------------------------------------------------------------------
+
+TEST_F(DlgEditCourseTest, ChosenFolderGoesIntoTheFieldAndIsPostedOnOk)
+{
+    m_dialogs.AnswerPath(QStringLiteral("/chosen/folder"));
+    RunEdit(detCourses, [&](const Dialog &dlg) {
+        dlg.edPath()->selectAll();
+        QTest::keyClick(dlg.edPath(), Qt::Key_Backspace);
+        EXPECT_FALSE(dlg.btnOK()->isEnabled());
+        QTest::keyClicks(dlg.edPath(), QStringLiteral("/typed"));
+        dlg.btnBrowse()->click();
+        EXPECT_EQ(DM->qCoursePath->AsString(), QStringLiteral("/chosen/folder"));
+        EXPECT_EQ(dlg.edPath()->text(), QStringLiteral("/chosen/folder"));
+        EXPECT_TRUE(dlg.btnOK()->isEnabled());
+        return dlg.ok();
+    });
+    ASSERT_EQ(m_dialogs.AskedDialogs().size(), 1);
+    const ScriptedDialogService::Asked &asked = m_dialogs.AskedDialogs().first();
+    EXPECT_EQ(asked.request, ScriptedDialogService::Request::ChooseFolder);
+    EXPECT_EQ(asked.caption, QStringLiteral("Select a path")); // never translated
+    EXPECT_EQ(asked.text, QStringLiteral("/typed"));           // starts at the edit's text
+    EXPECT_EQ(asked.root, QString());
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Path FROM Courses WHERE CourseID=100")),
+              QStringList{"/chosen/folder"});
+}
+
+TEST_F(DlgEditCourseTest, ChosenFolderThenCancelKeepsTheOldPath)
+{
+    m_dialogs.AnswerPath(QStringLiteral("/chosen"));
+    RunEdit(detCourses, [](const Dialog &dlg) {
+        dlg.btnBrowse()->click();
+        EXPECT_EQ(dlg.edPath()->text(), QStringLiteral("/chosen"));
+        return dlg.cancel();
+    });
+    EXPECT_EQ(DM->qCoursePath->AsString(), QStringLiteral("/c/alg"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Path FROM Courses WHERE CourseID=100")), QStringList{"/c/alg"});
+}
+
+TEST_F(DlgEditCourseTest, CancelledChooserChangesNothing)
+{
+    m_dialogs.AnswerPath(std::nullopt);
+    RunEdit(detCourses, [](const Dialog &dlg) {
+        dlg.btnBrowse()->click();
+        EXPECT_EQ(dlg.edPath()->text(), QStringLiteral("/c/alg"));
+        EXPECT_FALSE(DM->qCourse->Modified());
+        return dlg.ok();
+    });
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Path FROM Courses WHERE CourseID=100")), QStringList{"/c/alg"});
+}
+
+TEST_F(DlgEditCourseTest, FormLayoutAndTabOrder)
+{
+    TfrmDlgEdit dlg;
+    EXPECT_EQ(dlg.size(), QSize(578, 310));
+    EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize()); // not resizable
+    const Dialog d{dlg};
+    EXPECT_TRUE(d.btnOK()->isDefault());
+    EXPECT_EQ(d.btnBrowse()->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(d.btnBrowse()->parentWidget(), d.edPath());
+    // Tab visits the controls that take focus in this order.
+    QList<QWidget *> tabOrder;
+    for (QWidget *w = d.edTitle(); tabOrder.size() < 6; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->window() == &dlg)
+            tabOrder << w;
+    EXPECT_EQ(tabOrder, (QList<QWidget *>{d.edTitle(), d.edPath(), d.edNotes(), d.cbEnabled(), d.btnOK(),
+                                          d.btnCancel()}));
+    // Form texts go through the table in force; "OK" has no entry.
+    EXPECT_EQ(dlg.findChild<QLabel *>(QStringLiteral("lblTitleWarning"))->text(),
+              QStringLiteral("Значение не можетбыть пустым"));
+    EXPECT_EQ(d.btnOK()->text(), QStringLiteral("OK"));
+}
+
+// ---- The main window's add, edit and double-click handlers ----------------------------------------
+
+namespace
+{
+
+class RecordHandlersTest : public RecordsWindowFixture
+{
+protected:
+    QString SeedSql() const override { return QString::fromUtf8(kSeed); }
+
+    // Runs an action with the dialog answered by `user`; answers how many dialogs were shown.
+    int RunWithDialog(QAction *action, const std::function<int(const Dialog &)> &user)
+    {
+        int shown = 0;
+        ModalRunner::Scoped runner([&](QDialog &form) {
+            ++shown;
+            return user(Dialog{form});
+        });
+        Run(action);
+        return shown;
+    }
+
+    static int Fill(const Dialog &dlg, const QString &title, const QString &path)
+    {
+        QTest::keyClicks(dlg.edTitle(), title);
+        QTest::keyClicks(dlg.edPath(), path);
+        return dlg.ok();
+    }
+};
+
+class RecordHandlersEmptyTest : public RecordsWindowFixture
+{
+};
+
+} // namespace
+
+TEST_F(RecordHandlersTest, AddActionsOpenTheDialogOnANewRowOfTheirKind)
+{
+    EXPECT_EQ(RunWithDialog(W().DivisionAdd, [](const Dialog &d) { return Fill(d, "East", "/srv/east"); }),
+              1);
+    EXPECT_EQ(RunWithDialog(W().CourseAdd, [](const Dialog &d) { return Fill(d, "Chemistry", "/c/chem"); }),
+              1);
+    Select(W().lvDivisions, QStringLiteral("South"));
+    EXPECT_EQ(RunWithDialog(W().GroupAdd,
+                            [](const Dialog &d) {
+                                EXPECT_EQ(d.form.windowTitle(), QStringLiteral("Группа"));
+                                return Fill(d, "S-Second", "/g/s2");
+                            }),
+              1);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Title FROM Divisions ORDER BY Title")),
+              (QStringList{"East", "North", "South"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Enabled, Title FROM Courses ORDER BY Title")),
+              (QStringList{"1|Algebra", "0|Biology", "1|Chemistry"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT DivisionID, Enabled FROM Groups WHERE Title='S-Second'")),
+              QStringList{"2|1"});
+    // The lists show the new rows (where the datasets hold them until they are next reopened).
+    const auto sorted = [](QStringList texts) {
+        texts.sort();
+        return texts;
+    };
+    EXPECT_EQ(sorted(Texts(W().lvDivisions)), (QStringList{"East", "North", "South"}));
+    EXPECT_EQ(sorted(Texts(W().lvGroups)), (QStringList{"S-Group", "S-Second"}));
+    EXPECT_EQ(sorted(Texts(W().lvCourses)), (QStringList{"Algebra", "Biology", "Chemistry"}));
+}
+
+TEST_F(RecordHandlersTest, CancelledDivisionAddLeavesNoRowAndKeepsTheHintHidden)
+{
+    W().lblAddDivision->show();
+    EXPECT_EQ(RunWithDialog(W().DivisionAdd,
+                            [&](const Dialog &d) {
+                                EXPECT_TRUE(W().lblAddDivision->isHidden()); // hidden before the dialog
+                                return d.cancel();
+                            }),
+              1);
+    EXPECT_TRUE(W().lblAddDivision->isHidden());
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Divisions")), 2);
+    EXPECT_EQ(Texts(W().lvDivisions), (QStringList{"North", "South"}));
+    EXPECT_EQ(DM->qDivision->State(), DbDataSetState::Browse);
+}
+
+TEST_F(RecordHandlersTest, EditActionsAndDoubleClicksEditTheListsCurrentItem)
+{
+    W().show();
+    struct Case {
+        ListView *list;
+        QAction *edit;
+        const char *title;
+        const char *table;
+    };
+    Select(W().lvDivisions, QStringLiteral("South"));
+    const Case cases[] = {{W().lvDivisions, W().DivisionEdit, "South", "Divisions"},
+                          {W().lvGroups, W().GroupEdit, "S-Group", "Groups"},
+                          {W().lvCourses, W().CourseEdit, "Biology", "Courses"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        W().tcMain->setCurrentWidget(c.list == W().lvCourses ? W().tabCourses : W().tabGroups);
+        Select(c.list, QString::fromUtf8(c.title));
+        // The action edits the current item's row.
+        EXPECT_EQ(RunWithDialog(c.edit,
+                                [&](const Dialog &d) {
+                                    EXPECT_EQ(d.edTitle()->text(), QString::fromUtf8(c.title));
+                                    d.retype(d.edNotes(), QStringLiteral("by action"));
+                                    return d.ok();
+                                }),
+                  1);
+        EXPECT_EQ(Rows(QStringLiteral("SELECT Notes FROM %1 WHERE Title='%2'").arg(c.table, c.title)),
+                  QStringList{"by action"});
+        // A double-click on the item does the same.
+        QListWidgetItem *item = c.list->findItems(QString::fromUtf8(c.title), Qt::MatchExactly).first();
+        int shown = 0;
+        {
+            ModalRunner::Scoped runner([&](QDialog &form) {
+                ++shown;
+                const Dialog d{form};
+                d.retype(d.edNotes(), QStringLiteral("by double-click"));
+                return d.ok();
+            });
+            const QPoint at = c.list->visualItemRect(item).center();
+            QTest::mousePress(c.list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(c.list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(c.list->viewport(), Qt::LeftButton, {}, at);
+        }
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(Rows(QStringLiteral("SELECT Notes FROM %1 WHERE Title='%2'").arg(c.table, c.title)),
+                  QStringList{"by double-click"});
+    }
+}
+
+TEST_F(RecordHandlersEmptyTest, CourseAddOpensTheDialogAlsoOnAnEmptyList)
+{
+    ASSERT_EQ(W().lvCourses->count(), 0);
+    int shown = 0;
+    {
+        ModalRunner::Scoped runner([&](QDialog &form) {
+            ++shown;
+            const Dialog d{form};
+            EXPECT_EQ(d.form.windowTitle(), QStringLiteral("Курс"));
+            EXPECT_TRUE(d.cbEnabled()->isChecked());
+            QTest::keyClicks(d.edTitle(), QStringLiteral("First"));
+            QTest::keyClicks(d.edPath(), QStringLiteral("/c/first"));
+            return d.ok();
+        });
+        ASSERT_TRUE(Run(W().CourseAdd));
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Enabled, Title, Path FROM Courses")),
+              QStringList{"1|First|/c/first"});
+    EXPECT_EQ(Texts(W().lvCourses), QStringList{"First"});
+}
+
+TEST_F(RecordHandlersEmptyTest, EditOnAnEmptyListDoesNothing)
+{
+    int shown = 0;
+    ModalRunner::Scoped runner([&](QDialog &) {
+        ++shown;
+        return int(QDialog::Accepted);
+    });
+    for (QAction *edit : {W().DivisionEdit, W().GroupEdit, W().CourseEdit})
+        EXPECT_FALSE(Run(edit)) << edit->objectName().toStdString();
+    EXPECT_EQ(shown, 0);
+    // Without a division there is no group to add either.
+    EXPECT_FALSE(Run(W().GroupAdd));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Groups")), 0);
+}
+
+TEST_F(RecordHandlersTest, RefusedPostIsShownAndTheWindowGoesOn)
+{
+    EXPECT_EQ(RunWithDialog(W().DivisionAdd, [](const Dialog &d) { return Fill(d, "South", "/again"); }), 1);
+    ASSERT_EQ(ConfigurationErrors().size(), 1);
+    EXPECT_TRUE(ConfigurationErrors().first().contains(QStringLiteral("UNIQUE")))
+        << ConfigurationErrors().first().toStdString();
+    EXPECT_EQ(DM->qDivision->State(), DbDataSetState::Insert);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Divisions")), 2);
+
+    // Editing again shows the entered values; a new title posts the row.
+    EXPECT_EQ(RunWithDialog(W().DivisionEdit,
+                            [](const Dialog &d) {
+                                EXPECT_EQ(d.edPath()->text(), QStringLiteral("/again"));
+                                d.retype(d.edTitle(), QStringLiteral("West"));
+                                return d.ok();
+                            }),
+              1);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Title, Path FROM Divisions WHERE DivisionID > 2")),
+              QStringList{"West|/again"});
+}

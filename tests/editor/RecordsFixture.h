@@ -1,0 +1,175 @@
+// A configuration file in a temporary folder, opened by a fresh data module, with every question
+// answered by a scripted dialog service. What the file holds is read back through a connection of
+// its own, as another program would see it.
+#pragma once
+
+#include "DataModule.h"
+#include "EditorLanguage.h"
+#include "Main.h"
+#include "ui/ActionUpdater.h"
+#include "ui/ListView.h"
+#include "ui/ScriptedDialogService.h"
+#include "ui/TranslationTable.h"
+
+#include <Morvel.Common.h>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sqlite3.h>
+
+class RecordsFixture : public ::testing::Test
+{
+protected:
+    // Rows written into the new file before the data module opens it.
+    virtual QString SeedSql() const { return {}; }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_file = m_dir.filePath(QStringLiteral("records.mvcfg"));
+        // The program runs with the Russian table in force; so do the tests.
+        MVCommon::SetLocaleService({});
+        EditorLanguage::Start();
+        m_dm = std::make_unique<TDM>();
+        DM->CreateConfig(m_file);
+        if (!SeedSql().isEmpty())
+            Exec(SeedSql());
+        Open();
+    }
+
+    // Opens the file as the program does.
+    virtual void Open() { DM->OpenConfig(m_file); }
+
+    void TearDown() override
+    {
+        m_window.reset();
+        m_dm.reset();
+        TranslationTable::Clear();
+    }
+
+    // Runs statements on the file through a connection of its own.
+    void Exec(const QString &sql) const
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(m_file.toUtf8().constData(), &db), SQLITE_OK);
+        char *error = nullptr;
+        const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+        const QString message = QString::fromUtf8(error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << message.toStdString();
+    }
+
+    // The rows of a query on the file, each as its columns joined by "|" (NULL as "NULL").
+    QStringList Rows(const QString &sql) const
+    {
+        QStringList rows;
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(m_file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << "cannot open " << m_file.toStdString();
+            sqlite3_close(db);
+            return rows;
+        }
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << sqlite3_errmsg(db);
+        } else {
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                QStringList columns;
+                for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+                    columns << (sqlite3_column_type(stmt, i) == SQLITE_NULL
+                                    ? QStringLiteral("NULL")
+                                    : QString::fromUtf8(
+                                          reinterpret_cast<const char *>(sqlite3_column_text(stmt, i))));
+                rows << columns.join(QLatin1Char('|'));
+            }
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return rows;
+    }
+
+    int Count(const QString &sql) const
+    {
+        const QStringList rows = Rows(sql);
+        return rows.isEmpty() ? -1 : rows.first().toInt();
+    }
+
+    // The errors shown in the "Configuration Error" dialog so far.
+    QStringList ConfigurationErrors() const
+    {
+        QStringList texts;
+        for (const ScriptedDialogService::Asked &asked : m_dialogs.AskedDialogs())
+            if (asked.request == ScriptedDialogService::Request::Error &&
+                asked.caption == QStringLiteral("Configuration Error"))
+                texts << asked.text;
+        return texts;
+    }
+
+    // The questions asked so far, in order.
+    QStringList Questions() const
+    {
+        QStringList texts;
+        for (const ScriptedDialogService::Asked &asked : m_dialogs.AskedDialogs())
+            if (asked.request == ScriptedDialogService::Request::Ask)
+                texts << asked.text;
+        return texts;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_file;
+    ScriptedDialogService m_dialogs;
+    ScopedDialogService m_scopedDialogs{m_dialogs};
+    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<TfrmMain> m_window;
+};
+
+// The same with the main window open on the file, its editor shown.
+class RecordsWindowFixture : public RecordsFixture
+{
+protected:
+    void Open() override
+    {
+        m_window = std::make_unique<TfrmMain>();
+        DM->OpenConfig(m_file);
+        m_window->ShowEditor();
+        m_window->Updater()->UpdateActions();
+    }
+
+    TfrmMain &W() { return *m_window; }
+
+    // Runs an action as the user does; answers whether its handler ran.
+    bool Run(QAction *action) { return W().Execute(action); }
+
+    // The texts of a list's items, top to bottom.
+    static QStringList Texts(const ListView *list)
+    {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text();
+        return texts;
+    }
+
+    // Switches a list into selection mode through its toggle action and ticks the named items.
+    void Tick(QAction *toggle, ListView *list, const QStringList &titles)
+    {
+        if (!list->EditMode()) {
+            ASSERT_TRUE(Run(toggle));
+        }
+        ASSERT_TRUE(list->EditMode());
+        for (const QString &title : titles) {
+            const QList<QListWidgetItem *> found = list->findItems(title, Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1) << title.toStdString();
+            found.first()->setCheckState(Qt::Checked);
+        }
+    }
+
+    // Makes the list item with this title current, as a click does.
+    void Select(ListView *list, const QString &title)
+    {
+        const QList<QListWidgetItem *> found = list->findItems(title, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << title.toStdString();
+        list->setCurrentItem(found.first());
+    }
+};
