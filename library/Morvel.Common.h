@@ -9,6 +9,11 @@ class MVCommon
 public:
     MVCommon() = delete;
 
+    // Appends "<local date-time>: <Value>\n" to FileName as UTF-8, creating the file's folder (with every
+    // missing parent) first. Raises EArgumentException for a name without a folder part and
+    // EInOutError when the folder or the file cannot be written.
+    static void WriteLog(const QString &FileName, const QString &Value);
+
     // The desktop's two-letter language code, or the empty text where the platform offers no
     // locale service (as on Linux).
     static QString GetLangID();

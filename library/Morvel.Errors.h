@@ -31,3 +31,36 @@ class EInOutError : public Exception
 public:
     using Exception::Exception;
 };
+
+// An index outside a list's bounds.
+class EArgumentOutOfRangeException : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// An argument that the routine cannot work with, such as a path without a folder part.
+class EArgumentException : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// A stream that holds fewer bytes than a record claims, or that refuses the bytes written to it.
+class EStreamError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+class EReadError : public EStreamError
+{
+public:
+    using EStreamError::EStreamError;
+};
+
+class EWriteError : public EStreamError
+{
+public:
+    using EStreamError::EStreamError;
+};

@@ -1,0 +1,405 @@
+#include "ConfigSettings.h"
+
+#include "Morvel.Errors.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <variant>
+
+namespace
+{
+using S = TMorvelSettings;
+using json = nlohmann::json;
+
+// How a member of settings.json reaches its field: through the field's property.
+template <class T> struct Prop {
+    T (S::*get)() const;
+    void (S::*set)(T);
+};
+struct TextProp {
+    const QString &(S::*get)() const;
+    void (S::*set)(const QString &);
+};
+struct MRUProp {
+};
+
+using Accessor = std::variant<TextProp, Prop<qint32>, Prop<TAlphaColor>, Prop<quint8>, Prop<bool>,
+                              Prop<float>, Prop<double>, MRUProp>;
+
+template <class T> Accessor P(T (S::*get)() const, void (S::*set)(T))
+{
+    return Prop<T>{get, set};
+}
+Accessor P(const QString &(S::*get)() const, void (S::*set)(const QString &))
+{
+    return TextProp{get, set};
+}
+
+struct Member {
+    const char *name;
+    Accessor access;
+};
+
+// The stored fields, in the order of their declaration, which is the order of the file. A member's
+// name is its field's name without the "F", starting in lower case.
+const std::array<Member, 45> &Members()
+{
+    static const std::array<Member, 45> members{{
+        {"settingsFileName", P(&S::SettingsFileName, &S::SetSettingsFileName)},
+        {"stylesDir", P(&S::StylesDir, &S::SetStylesDir)},
+        {"mainFormTop", P(&S::MainFormTop, &S::SetMainFormTop)},
+        {"mainFormLeft", P(&S::MainFormLeft, &S::SetMainFormLeft)},
+        {"mainFormWidth", P(&S::MainFormWidth, &S::SetMainFormWidth)},
+        {"mainFormHeight", P(&S::MainFormHeight, &S::SetMainFormHeight)},
+        {"style", P(&S::Style, &S::SetStyle)},
+        {"styled", P(&S::Styled, &S::SetStyled)},
+        {"fontColor", P(&S::FontColor, &S::SetFontColor)},
+        {"fonthigHlightColor", P(&S::FontHighlightColor, &S::SetFontHighlightColor)},
+        {"spellLanguage", P(&S::SpellLanguage, &S::SetSpellLanguage)},
+        {"liveSpell", P(&S::LiveSpell, &S::SetLiveSpell)},
+        {"labelColor", P(&S::LabelColor, &S::SetLabelColor)},
+        {"accentColor", P(&S::AccentColor, &S::SetAccentColor)},
+        {"mRU", MRUProp{}},
+        {"mRUFileName", P(&S::MRUFileName, &S::SetMRUFileName)},
+        {"scale", P(&S::Scale, &S::SetScale)},
+        {"spellDBFilename", P(&S::SpellDBFilename, &S::SetSpellDBFilename)},
+        {"spellLangsCount", P(&S::SpellLangsCount, &S::SetSpellLangsCount)},
+        {"fontParaColor", P(&S::FontParaColor, &S::SetFontParaColor)},
+        {"spellLanguageIndex", P(&S::SpellLanguageIndex, &S::SetSpellLanguageIndex)},
+        {"logFileName", P(&S::LogFileName, &S::SetLogFileName)},
+        {"autoSettingsPanelImage", P(&S::AutoSettingsPanelImage, &S::SetAutoSettingsPanelImage)},
+        {"autoSettingsPanelTable", P(&S::AutoSettingsPanelTable, &S::SetAutoSettingsPanelTable)},
+        {"autoSettingsPanelMedia", P(&S::AutoSettingsPanelMedia, &S::SetAutoSettingsPanelMedia)},
+        {"autoSettingsPanel3D", P(&S::AutoSettingsPanel3D, &S::SetAutoSettingsPanel3D)},
+        {"playInsertedeMedia", P(&S::PlayInsertedeMedia, &S::SetPlayInsertedeMedia)},
+        {"confirmDelete", P(&S::ConfirmDelete, &S::SetConfirmDelete)},
+        {"rVEDefaultVAlign", P(&S::RVEDefaultVAlign, &S::SetRVEDefaultVAlign)},
+        {"backupOnSave", P(&S::BackupOnSave, &S::SetBackupOnSave)},
+        {"savePeriodical", P(&S::SavePeriodical, &S::SetSavePeriodical)},
+        {"savePeriod", P(&S::SavePeriod, &S::SetSavePeriod)},
+        {"language", P(&S::Language, &S::SetLanguage)},
+        {"rVEUseVCLTheme", P(&S::RVEUseVCLTheme, &S::SetRVEUseVCLTheme)},
+        {"uppodLastUsedSkinVideo", P(&S::UppodLastUsedSkinVideo, &S::SetUppodLastUsedSkinVideo)},
+        {"uppodLastUsedSkinAudio", P(&S::UppodLastUsedSkinAudio, &S::SetUppodLastUsedSkinAudio)},
+        {"uppodSkinsDir", P(&S::UppodSkinsDir, &S::SetUppodSkinsDir)},
+        {"newDocNumber", P(&S::NewDocNumber, &S::SetNewDocNumber)},
+        {"documentDir", P(&S::DocumentDir, &S::SetDocumentDir)},
+        {"mainFontName", P(&S::MainFontName, &S::SetMainFontName)},
+        {"mainFontSize", P(&S::MainFontSize, &S::SetMainFontSize)},
+        {"showSelectionToolbar", P(&S::ShowSelectionToolbar, &S::SetShowSelectionToolbar)},
+        {"showExportToJSON", P(&S::ShowExportToJSON, &S::SetShowExportToJSON)},
+        {"styleDark", P(&S::StyleDark, &S::SetStyleDark)},
+        {"styleAutoDark", P(&S::StyleAutoDark, &S::SetStyleAutoDark)},
+    }};
+    return members;
+}
+
+const QString kNotAnObject = QStringLiteral("The input value is not a valid Object");
+
+std::string AsciiLower(std::string_view text)
+{
+    std::string lower(text);
+    for (char &c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing. The byte form is fixed: no white space, every "/" escaped, everything from U+0080 up
+// as \uXXXX, so the file is pure ASCII.
+
+void WriteText(QByteArray &out, const QString &text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    out += '"';
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        switch (u) {
+        case u'"':
+            out += "\\\"";
+            break;
+        case u'\\':
+            out += "\\\\";
+            break;
+        case u'/':
+            out += "\\/";
+            break;
+        case u'\b':
+            out += "\\b";
+            break;
+        case u'\t':
+            out += "\\t";
+            break;
+        case u'\n':
+            out += "\\n";
+            break;
+        case u'\f':
+            out += "\\f";
+            break;
+        case u'\r':
+            out += "\\r";
+            break;
+        default:
+            if (u < 0x20 || u >= 0x80) {
+                out += "\\u";
+                out += hex[(u >> 12) & 0xF];
+                out += hex[(u >> 8) & 0xF];
+                out += hex[(u >> 4) & 0xF];
+                out += hex[u & 0xF];
+            } else {
+                out += static_cast<char>(u);
+            }
+        }
+    }
+    out += '"';
+}
+
+// 15 significant digits, no trailing zeros. A value JSON cannot hold (infinite, not a number)
+// goes out as 0, so the file always reads back.
+void WriteFloat(QByteArray &out, double value)
+{
+    out += std::isfinite(value) ? QByteArray::number(value, 'g', 15) : QByteArray("0");
+}
+
+void WriteMRU(QByteArray &out, const TMVMRU &mru)
+{
+    const TMVMRUItemList &items = *mru.MRUItems();
+    out += "{\"items\":{\"ownsObjects\":";
+    out += items.OwnsObjects() ? "true" : "false";
+    out += ",\"listHelper\":[" + QByteArray::number(items.Count()) + "],\"items\":[";
+    for (int slot = 0; slot < items.Capacity(); ++slot) {
+        if (slot > 0)
+            out += ',';
+        if (slot >= items.Count()) {
+            out += "null";
+            continue;
+        }
+        out += "{\"filename\":";
+        WriteText(out, items.Items(slot)->FileName());
+        out += ",\"caption\":";
+        WriteText(out, items.Items(slot)->Caption());
+        out += '}';
+    }
+    out += "]},\"maxCount\":" + QByteArray::number(mru.MaxCount()) + '}';
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading. A member of another kind than its field's reads as 0, False or the empty text.
+
+const json *FindMember(const json &object, std::string_view name)
+{
+    if (!object.is_object())
+        return nullptr;
+    const auto exact = object.find(std::string(name));
+    if (exact != object.end())
+        return &*exact;
+    const std::string lower = AsciiLower(name);
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (AsciiLower(it.key()) == lower)
+            return &*it;
+    return nullptr;
+}
+
+QString ToText(const json &value)
+{
+    return value.is_string() ? QString::fromStdString(value.get_ref<const std::string &>()) : QString();
+}
+
+// A signed 32-bit integer; fractions, numbers out of range and other kinds give 0.
+qint32 ToInt32(const json &value)
+{
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<std::uint64_t>();
+        return v <= std::uint64_t(std::numeric_limits<qint32>::max()) ? qint32(v) : 0;
+    }
+    if (value.is_number_integer()) {
+        const auto v = value.get<std::int64_t>();
+        return v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max() ? qint32(v)
+                                                                                                  : 0;
+    }
+    return 0;
+}
+
+double ToDouble(const json &value)
+{
+    const double v = value.is_number() ? value.get<double>() : 0.0;
+    return std::isfinite(v) ? v : 0.0;
+}
+
+std::unique_ptr<TMVMRU> ToMRU(const json &value)
+{
+    auto mru = std::make_unique<TMVMRU>();
+    if (const json *maxCount = FindMember(value, "maxCount"))
+        mru->SetMaxCount(ToInt32(*maxCount));
+
+    const json *storage = FindMember(value, "items");
+    if (!storage || !storage->is_object())
+        return mru;
+    const json *owns = FindMember(*storage, "ownsObjects");
+    auto list = std::make_shared<TMVMRUItemList>(owns ? owns->is_boolean() && owns->get<bool>() : true);
+
+    const json *helper = FindMember(*storage, "listHelper");
+    const qint64 stated = helper && helper->is_array() && !helper->empty() ? ToInt32(helper->front()) : 0;
+    const json *slotArray = FindMember(*storage, "items");
+    const qint64 slotCount = slotArray && slotArray->is_array() ? qint64(slotArray->size()) : 0;
+    // The counted slotArray should all hold entries; anything else there is dropped.
+    for (qint64 i = 0; i < std::min(stated, slotCount); ++i) {
+        const json &element = (*slotArray)[size_t(i)];
+        if (!element.is_object())
+            continue;
+        const json *fileName = FindMember(element, "filename");
+        const json *caption = FindMember(element, "caption");
+        list->Add(std::make_unique<TMVMRUItem>(caption ? ToText(*caption) : QString(),
+                                               fileName ? ToText(*fileName) : QString()));
+    }
+    list->SetCapacity(int(std::min<qint64>(slotCount, std::numeric_limits<int>::max())));
+    mru->SetMRUItems(std::move(list));
+    return mru;
+}
+
+struct Reader {
+    TMorvelSettings &settings;
+    const json &value;
+
+    void operator()(const TextProp &p) const { (settings.*p.set)(ToText(value)); }
+    void operator()(const Prop<qint32> &p) const { (settings.*p.set)(ToInt32(value)); }
+    // The bits of the signed number are the colour: -32944 is 0xFFFF7F50.
+    void operator()(const Prop<TAlphaColor> &p) const { (settings.*p.set)(TAlphaColor(ToInt32(value))); }
+    void operator()(const Prop<quint8> &p) const { (settings.*p.set)(quint8(ToInt32(value))); }
+    void operator()(const Prop<bool> &p) const { (settings.*p.set)(value.is_boolean() && value.get<bool>()); }
+    void operator()(const Prop<float> &p) const
+    {
+        const float v = float(ToDouble(value));
+        (settings.*p.set)(std::isfinite(v) ? v : 0.0f);
+    }
+    void operator()(const Prop<double> &p) const { (settings.*p.set)(ToDouble(value)); }
+    // A recent-files member that is no object leaves the list made by the constructor.
+    void operator()(const MRUProp &) const
+    {
+        if (value.is_object())
+            settings.SetMRU(ToMRU(value));
+    }
+};
+
+struct Writer {
+    const TMorvelSettings &settings;
+    QByteArray &out;
+
+    void operator()(const TextProp &p) const { WriteText(out, (settings.*p.get)()); }
+    void operator()(const Prop<qint32> &p) const { out += QByteArray::number((settings.*p.get)()); }
+    void operator()(const Prop<TAlphaColor> &p) const
+    {
+        out += QByteArray::number(qint32((settings.*p.get)()));
+    }
+    void operator()(const Prop<quint8> &p) const { out += QByteArray::number((settings.*p.get)()); }
+    void operator()(const Prop<bool> &p) const { out += (settings.*p.get)() ? "true" : "false"; }
+    void operator()(const Prop<float> &p) const { WriteFloat(out, double((settings.*p.get)())); }
+    void operator()(const Prop<double> &p) const { WriteFloat(out, (settings.*p.get)()); }
+    void operator()(const MRUProp &) const { WriteMRU(out, *settings.MRU()); }
+};
+
+// The text of the file as UTF-8: a byte-order mark names the encoding, otherwise it is UTF-8.
+// Bytes that do not decode become U+FFFD rather than costing the whole file.
+QByteArray ToUtf8(const QByteArray &bytes)
+{
+    const auto encoding = QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8);
+    QStringDecoder decoder(encoding);
+    return QString(decoder(bytes)).toUtf8();
+}
+} // namespace
+
+TConfigManagerSettings::TConfigManagerSettings() : TMorvelSettings(ApplicationFolder) {}
+
+QByteArray TConfigManagerSettings::ToJSONString() const
+{
+    QByteArray out;
+    out.reserve(2048);
+    out += '{';
+    bool first = true;
+    for (const Member &member : Members()) {
+        if (!first)
+            out += ',';
+        first = false;
+        out += '"';
+        out += member.name;
+        out += "\":";
+        std::visit(Writer{*this, out}, member.access);
+    }
+    out += '}';
+    return out;
+}
+
+std::unique_ptr<TConfigManagerSettings> TConfigManagerSettings::FromJSONString(const QByteArray &Text)
+{
+    // The top object's member names in file order: names compare without regard to case, and of
+    // two that differ only in case the later one wins.
+    std::vector<std::string> names;
+    const json::parser_callback_t recordNames = [&names](int depth, json::parse_event_t event, json &parsed) {
+        if (event == json::parse_event_t::key && depth == 1)
+            names.push_back(parsed.get<std::string>());
+        return true;
+    };
+    json document;
+    try {
+        const QByteArray utf8 = ToUtf8(Text);
+        document = json::parse(utf8.cbegin(), utf8.cend(), recordNames);
+    } catch (const json::exception &) {
+        throw EConvertError(kNotAnObject);
+    }
+    if (!document.is_object())
+        throw EConvertError(kNotAnObject);
+
+    QHash<QByteArray, const Member *> byName;
+    for (const Member &member : Members())
+        byName.insert(QByteArray::fromStdString(AsciiLower(member.name)), &member);
+
+    auto settings = std::make_unique<TConfigManagerSettings>();
+    for (const std::string &name : names) {
+        const Member *member = byName.value(QByteArray::fromStdString(AsciiLower(name)));
+        if (!member)
+            continue;
+        std::visit(Reader{*settings, document[name]}, member->access);
+    }
+    return settings;
+}
+
+void TConfigManagerSettings::SaveToFile(const QString &FileName)
+{
+    TMorvelSettings::SaveToFile(FileName);
+    const QByteArray text = ToJSONString();
+    // Written whole to a temporary file that then replaces the old one: a failure mid-way leaves
+    // the previous settings intact.
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        throw EInOutError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
+}
+
+void TConfigManagerSettings::LoadFromFile(std::unique_ptr<TConfigManagerSettings> &Settings)
+{
+    const QString fileName = GetSettingsFileName(ApplicationFolder);
+    std::unique_ptr<TConfigManagerSettings> loaded;
+    if (QFileInfo(fileName).isFile()) {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            throw EInOutError(
+                QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw EInOutError(
+                QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
+        loaded = FromJSONString(bytes);
+    } else {
+        loaded = std::make_unique<TConfigManagerSettings>();
+    }
+    loaded->SetupDirsAndFiles(ApplicationFolder);
+    Settings = std::move(loaded);
+}

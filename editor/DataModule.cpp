@@ -1,0 +1,363 @@
+#include "DataModule.h"
+
+#include "ConfigSettings.h"
+#include "Morvel.Common.h"
+#include "Morvel.Errors.h"
+
+#include <QDebug>
+#include <QStringList>
+#include <array>
+
+TDM *DM = nullptr;
+TConfigManagerSettings *Settings = nullptr;
+
+namespace
+{
+
+TDM::LoadErrorHandler &LoadErrorHook()
+{
+    static TDM::LoadErrorHandler handler;
+    return handler;
+}
+
+// The schema of a new configuration. The reader opens the same file, so every line, blank and
+// empty line is part of the format: SQLite keeps each CREATE text as written.
+const std::array<const char *, 63> CreateConfigLines = {
+    "CREATE TABLE [Apperance](",
+    "    [VisualTheme] NVARCHAR, ",
+    "    [Language] CHAR(2));",
+    "",
+    "CREATE TABLE [Courses](",
+    "    [CourseID] INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL UNIQUE, ",
+    "    [Enabled] BOOL, ",
+    "    [Title] NVARCHAR NOT NULL UNIQUE, ",
+    "    [Path] NVARCHAR, ",
+    "    [Notes] TEXT);",
+    "",
+    "CREATE TABLE [Divisions](",
+    "    [DivisionID] INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL UNIQUE, ",
+    "    [Enabled] BOOL NOT NULL DEFAULT 1, ",
+    "    [Title] NVARCHAR NOT NULL UNIQUE, ",
+    "    [Path] NVARCHAR NOT NULL, ",
+    "    [Notes] TEXT);",
+    "",
+    "CREATE TABLE [Groups](",
+    "  [GroupID] INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL UNIQUE, ",
+    "  [DivisionID] INTEGER NOT NULL REFERENCES [Divisions]([DivisionID]) ON DELETE CASCADE ON UPDATE "
+    "CASCADE, ",
+    "  [Enabled] BOOL NOT NULL DEFAULT 1, ",
+    "  [Title] NVARCHAR NOT NULL UNIQUE, ",
+    "  [Path] NVARCHAR NOT NULL, ",
+    "  [Notes] TEXT);",
+    "",
+    "CREATE TABLE [GroupsCourses](",
+    "  [GroupID] INTEGER NOT NULL, ",
+    "  [CourseID] INTEGER NOT NULL);",
+    "",
+    "CREATE TABLE [Main](",
+    "  [AutoConfig] BOOLEAN DEFAULT 1, ",
+    "  [BasePathForCourses] NVARCHAR, ",
+    "  [BasePathForGroups] NVARCHAR, ",
+    "  [AllowUserRegistration] BOOLEAN DEFAULT 0, ",
+    "  [WriteBookHistory] BOOLEAN DEFAULT 1, ",
+    "  [ViewBookHistory] BOOLEAN DEFAULT 1, ",
+    "  [ViewRecentBooks] BOOLEAN DEFAULT 0, ",
+    "  [ViewToolbar] BOOLEAN DEFAULT 1, ",
+    "  [ViewMenu] BOOLEAN DEFAULT 1, ",
+    "  [AllowUpdateBookHistory] BOOLEAN DEFAULT 0, ",
+    "  [AllowClearBookHistory] BOOLEAN DEFAULT 0);",
+    "",
+    "CREATE TABLE [Report](",
+    "  [AllowExport] BOOLEAN DEFAULT 0, ",
+    "  [AllowPrint] BOOLEAN DEFAULT 0, ",
+    "  [AutoSave] BOOLEAN DEFAULT 0, ",
+    "  [Format] INTEGER DEFAULT 0, ",
+    "  [FolderName] NVARCHAR DEFAULT '%USER%');",
+    "",
+    "CREATE UNIQUE INDEX [IDX_Course_Title]",
+    "ON [Courses](",
+    "    [Title]);",
+    "",
+    "CREATE UNIQUE INDEX [IDX_Division_Title]",
+    "ON [Divisions](",
+    "    [Title]);",
+    "",
+    "CREATE INDEX [IDX_Group_Course_Group] ON [GroupsCourses]([GroupID]);",
+    "",
+    "CREATE UNIQUE INDEX [IDX_Group_Title] ON [Groups]([Title]);",
+    "",
+    "",
+};
+
+const QString GroupsSQL = QStringLiteral("SELECT * FROM Groups WHERE DivisionID=:DivisionID ORDER BY Title");
+
+} // namespace
+
+TDM::TDM(QObject *parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("DM"));
+    CreateComponents();
+    if (!DM)
+        DM = this;
+    DataModuleCreate();
+}
+
+TDM::~TDM()
+{
+    Connection->Close();
+    DataModuleDestroy();
+    if (DM == this)
+        DM = nullptr;
+}
+
+void TDM::SetLoadErrorHandler(LoadErrorHandler handler)
+{
+    LoadErrorHook() = std::move(handler);
+}
+
+void TDM::DataModuleCreate()
+{
+    try {
+        TConfigManagerSettings::LoadFromFile(m_settings);
+    } catch (const std::exception &error) {
+        // The window reads the settings at once, so the run goes on with the defaults, as when
+        // there is no settings file; the user is told why.
+        if (LoadErrorHook())
+            LoadErrorHook()(error);
+        else
+            qWarning().noquote() << "Settings could not be loaded:" << error.what();
+        m_settings = std::make_unique<TConfigManagerSettings>();
+        m_settings->SetupDirsAndFiles(TConfigManagerSettings::ApplicationFolder);
+    }
+    Settings = m_settings.get();
+}
+
+void TDM::DataModuleDestroy()
+{
+    if (Settings == m_settings.get())
+        Settings = nullptr;
+    m_settings.reset();
+}
+
+void TDM::CreateComponents()
+{
+    Connection = new DbConnection(this);
+    Connection->setObjectName(QStringLiteral("Connection"));
+    Connection->Params() << QStringLiteral("DriverID=SQLite");
+
+    auto makeDataSet = [this](const char *name, const QString &sql) {
+        auto *dataSet = new DbDataSet(this);
+        dataSet->setObjectName(QString::fromLatin1(name));
+        dataSet->SetConnection(Connection);
+        dataSet->SetSQL(sql);
+        return dataSet;
+    };
+    using T = DbFieldType;
+
+    qMain = makeDataSet("qMain", QStringLiteral("SELECT * FROM Main"));
+    qMainAutoConfig = qMain->AddField(QStringLiteral("AutoConfig"), T::Boolean);
+    qMainBasePathForCourses = qMain->AddField(QStringLiteral("BasePathForCourses"), T::Text);
+    qMainBasePathForGroups = qMain->AddField(QStringLiteral("BasePathForGroups"), T::Text);
+    qMainAllowUserRegistration = qMain->AddField(QStringLiteral("AllowUserRegistration"), T::Boolean);
+    qMainWriteBookHistory = qMain->AddField(QStringLiteral("WriteBookHistory"), T::Boolean);
+    qMainViewBookHistory = qMain->AddField(QStringLiteral("ViewBookHistory"), T::Boolean);
+    qMainViewRecentBooks = qMain->AddField(QStringLiteral("ViewRecentBooks"), T::Boolean);
+    qMainViewToolbar = qMain->AddField(QStringLiteral("ViewToolbar"), T::Boolean);
+    qMainViewMenu = qMain->AddField(QStringLiteral("ViewMenu"), T::Boolean);
+    qMainAllowUpdateBookHistory = qMain->AddField(QStringLiteral("AllowUpdateBookHistory"), T::Boolean);
+    qMainAllowClearBookHistory = qMain->AddField(QStringLiteral("AllowClearBookHistory"), T::Boolean);
+
+    qDivision = makeDataSet("qDivision", QStringLiteral("SELECT * FROM Divisions ORDER BY Title"));
+    qDivisionDivisionID = qDivision->AddField(QStringLiteral("DivisionID"), T::AutoInc);
+    qDivisionEnabled = qDivision->AddField(QStringLiteral("Enabled"), T::Boolean, true);
+    qDivisionTitle = qDivision->AddField(QStringLiteral("Title"), T::Text, true);
+    qDivisionPath = qDivision->AddField(QStringLiteral("Path"), T::Text, true);
+    qDivisionNotes = qDivision->AddField(QStringLiteral("Notes"), T::Memo);
+    qDivision->AfterInsert = [this](DbDataSet &d) { qDivisionAfterInsert(d); };
+    qDivision->AfterScroll = [this](DbDataSet &d) { qDivisionAfterScroll(d); };
+
+    qGroup = makeDataSet("qGroup", GroupsSQL);
+    qGroupGroupID = qGroup->AddField(QStringLiteral("GroupID"), T::AutoInc);
+    qGroupDivisionID = qGroup->AddField(QStringLiteral("DivisionID"), T::Integer, true);
+    qGroupEnabled = qGroup->AddField(QStringLiteral("Enabled"), T::Boolean, true);
+    qGroupTitle = qGroup->AddField(QStringLiteral("Title"), T::Text, true);
+    qGroupPath = qGroup->AddField(QStringLiteral("Path"), T::Text, true);
+    qGroupNotes = qGroup->AddField(QStringLiteral("Notes"), T::Memo);
+    qGroup->AfterInsert = [this](DbDataSet &d) { qGroupAfterInsert(d); };
+    qGroup->AfterScroll = [this](DbDataSet &d) { qGroupAfterScroll(d); };
+
+    qCourse = makeDataSet("qCourse", QStringLiteral("SELECT * FROM Courses ORDER BY Title"));
+    qCourseCourseID = qCourse->AddField(QStringLiteral("CourseID"), T::AutoInc);
+    qCourseEnabled = qCourse->AddField(QStringLiteral("Enabled"), T::Boolean);
+    qCourseTitle = qCourse->AddField(QStringLiteral("Title"), T::Text, true);
+    qCoursePath = qCourse->AddField(QStringLiteral("Path"), T::Text);
+    qCourseNotes = qCourse->AddField(QStringLiteral("Notes"), T::Memo);
+    qCourse->AfterInsert = [this](DbDataSet &d) { qCourseAfterInsert(d); };
+
+    qGroupCourses = makeDataSet("qGroupCourses",
+                                QStringLiteral("SELECT gc.CourseID, c.Title, c.Path FROM Courses as c\n"
+                                               "LEFT JOIN GroupsCourses as gc on c.CourseID=gc.CourseID\n"
+                                               "WHERE gc.GroupID=:GroupID"));
+    qGroupCoursesTitle = qGroupCourses->AddField(QStringLiteral("Title"), T::Text, true);
+    qGroupCoursesPath = qGroupCourses->AddField(QStringLiteral("Path"), T::Text);
+    qGroupCoursesCourseID = qGroupCourses->AddField(QStringLiteral("CourseID"), T::Integer, true);
+
+    qReport = makeDataSet("qReport", QStringLiteral("SELECT * FROM Report"));
+    qReportAllowExport = qReport->AddField(QStringLiteral("AllowExport"), T::Boolean);
+    qReportAllowPrint = qReport->AddField(QStringLiteral("AllowPrint"), T::Boolean);
+    qReportAutoSave = qReport->AddField(QStringLiteral("AutoSave"), T::Boolean);
+    qReportFormat = qReport->AddField(QStringLiteral("Format"), T::Integer);
+    qReportFolderName = qReport->AddField(QStringLiteral("FolderName"), T::Text);
+    qReportFormat->OnGetText = [this](DbField &f, QString &text, bool display) {
+        qReportFormatGetText(f, text, display);
+    };
+    qReportFormat->OnSetText = [this](DbField &f, const QString &text) { qReportFormatSetText(f, text); };
+}
+
+QString TDM::CreateConfigScript()
+{
+    QString text;
+    for (const char *line : CreateConfigLines) {
+        text += QString::fromUtf8(line);
+        text += u'\n';
+    }
+    return text;
+}
+
+void TDM::CreateConfig(const QString &FileName)
+{
+    Connection->Close();
+    Connection->SetDatabase(FileName);
+    Connection->Open();
+    Connection->ExecSQL(CreateConfigScript());
+    Connection->ExecSQL(QStringLiteral("INSERT INTO Main (AutoConfig) VALUES (1);"));
+    Connection->ExecSQL(QStringLiteral("INSERT INTO Report (AllowExport) VALUES (0);"));
+    Connection->ExecSQL(QStringLiteral("INSERT INTO Apperance (Language) VALUES ('RU');"));
+    Connection->Close();
+}
+
+void TDM::OpenConfig(const QString &FileName)
+{
+    Connection->Close();
+    Connection->Params().clear();
+    Connection->SetDatabase(FileName);
+    Connection->Params() << QStringLiteral("DriverID=SQLite") << QStringLiteral("SharedCache=False")
+                         << QStringLiteral("LockingMode=Normal") << QStringLiteral("Synchronous=Normal");
+    Connection->SetLockWait(true);
+    Connection->Open();
+
+    qMain->Open();
+    qReport->Open();
+    qGroup->Open();
+    qCourse->Open();
+    qDivision->Open();
+    qDivision->First();
+
+    // The option tables hold exactly one row; a file without it gets one with the table's defaults.
+    if (qMain->RecordCount() == 0) {
+        qMain->Append();
+        qMain->Post();
+    }
+    if (qReport->RecordCount() == 0) {
+        qReport->Append();
+        qReport->Post();
+    }
+    // The option controls write straight into these rows; saving posts them.
+    qMain->Edit();
+    qReport->Edit();
+}
+
+void TDM::qDivisionAfterScroll(DbDataSet &)
+{
+    // A division without a key (none, or one being appended) gives 0, which matches no group.
+    qGroup->Open(GroupsSQL, {qDivisionDivisionID->AsInteger()});
+    // Opening an empty group list moves no group, so the courses of the previous group would stay;
+    // with no current group the courses list is empty instead.
+    if (qGroup->IsEmpty())
+        qGroupAfterScroll(*qGroup);
+}
+
+void TDM::qGroupAfterScroll(DbDataSet &)
+{
+    qGroupCourses->Close();
+    qGroupCourses->SetParamValue(QStringLiteral("GroupID"), qGroupGroupID->AsInteger());
+    qGroupCourses->Open();
+}
+
+void TDM::qDivisionAfterInsert(DbDataSet &)
+{
+    qDivisionEnabled->SetAsBoolean(true);
+}
+
+void TDM::qGroupAfterInsert(DbDataSet &)
+{
+    qGroupDivisionID->SetAsInteger(qDivisionDivisionID->AsInteger());
+    qGroupEnabled->SetAsBoolean(true);
+}
+
+void TDM::qCourseAfterInsert(DbDataSet &)
+{
+    qCourseEnabled->SetAsBoolean(true);
+}
+
+void TDM::qReportFormatGetText(DbField &Sender, QString &Text, bool)
+{
+    // NULL reads as 0; anything that is not 0 or 1 (also a stray text) shows as "Text".
+    const QVariant value = Sender.Value();
+    bool ok = true;
+    const qint64 format = value.isNull() ? 0 : value.toLongLong(&ok);
+    if (ok && format == 0)
+        Text = QStringLiteral("HTML");
+    else if (ok && format == 1)
+        Text = QStringLiteral("PDF");
+    else
+        Text = QStringLiteral("Text");
+}
+
+void TDM::qReportFormatSetText(DbField &Sender, const QString &Text)
+{
+    if (Text == u"HTML")
+        Sender.SetAsInteger(0);
+    else if (Text == u"PDF")
+        Sender.SetAsInteger(1);
+    else
+        Sender.SetAsInteger(2);
+}
+
+int TDM::GetDependedRecordsCount(TDlgEditType TableType, int ID)
+{
+    QString sql;
+    switch (TableType) {
+    case detCourses:
+        sql = QStringLiteral("SELECT COUNT(CourseID) FROM GroupsCourses WHERE CourseID=:CourseID");
+        break;
+    case detDivisions:
+        sql = QStringLiteral("SELECT COUNT(GroupID) FROM Groups WHERE DivisionID=:DivisionID");
+        break;
+    case detGroups:
+        sql = QStringLiteral("SELECT COUNT(GroupID) FROM GroupsCourses WHERE GroupID=:GroupID");
+        break;
+    default:
+        throw Exception(QStringLiteral("Unknown record kind %1").arg(int(TableType)));
+    }
+    DbDataSet query;
+    query.SetConnection(Connection);
+    query.Open(sql, {ID});
+    return int(query.Fields().first()->AsInteger());
+}
+
+bool TDM::IsCourseInGroup(int GroupID, int CourseID)
+{
+    DbDataSet query;
+    query.SetConnection(Connection);
+    query.Open(QStringLiteral(
+                   "SELECT COUNT(CourseID) FROM GroupsCourses WHERE GroupID=:GroupID AND CourseID=:CourseID"),
+               {GroupID, CourseID});
+    return query.Fields().first()->AsInteger() > 0;
+}
+
+void TDM::WriteLog(const QString &Value)
+{
+    if (IsWriteLog && Settings)
+        MVCommon::WriteLog(Settings->LogFileName(), Value);
+}

@@ -1,0 +1,258 @@
+#include "DbConnection.h"
+
+#include "DbBusyScope.h"
+#include "DbDataSet.h"
+#include "DbError.h"
+#include "DbStatement.h"
+
+#include <sqlite3.h>
+
+namespace
+{
+
+// Finds the value for a statement's parameter: by name in `named`, or else by position in the
+// order in which names first appear in the whole text (`seen` collects them).
+struct ParamSource {
+    const QVariantList *positional = nullptr;
+    const QVariantMap *named = nullptr;
+    QStringList seen;
+    int anonymous = 0;
+
+    QVariant ValueFor(const QString &name)
+    {
+        if (named) {
+            const QString key = name.toLower();
+            for (auto it = named->cbegin(); it != named->cend(); ++it)
+                if (it.key().toLower() == key)
+                    return it.value();
+            throw DbError(QStringLiteral("No value given for parameter :%1").arg(name), SQLITE_MISUSE);
+        }
+        int index;
+        if (name.isEmpty()) {
+            index = seen.size() + anonymous++;
+        } else {
+            const QString key = name.toLower();
+            index = int(seen.indexOf(key));
+            if (index < 0) {
+                index = int(seen.size()) + anonymous;
+                seen.append(key);
+            }
+        }
+        if (index >= positional->size())
+            throw DbError(QStringLiteral("No value given for parameter :%1").arg(name), SQLITE_MISUSE);
+        return positional->at(index);
+    }
+};
+
+int RunText(sqlite3 *db, const QString &sql, ParamSource &params)
+{
+    const QByteArray text = sql.toUtf8();
+    const char *pos = text.constData();
+    const char *end = pos + text.size();
+    int changes = 0;
+    while (pos < end) {
+        const char *tail = end;
+        DbStatement statement(db, pos, end, &tail);
+        pos = tail;
+        if (statement.IsEmpty())
+            continue; // blanks or a comment between statements
+        for (int i = 1, n = statement.ParamCount(); i <= n; ++i)
+            statement.Bind(i, params.ValueFor(statement.ParamName(i)));
+        while (statement.Step()) {
+        }
+        changes = sqlite3_changes(db);
+    }
+    return changes;
+}
+
+} // namespace
+
+DbConnection::DbConnection(QObject *parent) : QObject(parent) {}
+
+DbConnection::~DbConnection()
+{
+    Close();
+    for (DbDataSet *dataSet : std::as_const(m_dataSets))
+        dataSet->m_connection = nullptr;
+}
+
+void DbConnection::SetLockWait(bool wait)
+{
+    m_lockWait = wait;
+    if (m_db)
+        sqlite3_busy_timeout(m_db, m_lockWait ? m_busyTimeout : 0);
+}
+
+void DbConnection::SetBusyTimeout(int ms)
+{
+    m_busyTimeout = ms;
+    if (m_db)
+        sqlite3_busy_timeout(m_db, m_lockWait ? m_busyTimeout : 0);
+}
+
+QString DbConnection::ParamValue(const QString &name) const
+{
+    for (const QString &param : m_params) {
+        const qsizetype eq = param.indexOf(u'=');
+        if (eq > 0 && param.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return param.mid(eq + 1).trimmed();
+    }
+    return {};
+}
+
+void DbConnection::Open()
+{
+    if (m_db)
+        return;
+    DbBusyScope busy;
+    const bool readOnly =
+        ParamValue(QStringLiteral("OpenMode")).compare(u"ReadOnly", Qt::CaseInsensitive) == 0;
+    const bool sharedCache =
+        ParamValue(QStringLiteral("SharedCache")).compare(u"True", Qt::CaseInsensitive) == 0;
+    int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    flags |= sharedCache ? SQLITE_OPEN_SHAREDCACHE : SQLITE_OPEN_PRIVATECACHE;
+
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(m_database.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message =
+            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        throw DbError(message, rc & 0xff, rc);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    m_db = db;
+    try {
+        ApplySettings();
+    } catch (...) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw;
+    }
+    emit connectedChanged(true);
+}
+
+void DbConnection::ApplySettings()
+{
+    sqlite3_busy_timeout(m_db, m_lockWait ? m_busyTimeout : 0);
+
+    QString locking = ParamValue(QStringLiteral("LockingMode")).toUpper();
+    if (locking != u"EXCLUSIVE")
+        locking = QStringLiteral("NORMAL");
+    QString synchronous = ParamValue(QStringLiteral("Synchronous")).toUpper();
+    if (synchronous != u"OFF" && synchronous != u"FULL" && synchronous != u"EXTRA")
+        synchronous = QStringLiteral("NORMAL");
+
+    // The pragma values come from a fixed set above, never from outside text as such.
+    ParamSource none;
+    const QVariantList noValues;
+    none.positional = &noValues;
+    RunText(m_db,
+            QStringLiteral("PRAGMA encoding = 'UTF-8';"
+                           "PRAGMA locking_mode = %1;"
+                           "PRAGMA synchronous = %2;"
+                           "PRAGMA foreign_keys = ON;"
+                           "PRAGMA cache_size = %3;")
+                .arg(locking, synchronous)
+                .arg(DefaultCacheSize),
+            none);
+    // Reading the schema makes a file that is no database fail here, at open, rather than at the
+    // first query; it also waits out (or reports) another program's lock.
+    RunText(m_db, QStringLiteral("SELECT count(*) FROM sqlite_master;"), none);
+    // A read-only file cannot change its journal mode; it keeps whatever it has.
+    if (!sqlite3_db_readonly(m_db, "main"))
+        RunText(m_db, QStringLiteral("PRAGMA journal_mode = DELETE;"), none);
+}
+
+void DbConnection::Close()
+{
+    if (!m_db)
+        return;
+    for (DbDataSet *dataSet : std::as_const(m_dataSets))
+        dataSet->ConnectionClosing();
+    // Uncommitted work is rolled back by SQLite when the handle closes.
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    emit connectedChanged(false);
+}
+
+[[noreturn]] void DbConnection::ThrowLastError(int code) const
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("The database connection is closed"), SQLITE_MISUSE);
+    throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), code & 0xff, sqlite3_extended_errcode(m_db));
+}
+
+static void RequireOpen(sqlite3 *db)
+{
+    if (!db)
+        throw DbError(QStringLiteral("The database connection is closed"), SQLITE_MISUSE);
+}
+
+int DbConnection::ExecSQL(const QString &sql, const QVariantList &values)
+{
+    RequireOpen(m_db);
+    DbBusyScope busy;
+    ParamSource params;
+    params.positional = &values;
+    return RunText(m_db, sql, params);
+}
+
+int DbConnection::ExecSQL(const QString &sql, const QVariantMap &values)
+{
+    RequireOpen(m_db);
+    DbBusyScope busy;
+    ParamSource params;
+    params.named = &values;
+    return RunText(m_db, sql, params);
+}
+
+QVariant DbConnection::ExecSQLScalar(const QString &sql, const QVariantList &values)
+{
+    RequireOpen(m_db);
+    DbBusyScope busy;
+    ParamSource params;
+    params.positional = &values;
+    DbStatement statement(m_db, sql);
+    if (statement.IsEmpty())
+        return {};
+    for (int i = 1, n = statement.ParamCount(); i <= n; ++i)
+        statement.Bind(i, params.ValueFor(statement.ParamName(i)));
+    return statement.Step() ? statement.Column(0) : QVariant();
+}
+
+void DbConnection::StartTransaction()
+{
+    ExecSQL(QStringLiteral("BEGIN"));
+}
+
+void DbConnection::Commit()
+{
+    ExecSQL(QStringLiteral("COMMIT"));
+}
+
+void DbConnection::Rollback()
+{
+    ExecSQL(QStringLiteral("ROLLBACK"));
+}
+
+bool DbConnection::InTransaction() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+void DbConnection::SetBusyHook(BusyHook hook)
+{
+    DbBusyScope::SetHook(std::move(hook));
+}
+
+void DbConnection::Attach(DbDataSet *dataSet)
+{
+    if (!m_dataSets.contains(dataSet))
+        m_dataSets.append(dataSet);
+}
+
+void DbConnection::Detach(DbDataSet *dataSet)
+{
+    m_dataSets.removeAll(dataSet);
+}

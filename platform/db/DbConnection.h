@@ -1,0 +1,106 @@
+// A connection to one SQLite database file.
+//
+// Open() applies the settings a configuration file relies on: the file is created when missing
+// (encoding UTF-8), private page cache, locking mode NORMAL, synchronous NORMAL, foreign keys ON,
+// journal mode DELETE, busy timeout 10 000 ms and a page cache of 10 000 pages. The parameter
+// list may override the cache, locking and synchronous settings ("SharedCache=True",
+// "LockingMode=Exclusive", "Synchronous=Off|Full") and open the file read-only
+// ("OpenMode=ReadOnly"). Every failure raises DbError with SQLite's message.
+//
+// Statements take values only through bound parameters (":Name"); a value is never pasted into
+// the SQL text. The connection runs in automatic-commit mode unless StartTransaction() was called.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <functional>
+
+struct sqlite3;
+class DbDataSet;
+
+class DbConnection : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int DefaultBusyTimeout = 10000; // ms
+    static constexpr int DefaultCacheSize = 10000;   // pages
+
+    explicit DbConnection(QObject *parent = nullptr);
+    ~DbConnection() override;
+
+    // The database file. Takes effect at the next Open().
+    QString Database() const { return m_database; }
+    void SetDatabase(const QString &fileName) { m_database = fileName; }
+
+    // "Name=Value" parameters read at Open(); see the header comment for the names understood.
+    // Unknown names (such as "DriverID=SQLite") are kept and ignored.
+    QStringList &Params() { return m_params; }
+    const QStringList &Params() const { return m_params; }
+
+    // Whether a statement that meets another program's lock waits up to BusyTimeout() (true)
+    // or fails at once (false).
+    bool LockWait() const { return m_lockWait; }
+    void SetLockWait(bool wait);
+
+    // How long a locked file is waited for, in ms. Also the seam tests use to avoid long waits.
+    int BusyTimeout() const { return m_busyTimeout; }
+    void SetBusyTimeout(int ms);
+
+    // Opens the file (no-op when connected). Raises DbError when the file cannot be opened or
+    // is no database; the connection then stays closed.
+    void Open();
+    // Closes every dataset on this connection, then the file. Uncommitted work is rolled back.
+    // A no-op when closed.
+    void Close();
+    bool Connected() const { return m_db != nullptr; }
+
+    // Runs a text of one or more statements, in order. Values go to the named parameters by
+    // position, in the order in which the names first appear in the text (a name used twice takes
+    // one value). Raises DbError at the first failing statement; the statements before it stay done.
+    // Returns the number of rows changed by the last statement.
+    int ExecSQL(const QString &sql, const QVariantList &values = {});
+    // The same with values by parameter name (without the colon, letter case ignored).
+    int ExecSQL(const QString &sql, const QVariantMap &values);
+
+    // Runs one query and answers the first column of its first row (null when no row).
+    QVariant ExecSQLScalar(const QString &sql, const QVariantList &values = {});
+
+    // Explicit transactions. Commit/Rollback without a transaction raise DbError.
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const;
+
+    // The raw handle, for the dataset layer and tests; null while closed.
+    sqlite3 *Handle() const { return m_db; }
+
+    // Raises DbError with the connection's last SQLite error (code is SQLite's result code).
+    [[noreturn]] void ThrowLastError(int code) const;
+
+    // The busy notification, for all connections of the program: called with true when a database
+    // call begins and with false when it ends (nested calls report once). The GUI turns it into
+    // the wait cursor.
+    using BusyHook = std::function<void(bool busy)>;
+    static void SetBusyHook(BusyHook hook);
+
+signals:
+    void connectedChanged(bool connected);
+
+private:
+    friend class DbDataSet;
+    void Attach(DbDataSet *dataSet);
+    void Detach(DbDataSet *dataSet);
+    void ApplySettings();
+    QString ParamValue(const QString &name) const;
+
+    QString m_database;
+    QStringList m_params;
+    bool m_lockWait = true;
+    int m_busyTimeout = DefaultBusyTimeout;
+    sqlite3 *m_db = nullptr;
+    QList<DbDataSet *> m_dataSets;
+};

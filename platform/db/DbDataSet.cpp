@@ -1,0 +1,725 @@
+#include "DbDataSet.h"
+
+#include "DbBusyScope.h"
+#include "DbConnection.h"
+#include "DbDataSetError.h"
+#include "DbError.h"
+#include "DbStatement.h"
+
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace
+{
+
+QString Quoted(const QString &identifier)
+{
+    QString text = identifier;
+    text.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + text + u'"';
+}
+
+// Reads one result column straight into the field's value type.
+QVariant ReadColumn(sqlite3_stmt *stmt, int column, DbFieldType type)
+{
+    const int sqlType = sqlite3_column_type(stmt, column);
+    if (sqlType == SQLITE_NULL)
+        return QVariant();
+    switch (type) {
+    case DbFieldType::Boolean:
+        if (sqlType == SQLITE_INTEGER)
+            return QVariant(sqlite3_column_int64(stmt, column) != 0);
+        break;
+    case DbFieldType::Integer:
+    case DbFieldType::AutoInc:
+        if (sqlType == SQLITE_INTEGER)
+            return QVariant(qint64(sqlite3_column_int64(stmt, column)));
+        break;
+    case DbFieldType::Text:
+    case DbFieldType::Memo:
+        if (sqlType == SQLITE_TEXT) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+            return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
+        }
+        break;
+    default:
+        break;
+    }
+    // Anything else (a text in an integer column, say) is read as stored and converted by the field.
+    QVariant value;
+    switch (sqlType) {
+    case SQLITE_INTEGER:
+        value = QVariant(qint64(sqlite3_column_int64(stmt, column)));
+        break;
+    case SQLITE_FLOAT:
+        value = QVariant(sqlite3_column_double(stmt, column));
+        break;
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+        value = QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
+        break;
+    }
+    default: {
+        const auto *data = static_cast<const char *>(sqlite3_column_blob(stmt, column));
+        value = QVariant(QByteArray(data, sqlite3_column_bytes(stmt, column)));
+        break;
+    }
+    }
+    return value;
+}
+
+const QString RowIdColumn = QStringLiteral("__rowid__");
+
+} // namespace
+
+DbDataSet::DbDataSet(QObject *parent) : QObject(parent) {}
+
+DbDataSet::~DbDataSet()
+{
+    FinalizeStatement();
+    if (m_connection)
+        m_connection->Detach(this);
+}
+
+void DbDataSet::SetConnection(DbConnection *connection)
+{
+    if (connection == m_connection)
+        return;
+    Close();
+    FinalizeStatement();
+    if (m_connection)
+        m_connection->Detach(this);
+    m_connection = connection;
+    if (m_connection)
+        m_connection->Attach(this);
+}
+
+void DbDataSet::SetSQL(const QString &sql)
+{
+    if (sql == m_sql)
+        return;
+    Close();
+    FinalizeStatement();
+    m_sql = sql;
+}
+
+QVariant DbDataSet::ParamValue(const QString &name) const
+{
+    return m_params.value(name.toLower());
+}
+
+void DbDataSet::SetParamValue(const QString &name, const QVariant &value)
+{
+    m_params.insert(name.toLower(), value);
+}
+
+QString DbDataSet::UpdateTable() const
+{
+    if (!m_updateTable.isEmpty())
+        return m_updateTable;
+    static const QRegularExpression from(QStringLiteral(R"(\bFROM\s+[\[\"`]?(\w+))"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = from.match(m_sql);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+DbField *DbDataSet::AddField(const QString &fieldName, DbFieldType type, bool required)
+{
+    if (Active())
+        throw DbDataSetError(QStringLiteral("Cannot add field '%1' to an open dataset").arg(fieldName));
+    if (m_dynamicFields)
+        ClearFields();
+    auto *field = new DbField(this, fieldName, type);
+    field->m_index = int(m_fields.size());
+    field->SetRequired(required);
+    m_fields.append(field);
+    FinalizeStatement();
+    return field;
+}
+
+DbField *DbDataSet::FindField(const QString &fieldName) const
+{
+    for (DbField *field : m_fields)
+        if (field->FieldName().compare(fieldName, Qt::CaseInsensitive) == 0)
+            return field;
+    return nullptr;
+}
+
+DbField *DbDataSet::FieldByName(const QString &fieldName) const
+{
+    DbField *field = FindField(fieldName);
+    if (!field)
+        throw DbDataSetError(QStringLiteral("Field '%1' not found").arg(fieldName));
+    return field;
+}
+
+DbField *DbDataSet::KeyField() const
+{
+    for (DbField *field : m_fields)
+        if (field->IsKey())
+            return field;
+    return nullptr;
+}
+
+void DbDataSet::ClearFields()
+{
+    qDeleteAll(m_fields);
+    m_fields.clear();
+    m_dynamicFields = false;
+}
+
+void DbDataSet::FinalizeStatement()
+{
+    sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+}
+
+// Prepares the statement once per SQL text and connection; reopening only rebinds it. A dataset
+// over one table without a key field also reads SQLite's rowid, so its rows can be updated.
+void DbDataSet::PrepareStatement()
+{
+    if (m_stmt)
+        return;
+    sqlite3 *db = m_connection->Handle();
+    static const QRegularExpression select(QStringLiteral(R"(^\s*SELECT\s)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression join(QStringLiteral(R"(\bJOIN\b)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    m_hasRowIds = false;
+    if (!m_fields.isEmpty() && !m_dynamicFields && !KeyField() && select.match(m_sql).hasMatch() &&
+        !join.match(m_sql).hasMatch()) {
+        QString withRowId = m_sql;
+        withRowId.insert(select.match(m_sql).capturedEnd(),
+                         QStringLiteral("_rowid_ AS %1, ").arg(RowIdColumn));
+        const QByteArray text = withRowId.toUtf8();
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr) == SQLITE_OK &&
+            m_stmt) {
+            m_hasRowIds = true;
+            return;
+        }
+        FinalizeStatement();
+    }
+    const QByteArray text = m_sql.toUtf8();
+    const char *tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, &tail);
+    if (rc != SQLITE_OK) {
+        FinalizeStatement();
+        m_connection->ThrowLastError(rc);
+    }
+    if (!m_stmt)
+        throw DbDataSetError(QStringLiteral("The dataset has no statement"));
+}
+
+QStringList DbDataSet::ParamNames()
+{
+    PrepareStatement();
+    QStringList names;
+    for (int i = 1, n = sqlite3_bind_parameter_count(m_stmt); i <= n; ++i) {
+        const char *name = sqlite3_bind_parameter_name(m_stmt, i);
+        names.append(name && *name ? QString::fromUtf8(name + 1).toLower() : QString());
+    }
+    return names;
+}
+
+void DbDataSet::Fetch()
+{
+    PrepareStatement();
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    for (int i = 1, n = sqlite3_bind_parameter_count(m_stmt); i <= n; ++i) {
+        const char *name = sqlite3_bind_parameter_name(m_stmt, i);
+        const QVariant value =
+            name && *name ? m_params.value(QString::fromUtf8(name + 1).toLower()) : QVariant();
+        BindValue(i, value);
+    }
+
+    // Map the fields onto the result columns.
+    const int columnCount = sqlite3_column_count(m_stmt);
+    const int firstColumn = m_hasRowIds ? 1 : 0;
+    if (m_fields.isEmpty() || m_dynamicFields) {
+        ClearFields();
+        for (int c = firstColumn; c < columnCount; ++c) {
+            auto *field =
+                new DbField(this, QString::fromUtf8(sqlite3_column_name(m_stmt, c)), DbFieldType::Variant);
+            field->m_index = int(m_fields.size());
+            m_fields.append(field);
+        }
+        m_dynamicFields = true;
+    }
+    QVector<int> columns(m_fields.size(), -1);
+    for (int f = 0; f < m_fields.size(); ++f) {
+        for (int c = firstColumn; c < columnCount; ++c) {
+            if (QString::fromUtf8(sqlite3_column_name(m_stmt, c))
+                    .compare(m_fields[f]->FieldName(), Qt::CaseInsensitive) == 0) {
+                columns[f] = c;
+                break;
+            }
+        }
+        if (columns[f] < 0)
+            throw DbError(QStringLiteral("no such column: %1").arg(m_fields[f]->FieldName()), SQLITE_ERROR);
+    }
+
+    QVector<QVector<QVariant>> rows;
+    QVector<qint64> rowIds;
+    const int fieldCount = int(m_fields.size());
+    for (;;) {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW) {
+            const QString message = QString::fromUtf8(sqlite3_errmsg(m_connection->Handle()));
+            const int extended = sqlite3_extended_errcode(m_connection->Handle());
+            sqlite3_reset(m_stmt);
+            throw DbError(message, rc & 0xff, extended);
+        }
+        QVector<QVariant> row(fieldCount);
+        for (int f = 0; f < fieldCount; ++f) {
+            const DbField *field = m_fields[f];
+            QVariant value = ReadColumn(m_stmt, columns[f], field->DataType());
+            if (!value.isNull() && field->DataType() != DbFieldType::Variant)
+                value = field->Coerce(value);
+            row[f] = std::move(value);
+        }
+        rows.append(std::move(row));
+        if (m_hasRowIds)
+            rowIds.append(sqlite3_column_int64(m_stmt, 0));
+    }
+    sqlite3_reset(m_stmt);
+    m_rows = std::move(rows);
+    m_rowIds = std::move(rowIds);
+}
+
+void DbDataSet::BindValue(int index, const QVariant &value)
+{
+    // Reuses the statement wrapper's conversions without handing it ownership.
+    int rc = SQLITE_OK;
+    if (value.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else if (value.typeId() == QMetaType::Bool) {
+        rc = sqlite3_bind_int(m_stmt, index, value.toBool() ? 1 : 0);
+    } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+        rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+    } else if (value.typeId() == QMetaType::QString) {
+        const QByteArray text = value.toString().toUtf8();
+        rc = sqlite3_bind_text64(m_stmt, index, text.constData(), sqlite3_uint64(text.size()),
+                                 SQLITE_TRANSIENT, SQLITE_UTF8);
+    } else {
+        bool ok = false;
+        const qint64 number = value.toLongLong(&ok);
+        if (ok) {
+            rc = sqlite3_bind_int64(m_stmt, index, number);
+        } else {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(m_stmt, index, text.constData(), sqlite3_uint64(text.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+    }
+    if (rc != SQLITE_OK)
+        m_connection->ThrowLastError(rc);
+}
+
+void DbDataSet::Open()
+{
+    if (Active())
+        return;
+    if (!m_connection || !m_connection->Connected())
+        throw DbError(QStringLiteral("The database connection is closed"), SQLITE_MISUSE);
+    {
+        DbBusyScope busy;
+        Fetch();
+    }
+    m_current = -1;
+    m_bof = true;
+    m_eof = m_rows.isEmpty();
+    SetState(DbDataSetState::Browse);
+    emit rowsReset();
+    if (!m_rows.isEmpty())
+        SetCurrent(0, true);
+}
+
+void DbDataSet::Open(const QString &sql, const QVariantList &values)
+{
+    Close();
+    SetSQL(sql);
+    if (!m_connection || !m_connection->Connected())
+        throw DbError(QStringLiteral("The database connection is closed"), SQLITE_MISUSE);
+    const QStringList names = ParamNames();
+    int position = 0;
+    QStringList done;
+    for (const QString &name : names) {
+        if (!name.isEmpty() && done.contains(name))
+            continue;
+        done.append(name);
+        SetParamValue(name, values.value(position++));
+    }
+    Open();
+}
+
+void DbDataSet::Close()
+{
+    if (!Active())
+        return;
+    m_rows.clear();
+    m_rowIds.clear();
+    m_buffer.clear();
+    m_assigned.clear();
+    m_current = -1;
+    m_bof = m_eof = true;
+    if (m_dynamicFields)
+        ClearFields();
+    SetState(DbDataSetState::Inactive);
+    emit rowsReset();
+    emit currentRowChanged(-1);
+}
+
+void DbDataSet::ConnectionClosing()
+{
+    Close();
+    FinalizeStatement();
+}
+
+void DbDataSet::SetState(DbDataSetState state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    emit stateChanged(state);
+}
+
+void DbDataSet::SetCurrent(int row, bool fireScroll)
+{
+    const bool changed = row != m_current;
+    m_current = row;
+    if (changed)
+        emit currentRowChanged(row);
+    if (fireScroll && AfterScroll)
+        AfterScroll(*this);
+}
+
+void DbDataSet::RequireActive() const
+{
+    if (!Active())
+        throw DbDataSetError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+void DbDataSet::First()
+{
+    RequireActive();
+    CheckBrowseMode();
+    m_bof = true;
+    m_eof = m_rows.isEmpty();
+    if (!m_rows.isEmpty())
+        SetCurrent(0, true);
+}
+
+void DbDataSet::Last()
+{
+    RequireActive();
+    CheckBrowseMode();
+    m_eof = true;
+    m_bof = m_rows.isEmpty();
+    if (!m_rows.isEmpty())
+        SetCurrent(int(m_rows.size()) - 1, true);
+}
+
+void DbDataSet::Next()
+{
+    RequireActive();
+    CheckBrowseMode();
+    m_bof = false;
+    if (m_current + 1 >= m_rows.size()) {
+        m_eof = true;
+        return;
+    }
+    m_eof = false;
+    SetCurrent(m_current + 1, true);
+}
+
+void DbDataSet::Prior()
+{
+    RequireActive();
+    CheckBrowseMode();
+    m_eof = false;
+    if (m_current <= 0) {
+        m_bof = true;
+        return;
+    }
+    m_bof = false;
+    SetCurrent(m_current - 1, true);
+}
+
+void DbDataSet::MoveTo(int row)
+{
+    RequireActive();
+    if (row < 0 || row >= m_rows.size())
+        throw DbDataSetError(QStringLiteral("Row %1 is out of range").arg(row));
+    if (row == m_current)
+        return;
+    CheckBrowseMode();
+    m_bof = m_eof = false;
+    SetCurrent(row, true);
+}
+
+void DbDataSet::Append()
+{
+    RequireActive();
+    CheckBrowseMode();
+    m_rowBeforeInsert = m_current;
+    m_rows.append(QVector<QVariant>(m_fields.size()));
+    if (m_hasRowIds)
+        m_rowIds.append(0);
+    m_buffer = QVector<QVariant>(m_fields.size());
+    m_assigned = QVector<bool>(m_fields.size(), false);
+    const int row = int(m_rows.size()) - 1;
+    m_bof = m_eof = false;
+    SetState(DbDataSetState::Insert);
+    emit rowInserted(row);
+    SetCurrent(row, false);
+    if (AfterInsert)
+        AfterInsert(*this);
+    if (AfterScroll)
+        AfterScroll(*this);
+}
+
+void DbDataSet::Edit()
+{
+    RequireActive();
+    if (m_state == DbDataSetState::Edit || m_state == DbDataSetState::Insert)
+        return;
+    if (m_current < 0)
+        throw DbDataSetError(QStringLiteral("Cannot edit: the dataset has no current row"));
+    m_buffer = m_rows[m_current];
+    m_assigned = QVector<bool>(m_fields.size(), false);
+    SetState(DbDataSetState::Edit);
+}
+
+bool DbDataSet::Modified() const
+{
+    if (m_state == DbDataSetState::Insert)
+        return true;
+    if (m_state != DbDataSetState::Edit)
+        return false;
+    const QVector<QVariant> &stored = m_rows[m_current];
+    for (int f = 0; f < m_buffer.size(); ++f)
+        if (m_buffer[f] != stored[f])
+            return true;
+    return false;
+}
+
+void DbDataSet::CheckRequired() const
+{
+    for (const DbField *field : m_fields)
+        if (field->Required() && m_buffer[field->Index()].isNull())
+            throw DbDataSetError(QStringLiteral("Field '%1' must have a value").arg(field->FieldName()));
+}
+
+void DbDataSet::Post()
+{
+    if (m_state != DbDataSetState::Edit && m_state != DbDataSetState::Insert)
+        throw DbDataSetError(QStringLiteral("Dataset not in edit or insert mode"));
+    CheckRequired();
+    {
+        DbBusyScope busy;
+        if (m_state == DbDataSetState::Insert)
+            PostInsert();
+        else
+            PostUpdate();
+    }
+    m_rows[m_current] = m_buffer;
+    m_buffer.clear();
+    m_assigned.clear();
+    SetState(DbDataSetState::Browse);
+    emit rowUpdated(m_current);
+}
+
+void DbDataSet::PostInsert()
+{
+    const QString table = UpdateTable();
+    if (table.isEmpty())
+        throw DbDataSetError(QStringLiteral("The dataset names no table to write to"));
+    QStringList columns;
+    QStringList marks;
+    QVariantList values;
+    for (const DbField *field : m_fields) {
+        if (field->ReadOnly() || !m_assigned[field->Index()])
+            continue;
+        columns.append(Quoted(field->FieldName()));
+        marks.append(QStringLiteral("?"));
+        values.append(m_buffer[field->Index()]);
+    }
+    // Columns left unassigned keep the table's defaults.
+    const QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Quoted(table))
+                                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                .arg(Quoted(table), columns.join(QStringLiteral(", ")),
+                                                     marks.join(QStringLiteral(", ")));
+    m_connection->ExecSQL(sql, values);
+    const qint64 rowId = sqlite3_last_insert_rowid(m_connection->Handle());
+    ReadBackRow(rowId);
+}
+
+// Reads the new row as the table now holds it: its key and the defaults SQLite filled in.
+void DbDataSet::ReadBackRow(qint64 rowId)
+{
+    if (m_hasRowIds)
+        m_rowIds[m_current] = rowId;
+    QStringList columns;
+    for (const DbField *field : m_fields)
+        columns.append(Quoted(field->FieldName()));
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?")
+                            .arg(columns.join(QStringLiteral(", ")), Quoted(UpdateTable()));
+    try {
+        DbStatement statement(m_connection->Handle(), sql);
+        statement.Bind(1, rowId);
+        if (statement.Step()) {
+            for (DbField *field : std::as_const(m_fields))
+                m_buffer[field->Index()] = field->Coerce(statement.Column(field->Index()));
+            return;
+        }
+    } catch (const DbError &) {
+        // A dataset whose fields are not all columns of its table keeps what was entered.
+    }
+    if (DbField *key = KeyField(); key && key->DataType() == DbFieldType::AutoInc)
+        m_buffer[key->Index()] = rowId;
+}
+
+void DbDataSet::PostUpdate()
+{
+    const QVector<QVariant> &stored = m_rows[m_current];
+    QStringList assignments;
+    QVariantList values;
+    for (const DbField *field : m_fields) {
+        const int f = field->Index();
+        if (field->ReadOnly() || m_buffer[f] == stored[f])
+            continue;
+        assignments.append(Quoted(field->FieldName()) + QStringLiteral(" = ?"));
+        values.append(m_buffer[f]);
+    }
+    if (assignments.isEmpty())
+        return; // nothing changed: nothing is written
+    const QString table = UpdateTable();
+    if (table.isEmpty())
+        throw DbDataSetError(QStringLiteral("The dataset names no table to write to"));
+    QString where;
+    if (const DbField *key = KeyField()) {
+        where = Quoted(key->FieldName()) + QStringLiteral(" = ?");
+        values.append(stored[key->Index()]);
+    } else if (m_hasRowIds) {
+        where = QStringLiteral("_rowid_ = ?");
+        values.append(m_rowIds[m_current]);
+    } else {
+        throw DbDataSetError(QStringLiteral("Cannot locate the row to update: the dataset has no key"));
+    }
+    const int changed =
+        m_connection->ExecSQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                  .arg(Quoted(table), assignments.join(QStringLiteral(", ")), where),
+                              values);
+    if (changed == 0)
+        throw DbDataSetError(
+            QStringLiteral("The row to update was not found; another program may have deleted it"));
+}
+
+void DbDataSet::Cancel()
+{
+    if (m_state == DbDataSetState::Insert) {
+        const int row = m_current;
+        m_rows.removeAt(row);
+        if (m_hasRowIds)
+            m_rowIds.removeAt(row);
+        m_buffer.clear();
+        m_assigned.clear();
+        SetState(DbDataSetState::Browse);
+        emit rowRemoved(row);
+        int back = m_rowBeforeInsert;
+        if (back >= m_rows.size())
+            back = int(m_rows.size()) - 1;
+        m_current = -2; // force the change notification: the row index may be the same
+        m_bof = m_eof = m_rows.isEmpty();
+        if (back >= 0)
+            SetCurrent(back, true);
+        else
+            SetCurrent(-1, false);
+    } else if (m_state == DbDataSetState::Edit) {
+        const bool changed = Modified();
+        m_buffer.clear();
+        m_assigned.clear();
+        SetState(DbDataSetState::Browse);
+        if (changed)
+            emit rowUpdated(m_current);
+        SetCurrent(m_current, true);
+    }
+}
+
+void DbDataSet::CheckBrowseMode()
+{
+    if (m_state == DbDataSetState::Edit || m_state == DbDataSetState::Insert)
+        Post();
+}
+
+QVariant DbDataSet::CurrentValue(int index) const
+{
+    if (m_readRow >= 0)
+        return m_rows[m_readRow][index];
+    if (m_state == DbDataSetState::Edit || m_state == DbDataSetState::Insert)
+        return m_buffer[index];
+    if (m_current >= 0)
+        return m_rows[m_current][index];
+    return QVariant();
+}
+
+void DbDataSet::SetCurrentValue(int index, const QVariant &value)
+{
+    if (m_state != DbDataSetState::Edit && m_state != DbDataSetState::Insert)
+        throw DbDataSetError(QStringLiteral("Dataset not in edit or insert mode"));
+    DbField *field = m_fields[index];
+    if (field->ReadOnly())
+        throw DbDataSetError(QStringLiteral("Field '%1' cannot be modified").arg(field->FieldName()));
+    m_assigned[index] = true;
+    if (m_buffer[index] == value && m_buffer[index].isNull() == value.isNull())
+        return;
+    m_buffer[index] = value;
+    emit fieldValueChanged(field);
+}
+
+QVariant DbDataSet::RowValue(int row, const DbField *field) const
+{
+    if (row == m_current && (m_state == DbDataSetState::Edit || m_state == DbDataSetState::Insert))
+        return m_buffer[field->Index()];
+    return m_rows.at(row).at(field->Index());
+}
+
+QString DbDataSet::RowText(int row, const DbField *field, bool displayText) const
+{
+    if (row == m_current)
+        return field->GetTextVia(displayText);
+    const int saved = m_readRow;
+    m_readRow = row;
+    try {
+        QString text = field->GetTextVia(displayText);
+        m_readRow = saved;
+        return text;
+    } catch (...) {
+        m_readRow = saved;
+        throw;
+    }
+}
+
+void DbDataSet::ForEachRow(const std::function<void(int row)> &visit) const
+{
+    const int saved = m_readRow;
+    try {
+        for (int row = 0; row < m_rows.size(); ++row) {
+            // The current row is read through its edit buffer, as the user sees it.
+            m_readRow = (row == m_current && m_state != DbDataSetState::Browse) ? -1 : row;
+            visit(row);
+        }
+    } catch (...) {
+        m_readRow = saved;
+        throw;
+    }
+    m_readRow = saved;
+}
+
+qint64 DbDataSet::RowId(int row) const
+{
+    return m_hasRowIds && row >= 0 && row < m_rowIds.size() ? m_rowIds[row] : 0;
+}

@@ -1,0 +1,161 @@
+// A query over a DbConnection that holds its result rows in memory after Open(), tracks a current
+// row and a state, and writes a posted row back with a parameterised INSERT or UPDATE.
+//
+// States: Inactive (closed), Browse, Edit (the current row is being changed), Insert (a new row,
+// appended at the end, is being filled). Post() writes only the fields that were assigned; an
+// INSERT reads the new row back (key, defaults) by its rowid; an UPDATE locates the row by the key
+// field, or by SQLite's rowid when the dataset has no key field. Cancel() drops the changes; a
+// cancelled append removes the row again.
+//
+// Events (single handlers, as the data module wires them): AfterScroll after every change of the
+// current row (opening with rows, moving, appending, cancelling), AfterInsert after a row was
+// appended (before AfterScroll). Observers (the bindings) listen to the Qt signals instead.
+// Every SQLite failure raises DbError; dataset-layer refusals raise DbDataSetError.
+#pragma once
+
+#include "DbField.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QVector>
+#include <functional>
+
+class DbConnection;
+struct sqlite3_stmt;
+
+enum class DbDataSetState { Inactive, Browse, Edit, Insert };
+
+class DbDataSet : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DbDataSet(QObject *parent = nullptr);
+    ~DbDataSet() override;
+
+    DbConnection *Connection() const { return m_connection; }
+    void SetConnection(DbConnection *connection);
+
+    // The statement. Named parameters (":Name") take their values from ParamValue().
+    const QString &SQL() const { return m_sql; }
+    void SetSQL(const QString &sql);
+
+    // Parameter values by name (without the colon, letter case ignored). Values survive Close()
+    // and SetSQL(); a parameter without a value is bound as NULL.
+    QVariant ParamValue(const QString &name) const;
+    void SetParamValue(const QString &name, const QVariant &value);
+
+    // The table Post() writes to. Defaults to the first table named after FROM in the SQL.
+    QString UpdateTable() const;
+    void SetUpdateTable(const QString &table) { m_updateTable = table; }
+
+    // Persistent fields, declared while closed. A listed column that the result lacks makes
+    // Open() fail with DbError ("no such column: X"); result columns not listed are not read.
+    DbField *AddField(const QString &fieldName, DbFieldType type, bool required = false);
+    const QList<DbField *> &Fields() const { return m_fields; }
+    DbField *FindField(const QString &fieldName) const;   // null when missing
+    DbField *FieldByName(const QString &fieldName) const; // raises DbDataSetError when missing
+    DbField *KeyField() const;                            // null when the dataset has none
+
+    // Opening and closing. Open() on an open dataset does nothing.
+    void Open();
+    // Closes, sets the SQL and the values of its parameters by position (order of first
+    // appearance), and opens.
+    void Open(const QString &sql, const QVariantList &values);
+    void Close();
+    bool Active() const { return m_state != DbDataSetState::Inactive; }
+    DbDataSetState State() const { return m_state; }
+
+    // Rows and the current row. CurrentRow() is -1 when the dataset is closed or empty.
+    int RecordCount() const { return int(m_rows.size()); }
+    bool IsEmpty() const { return m_rows.isEmpty(); }
+    int CurrentRow() const { return m_current; }
+    // Moving posts a pending edit or insert first (as a user leaving the row expects).
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    void MoveTo(int row); // a row outside 0..RecordCount()-1 raises DbDataSetError
+    bool Eof() const { return m_eof; }
+    bool Bof() const { return m_bof; }
+
+    // Changing rows.
+    void Append(); // a new empty row at the end, current, in insert state
+    void Edit();   // the current row into edit state (no-op in edit or insert state)
+    void Post();   // writes the row; on failure the row keeps its state and entered values
+    void Cancel(); // drops the changes; an appended row disappears
+    // Posts only when in edit or insert state.
+    void CheckBrowseMode();
+    // True when Post() would write something (an insert, or an edit with assigned fields).
+    bool Modified() const;
+
+    // Reading any row without moving the current row (for the bindings that fill lists).
+    QVariant RowValue(int row, const DbField *field) const;
+    QString RowText(int row, const DbField *field, bool displayText = true) const;
+    // Calls visit(row) for every row; meanwhile the fields read that row. No event fires.
+    void ForEachRow(const std::function<void(int row)> &visit) const;
+    // SQLite's rowid of a row (0 when unknown).
+    qint64 RowId(int row) const;
+
+    // Event handlers (single, set by the owner).
+    using DataSetEvent = std::function<void(DbDataSet &dataSet)>;
+    DataSetEvent AfterScroll;
+    DataSetEvent AfterInsert;
+
+signals:
+    // The rows were replaced (open, close, reopen): observers refill from scratch.
+    void rowsReset();
+    // The current row changed (-1: none).
+    void currentRowChanged(int row);
+    void stateChanged(DbDataSetState state);
+    // A field of the current row got a new value (by code, a hook or a binding).
+    void fieldValueChanged(DbField *field);
+    // A row was appended at `row`, removed from `row` (cancelled append), or its stored values
+    // changed (post, cancelled edit).
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void rowUpdated(int row);
+
+private:
+    friend class DbField;
+    friend class DbConnection;
+    QVariant CurrentValue(int index) const;
+    void SetCurrentValue(int index, const QVariant &value);
+    void SetState(DbDataSetState state);
+    void SetCurrent(int row, bool fireScroll);
+    void ConnectionClosing();
+    void Fetch();
+    void CheckRequired() const;
+    void PostInsert();
+    void PostUpdate();
+    void ReadBackRow(qint64 rowId);
+    void RequireActive() const;
+    void ClearFields();
+    void PrepareStatement();
+    void FinalizeStatement();
+    QStringList ParamNames();
+    void BindValue(int index, const QVariant &value);
+
+    DbConnection *m_connection = nullptr;
+    sqlite3_stmt *m_stmt = nullptr; // prepared once per SQL text, rebound at each open
+    QString m_sql;
+    QString m_updateTable;
+    QVariantMap m_params; // lower-case name -> value
+    QList<DbField *> m_fields;
+    bool m_dynamicFields = false;
+    bool m_hasRowIds = false;
+    QVector<QVector<QVariant>> m_rows;
+    QVector<qint64> m_rowIds;
+    int m_current = -1;
+    int m_rowBeforeInsert = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    DbDataSetState m_state = DbDataSetState::Inactive;
+    QVector<QVariant> m_buffer;
+    QVector<bool> m_assigned;
+    mutable int m_readRow = -1; // row read by ForEachRow/RowText, -1: the current row
+};

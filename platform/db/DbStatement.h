@@ -1,0 +1,45 @@
+// One prepared SQLite statement, finalized when the object goes. Used by the connection and the
+// datasets; every failure raises DbError with SQLite's message.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class DbStatement
+{
+public:
+    DbStatement() = default;
+    // Prepares the first statement of [sql, end); *tail receives where the next one starts.
+    // A text of blanks or comments gives an empty statement (IsEmpty()).
+    DbStatement(sqlite3 *db, const char *sql, const char *end, const char **tail = nullptr);
+    DbStatement(sqlite3 *db, const QString &sql);
+    ~DbStatement();
+    DbStatement(DbStatement &&other) noexcept;
+    DbStatement &operator=(DbStatement &&other) noexcept;
+    DbStatement(const DbStatement &) = delete;
+    DbStatement &operator=(const DbStatement &) = delete;
+
+    bool IsEmpty() const { return m_stmt == nullptr; }
+    sqlite3_stmt *Handle() const { return m_stmt; }
+
+    int ParamCount() const;
+    // The name of parameter `index` (1-based) without its colon; empty for "?".
+    QString ParamName(int index) const;
+    void Bind(int index, const QVariant &value);
+    // Steps once: true when a row is ready, false when done.
+    bool Step();
+    // Back to the start with every parameter unbound.
+    void Reset();
+
+    int ColumnCount() const;
+    QString ColumnName(int column) const;
+    QVariant Column(int column) const;
+
+private:
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+};
