@@ -1,0 +1,145 @@
+#include "QtDialogService.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace
+{
+
+QWidget *dialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+QString applicationTitle()
+{
+    const QString name = QApplication::applicationDisplayName();
+    return name.isEmpty() ? QApplication::applicationName() : name;
+}
+
+QMessageBox::StandardButton toQt(DialogButton button)
+{
+    switch (button) {
+    case DialogButton::Yes:
+        return QMessageBox::Yes;
+    case DialogButton::No:
+        return QMessageBox::No;
+    case DialogButton::Cancel:
+        return QMessageBox::Cancel;
+    case DialogButton::Ok:
+        return QMessageBox::Ok;
+    case DialogButton::None:
+        break;
+    }
+    return QMessageBox::NoButton;
+}
+
+DialogButton fromQt(int button)
+{
+    switch (button) {
+    case QMessageBox::Yes:
+        return DialogButton::Yes;
+    case QMessageBox::No:
+        return DialogButton::No;
+    case QMessageBox::Cancel:
+        return DialogButton::Cancel;
+    case QMessageBox::Ok:
+        return DialogButton::Ok;
+    default:
+        return DialogButton::None;
+    }
+}
+
+QMessageBox::Icon iconOf(DialogKind kind)
+{
+    switch (kind) {
+    case DialogKind::Information:
+        return QMessageBox::Information;
+    case DialogKind::Warning:
+        return QMessageBox::Warning;
+    case DialogKind::Error:
+        return QMessageBox::Critical;
+    case DialogKind::Confirmation:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QFileDialog *makeFileDialog(const FileDialogOptions &options)
+{
+    auto *dialog = new QFileDialog(dialogParent(), options.caption);
+    dialog->setNameFilters(DialogService::FilterEntries(options.filter));
+    dialog->setDefaultSuffix(options.defaultExtension);
+    if (!options.fileName.isEmpty())
+        dialog->selectFile(options.fileName);
+    return dialog;
+}
+
+std::optional<QString> runFileDialog(QFileDialog *dialog)
+{
+    std::unique_ptr<QFileDialog> owner(dialog);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog->selectedFiles().constFirst();
+}
+
+} // namespace
+
+DialogButton QtDialogService::Ask(const QString &text, DialogKind kind, DialogButtons buttons,
+                                  DialogButton defaultButton)
+{
+    QMessageBox box(iconOf(kind), applicationTitle(), text, QMessageBox::NoButton, dialogParent());
+    QMessageBox::StandardButtons qtButtons;
+    for (DialogButton b : {DialogButton::Yes, DialogButton::No, DialogButton::Cancel, DialogButton::Ok})
+        if (buttons.testFlag(b))
+            qtButtons |= toQt(b);
+    box.setStandardButtons(qtButtons);
+    box.setDefaultButton(toQt(defaultButton));
+    const DialogButton pressed = fromQt(box.exec());
+    if (pressed != DialogButton::None)
+        return pressed;
+    // Closed without a button: the gentlest answer on offer.
+    for (DialogButton b : {DialogButton::Cancel, DialogButton::No, DialogButton::Ok, DialogButton::Yes})
+        if (buttons.testFlag(b))
+            return b;
+    return DialogButton::None;
+}
+
+void QtDialogService::ShowMessage(const QString &text)
+{
+    QMessageBox::information(dialogParent(), applicationTitle(), text);
+}
+
+void QtDialogService::ShowError(const QString &caption, const QString &text)
+{
+    QMessageBox::critical(dialogParent(), caption, text);
+}
+
+std::optional<QString> QtDialogService::OpenFile(const FileDialogOptions &options)
+{
+    QFileDialog *dialog = makeFileDialog(options);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(options.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    return runFileDialog(dialog);
+}
+
+std::optional<QString> QtDialogService::SaveFile(const FileDialogOptions &options)
+{
+    QFileDialog *dialog = makeFileDialog(options);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    // The caller decides what an existing file means (it asks its own question).
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    return runFileDialog(dialog);
+}
+
+std::optional<QString> QtDialogService::ChooseFolder(const QString &caption, const QString &root,
+                                                     const QString &start)
+{
+    QString dir = start.isEmpty() ? root : start;
+    const QString chosen = QFileDialog::getExistingDirectory(dialogParent(), caption, dir);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen;
+}
