@@ -1,11 +1,11 @@
 #include "ConfigSettings.h"
 
 #include "Morvel.Errors.h"
+#include "Morvel.WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <array>
@@ -315,6 +315,37 @@ QByteArray ToUtf8(const QByteArray &bytes)
     QStringDecoder decoder(encoding);
     return QString(decoder(bytes)).toUtf8();
 }
+
+// A text holding half of a surrogate pair is written as its one \uXXXX escape, which the parser
+// refuses. Such an escape becomes \uFFFD (same length, so in place), so that such a text costs one
+// character rather than the whole file.
+void MendLoneSurrogates(QByteArray &text)
+{
+    const auto unitAt = [&text](qsizetype i) -> int { // the code unit of a \uXXXX at i, or -1
+        if (i + 6 > text.size() || text[i] != '\\' || text[i + 1] != 'u')
+            return -1;
+        bool ok = false;
+        const int unit = text.mid(i + 2, 4).toInt(&ok, 16);
+        return ok ? unit : -1;
+    };
+    const auto isHigh = [](int unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+    const auto isLow = [](int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
+    bool inString = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '"') {
+            inString = !inString;
+        } else if (inString && text[i] == '\\') {
+            const int unit = unitAt(i);
+            if (isHigh(unit) && isLow(unitAt(i + 6))) {
+                i += 11;
+                continue;
+            }
+            if (isHigh(unit) || isLow(unit))
+                text.replace(i + 2, 4, "FFFD");
+            ++i; // the escaped character, whatever it is
+        }
+    }
+}
 } // namespace
 
 TConfigManagerSettings::TConfigManagerSettings() : TMorvelSettings(ApplicationFolder) {}
@@ -350,7 +381,8 @@ std::unique_ptr<TConfigManagerSettings> TConfigManagerSettings::FromJSONString(c
     };
     json document;
     try {
-        const QByteArray utf8 = ToUtf8(Text);
+        QByteArray utf8 = ToUtf8(Text);
+        MendLoneSurrogates(utf8);
         document = json::parse(utf8.cbegin(), utf8.cend(), recordNames);
     } catch (const json::exception &) {
         throw EConvertError(kNotAnObject);
@@ -375,12 +407,9 @@ std::unique_ptr<TConfigManagerSettings> TConfigManagerSettings::FromJSONString(c
 void TConfigManagerSettings::SaveToFile(const QString &FileName)
 {
     TMorvelSettings::SaveToFile(FileName);
-    const QByteArray text = ToJSONString();
     // Written whole to a temporary file that then replaces the old one: a failure mid-way leaves
     // the previous settings intact.
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        throw EInOutError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
+    MVFiles::WriteWholeFile(FileName, ToJSONString());
 }
 
 void TConfigManagerSettings::LoadFromFile(std::unique_ptr<TConfigManagerSettings> &Settings)

@@ -447,6 +447,60 @@ void drawLifebuoy(QPainter &p)
     p.drawEllipse(QPointF(12, 12), 4.5, 4.5);
 }
 
+// The program's logo, drawn on a 128 grid: an open book on a blue tile, with the gear of the
+// configurator above its spine.
+void drawLogo(QPainter &p)
+{
+    p.scale(24.0 / 128.0, 24.0 / 128.0);
+    QLinearGradient tile(QPointF(8, 8), QPointF(120, 120));
+    tile.setColorAt(0, QColor(0x5a, 0xaa, 0xf5));
+    tile.setColorAt(1, QColor(0x1d, 0x57, 0xb3));
+    p.setPen(QPen(QColor(0x17, 0x45, 0x8c), 2));
+    p.setBrush(tile);
+    p.drawRoundedRect(QRectF(8, 8, 112, 112), 26, 26);
+
+    // The gear sits behind the book, half hidden by the pages.
+    QPainterPath gear;
+    const QPointF c(64, 44);
+    const int teeth = 10;
+    for (int i = 0; i < teeth * 4; ++i) {
+        const qreal r = (i % 4 == 1 || i % 4 == 2) ? 22.0 : 17.0;
+        const qreal a = qDegreesToRadians((i - 0.5) * 360.0 / (teeth * 4));
+        const QPointF pt = c + QPointF(r * qCos(a), r * qSin(a));
+        i == 0 ? gear.moveTo(pt) : gear.lineTo(pt);
+    }
+    gear.closeSubpath();
+    QPainterPath hole;
+    hole.addEllipse(c, 7, 7);
+    p.setPen(QPen(QColor(0xb8, 0x6a, 0x08), 2));
+    p.setBrush(QColor(0xf6, 0xa6, 0x23));
+    p.drawPath(gear.subtracted(hole));
+
+    // The open book: two curved pages meeting at the spine.
+    QPainterPath left;
+    left.moveTo(64, 62);
+    left.cubicTo(52, 54, 36, 54, 22, 58);
+    left.lineTo(22, 98);
+    left.cubicTo(36, 94, 52, 94, 64, 102);
+    left.closeSubpath();
+    QPainterPath right;
+    right.moveTo(64, 62);
+    right.cubicTo(76, 54, 92, 54, 106, 58);
+    right.lineTo(106, 98);
+    right.cubicTo(92, 94, 76, 94, 64, 102);
+    right.closeSubpath();
+    p.setPen(QPen(QColor(0x16, 0x3f, 0x80), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(QColor(0xfb, 0xfd, 0xff));
+    p.drawPath(left);
+    p.drawPath(right);
+    p.setPen(QPen(QColor(0x9c, 0xbc, 0xe6), 2.2, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 4; ++i) {
+        const qreal y = 68 + i * 8;
+        p.drawLine(QPointF(30, y), QPointF(56, y + 2));
+        p.drawLine(QPointF(72, y + 2), QPointF(98, y));
+    }
+}
+
 // Badges sit in the lower right quarter of an entity picture.
 void drawAddBadge(QPainter &p)
 {
@@ -608,6 +662,11 @@ QIcon Images::smallImage(int index)
 QIcon Images::checkImage()
 {
     return smallImage(smallCheckbox);
+}
+
+QIcon Images::logoImage()
+{
+    return QIcon(new PaintedIconEngine({Layer{{}, drawLogo, {0, 0, 24, 24}}}));
 }
 
 QIcon Images::welcomeImage(int index)

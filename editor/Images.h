@@ -63,6 +63,9 @@ public:
     // The check-box picture of the record lists (smallImage(smallCheckbox)).
     static QIcon checkImage();
 
+    // The program's logo (always our own drawing), meant for 128 x 128.
+    static QIcon logoImage();
+
     // The icon-theme name that a picture prefers (empty when it has none): for tests and for
     // anyone who wants to know why a picture looks as it does.
     static QString actionThemeName(int index);

@@ -1,13 +1,29 @@
-// Start-up of the configuration editor.
-#include <QApplication>
-#include <QMainWindow>
+// Start-up of the configuration editor: the application object, then the data module (which loads
+// the settings and puts the translation in force), then the main window, then the message loop until
+// the main window has closed. Leaving the block destroys the window first and the data module last.
+#include "DataModule.h"
+#include "EditorLanguage.h"
+#include "Main.h"
+
+#include <ui/Application.h>
+#include <ui/ErrorBoundary.h>
+#include <ui/WaitCursor.h>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Morvel Configurator"));
-    window.resize(900, 600);
-    window.show();
-    return app.exec();
+    Application app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Morvel Configurator"));
+    WaitCursor::FollowDatabase();
+    // A settings file that cannot be read is reported; the run goes on with the defaults.
+    TDM::SetLoadErrorHandler([](const std::exception &) { ErrorBoundary::ReportCurrentException(); });
+
+    int result = 0;
+    {
+        TDM dataModule;
+        EditorLanguage::Start();
+        TfrmMain mainWindow;
+        mainWindow.show();
+        result = QApplication::exec();
+    }
+    return result;
 }

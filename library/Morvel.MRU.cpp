@@ -1,11 +1,11 @@
 #include "Morvel.MRU.h"
 
 #include "Morvel.Errors.h"
+#include "Morvel.WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace
@@ -162,11 +162,8 @@ public:
     {
         if (!m_modified)
             return;
-        QSaveFile file(m_fileName);
-        const QByteArray bytes = m_lines.isEmpty() ? QByteArray() : (m_lines.join(u'\n') + u'\n').toUtf8();
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            throw EInOutError(
-                QStringLiteral("Cannot create file \"%1\". %2").arg(m_fileName, file.errorString()));
+        MVFiles::WriteWholeFile(m_fileName,
+                                m_lines.isEmpty() ? QByteArray() : (m_lines.join(u'\n') + u'\n').toUtf8());
         m_modified = false;
     }
 

@@ -3,6 +3,7 @@
 #include "DialogService.h"
 
 #include <Morvel.Errors.h>
+#include <db/DbError.h>
 
 #include <QCoreApplication>
 #include <exception>
@@ -40,6 +41,8 @@ void ErrorBoundary::ReportCurrentException() noexcept
 {
     try {
         throw;
+    } catch (const DbError &e) {
+        show(true, e.Message());
     } catch (const Exception &e) {
         show(false, e.Message());
     } catch (const std::exception &e) {

@@ -1,5 +1,7 @@
 #include "WaitCursor.h"
 
+#include <db/DbConnection.h>
+
 #include <QApplication>
 #include <QCursor>
 
@@ -32,4 +34,14 @@ void WaitCursor::End()
 int WaitCursor::Depth()
 {
     return g_depth;
+}
+
+void WaitCursor::FollowDatabase()
+{
+    DbConnection::SetBusyHook([](bool busy) {
+        if (busy)
+            Begin();
+        else
+            End();
+    });
 }

@@ -14,4 +14,6 @@ public:
     static void End();
     // How many busy spans are open now.
     static int Depth();
+    // Shows the cursor whenever the database layer reports itself busy.
+    static void FollowDatabase();
 };

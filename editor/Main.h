@@ -1,0 +1,172 @@
+// The editor's only window: the welcome page until the first configuration is opened, then the
+// editor with its side list of pages, tool bar, status bar and the four pages. Every user command is
+// one of the window's actions; the idle-time updater enables and disables them by the rules below.
+//
+// The components of the form (editor/forms/Main.ui) are members of the window by their form names
+// (lvCourses, tcMain, FileOpen ...), so every unit of the window reaches them directly.
+//
+// The window's code is split by concern, one file each:
+//   Main.cpp          layout set-up, actions and their enabling rules, bindings, side list,
+//                     selection modes, start-up and shut-down
+//   Main.Files.cpp    opening, creating and saving configurations
+//   Main.Records.cpp  adding, editing and deleting records, the courses of a group
+//   Main.Welcome.cpp  welcome page and recent configurations
+//   Main.Options.cpp  the option pages' own handlers
+//   Main.Styles.cpp   visual styles, help and the About box
+#pragma once
+
+#include "ui_Main.h"
+
+#include <QMainWindow>
+#include <QSize>
+
+class ActionUpdater;
+class ComboBoxLink;
+class ControlLink;
+class FillLink;
+class ListLink;
+class TMorvelSettings;
+
+class TfrmMain : public QMainWindow, public Ui::TfrmMain
+{
+    Q_OBJECT
+public:
+    // Builds the window from its form, wires actions, events and bindings, then runs FormCreate.
+    // The data module (and with it the settings) must exist already.
+    explicit TfrmMain(QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    // ---- Start-up and shut-down
+    void FormCreate();
+    // Raises when a step fails; the window then stays open (closeEvent).
+    void FormClose();
+    // The first four steps of FormCreate: a width of 149 or less becomes 900, a height of 99 or less
+    // 600, a top of exactly 0 becomes (screen height div 2) - 300, a left of exactly 0
+    // (screen width div 2) - 450. The corrected values are written into the settings.
+    static void CorrectBounds(TMorvelSettings &settings, const QSize &screen);
+
+    // ---- Actions
+    // The 23 actions in their declared order.
+    QList<QAction *> ActionList() const;
+    ActionUpdater *Updater() const { return m_updater; }
+    // Runs an action as its menu item does: its own rule first, then its handler if still enabled.
+    bool Execute(QAction *action);
+
+    // Update handlers (enabling rules).
+    void DivisionDelUpdate();
+    void GroupDelUpdate();
+    void CourseDelUpdate();
+    void DivisionEditUpdate();
+    void GroupEditUpdate();
+    void CourseEditUpdate();
+    void GroupAddUpdate();
+    void CourseGroupDelUpdate();
+    void CourseGroupSetEditModeUpdate();
+
+    // Selection-mode toggles of the four record lists.
+    void CourseSetEditModeExecute();
+    void DivisionSetEditModeExecute();
+    void GroupSetEditModeExecute();
+    void CourseGroupSetEditModeExecute();
+
+    // The list links' per-item hooks: each item's tag takes its record's key.
+    void LinkListControlToField1FilledListItem(QListWidgetItem *AItem);
+    void LinkListControlToField2FilledListItem(QListWidgetItem *AItem);
+    void LinkListControlToField3FilledListItem(QListWidgetItem *AItem);
+    void LinkFillControlToField1FilledListItem(QListWidgetItem *AItem);
+
+    void lvMenuItemClick(QListWidgetItem *AItem);
+    void lvDivisionsItemClick(QListWidgetItem *AItem);
+    void ApplicationHideExecute();
+    void ApplicationCloseExecute();
+
+    // ---- Opening, creating and saving configurations (Main.Files.cpp)
+    void FileOpenExecute();
+    void FileNewExecute();
+    void FileSaveExecute();
+    void OpenConfigFile(const QString &FileName);
+    void SaveConfig();
+    void OpenCommandLineFile();
+    void ShowEditor();
+
+    // ---- Records (Main.Records.cpp)
+    void DivisionAddExecute();
+    void DivisionEditExecute();
+    void DivisionDelExecute();
+    void GroupAddExecute();
+    void GroupEditExecute();
+    void GroupDelExecute();
+    void CourseAddExecute();
+    void CourseEditExecute();
+    void CourseDelExecute();
+    void CourseGroupAddExecute();
+    void CourseGroupDelExecute();
+    void BranchAddExecute();
+    void BranchDelExecute();
+    void DepartmentAddExecute();
+    void lvCoursesDblClick();
+    void lvDivisionsDblClick();
+    void lvGroupsDblClick();
+
+    // ---- Welcome page (Main.Welcome.cpp)
+    void panWelcomeCreateClick(QObject *Sender);
+    void ltWelcomePanelsResize();
+    void lvMRUItemClick(QListWidgetItem *AItem);
+    void FillRecentList();
+    void RecentItemClick(QObject *Sender);
+
+    // ---- Option pages (Main.Options.cpp)
+    void AutoConfigChange();
+    void btnBasePathForCoursesClick();
+    void btnBasePathForBranchesClick();
+    void btnShowFolderTemplatesClick();
+    void lbReportFolderNameItemClick(QListWidgetItem *Item);
+
+    // ---- Styles, help and About (Main.Styles.cpp)
+    void FillStyleMenu(QMenu *AMenu);
+    void LoadStyle(const QString &AStyleName);
+    void SetupLinks();
+    void HelpIndexExecute();
+    void HelpDocPDFExecute();
+    void HelpAboutExecute();
+
+    // ---- Bindings: the links between the data module's datasets and the window's controls.
+    ListLink *LinkListControlToField1 = nullptr;     // qCourse -> lvCourses
+    ListLink *LinkListControlToField2 = nullptr;     // qDivision -> lvDivisions
+    ListLink *LinkListControlToField3 = nullptr;     // qGroup -> lvGroups
+    FillLink *LinkFillControlToField1 = nullptr;     // qGroupCourses -> lvGroupCourses
+    ComboBoxLink *LinkFillControlToField2 = nullptr; // qReport.Format <-> cbReportFormat
+    ControlLink *LinkControlToField1 = nullptr;      // AutoConfig
+    ControlLink *LinkControlToField2 = nullptr;      // BasePathForGroups
+    ControlLink *LinkControlToField3 = nullptr;      // BasePathForCourses
+    ControlLink *LinkControlToField4 = nullptr;      // ViewToolbar
+    ControlLink *LinkControlToField5 = nullptr;      // AutoSave
+    ControlLink *LinkControlToField6 = nullptr;      // FolderName
+    ControlLink *LinkControlToField7 = nullptr;      // AllowExport
+    ControlLink *LinkControlToField8 = nullptr;      // AllowPrint
+    ControlLink *LinkControlToField9 = nullptr;      // AllowUserRegistration
+    ControlLink *LinkControlToField10 = nullptr;     // ViewBookHistory
+    ControlLink *LinkControlToField11 = nullptr;     // ViewRecentBooks
+    ControlLink *LinkControlToField12 = nullptr;     // ViewMenu
+    ControlLink *LinkControlToField13 = nullptr;     // WriteBookHistory
+    ControlLink *LinkControlToField14 = nullptr;     // AllowUpdateBookHistory
+    ControlLink *LinkControlToField15 = nullptr;     // AllowClearBookHistory
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void SetupForm();
+    void SetupActions();
+    void SetupEvents();
+    void SetupBindings();
+    void ApplyPictures();
+
+    ActionUpdater *m_updater = nullptr;
+    // The status bar's text as code set it; a language change shows it again instead of the form's.
+    QString m_configFileNameText;
+};
+
+// The one main window of the program.
+extern TfrmMain *frmMain;

@@ -1,0 +1,648 @@
+// The main window: enabling rules, record-list keys, side list and pages, selection modes, bounds at
+// start and close, and errors that reach the window's event handlers.
+#include "ConfigSettings.h"
+#include "DataModule.h"
+#include "Main.h"
+
+#include <bind/ListLink.h>
+#include <ui/ActionUpdater.h>
+#include <ui/ErrorBoundary.h>
+#include <ui/ScriptedDialogService.h>
+
+#include <TestSupport.h>
+
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+namespace
+{
+
+struct Division {
+    QString title;
+    QStringList groups;
+};
+
+class MainWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        // Every test starts as a first run: no settings file from the tests before.
+        start();
+        const QString path = settingsPath();
+        stop();
+        QFile::remove(path);
+        start();
+    }
+
+    void TearDown() override { stop(); }
+
+    void start()
+    {
+        dm = std::make_unique<TDM>();
+        frm = std::make_unique<TfrmMain>();
+        frm->show();
+        frm->Updater()->SetIdleUpdates(false); // each test runs its passes where it wants them
+    }
+
+    void stop()
+    {
+        frm.reset();
+        dm.reset();
+    }
+
+    static QString settingsPath() { return Settings ? Settings->SettingsFileName() : QString(); }
+
+    // A configuration with divisions (each with its groups), courses and links, opened in the editor.
+    // Titles are inserted out of order so that keys and list order differ.
+    QString openConfig(const QList<Division> &divisions, const QStringList &courses,
+                       const QList<QPair<QString, QString>> &links = {})
+    {
+        const QString path = dir.filePath(QStringLiteral("c%1.mvcfg").arg(++configs));
+        DM->CreateConfig(path);
+        DbConnection &c = *DM->Connection;
+        c.Open();
+        for (const Division &d : divisions) {
+            c.ExecSQL("INSERT INTO Divisions (Enabled, Title, Path) VALUES (1, :T, :P)",
+                      {d.title, "/d/" + d.title});
+            for (const QString &g : d.groups)
+                c.ExecSQL("INSERT INTO Groups (DivisionID, Enabled, Title, Path) VALUES "
+                          "((SELECT DivisionID FROM Divisions WHERE Title=:D), 1, :T, :P)",
+                          {d.title, g, "/g/" + g});
+        }
+        for (const QString &course : courses)
+            c.ExecSQL("INSERT INTO Courses (Enabled, Title, Path) VALUES (:E, :T, :P)",
+                      {course.startsWith('x') ? 0 : 1, course, "/c/" + course});
+        for (const auto &[group, course] : links)
+            c.ExecSQL(
+                "INSERT INTO GroupsCourses (GroupID, CourseID) VALUES ((SELECT GroupID FROM Groups WHERE "
+                "Title=:G), (SELECT CourseID FROM Courses WHERE Title=:C))",
+                {group, course});
+        c.Close();
+        DM->OpenConfig(path);
+        frm->ShowEditor();
+        return path;
+    }
+
+    QVariant scalar(const QString &sql, const QVariantList &values = {})
+    {
+        return DM->Connection->ExecSQLScalar(sql, values);
+    }
+
+    // The keys of a list's items, top to bottom, and the keys the database gives in title order.
+    static QList<int> tags(const ListView *list)
+    {
+        QList<int> result;
+        for (int i = 0; i < list->count(); ++i)
+            result << ListView::Tag(list->item(i));
+        return result;
+    }
+
+    QList<int> keys(const QString &sql, const QVariantList &values = {})
+    {
+        QList<int> result;
+        DbDataSet q;
+        q.SetConnection(DM->Connection);
+        q.Open(sql, values);
+        q.ForEachRow([&](int) { result << int(q.Fields().first()->AsInteger()); });
+        return result;
+    }
+
+    void clickItem(QListWidget *list, int row)
+    {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+    }
+
+    QTemporaryDir dir;
+    int configs = 0;
+    ScriptedDialogService dialogs;
+    ScopedDialogService scope{dialogs};
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TfrmMain> frm;
+};
+
+const QList<Division> SampleDivisions = {
+    {"Zoology", {"Z-2", "Z-1"}},
+    {"Arts", {"A-1"}},
+    {"Maths", {}},
+};
+const QStringList SampleCourses = {"Geometry", "xAlgebra", "Biology", "Chemistry"};
+const QList<QPair<QString, QString>> SampleLinks = {
+    {"A-1", "Geometry"}, {"A-1", "Biology"}, {"Z-1", "Chemistry"}};
+
+// ---------------------------------------------------------------- enabling rules
+
+struct RuleCase {
+    const char *name;
+    bool open;            // a configuration is open
+    bool withRows;        // it has divisions, groups and courses
+    bool modes;           // all four selection modes on
+    int page;             // the page shown (editor only)
+    bool pickGroupCourse; // an item of the group's courses list is current
+    std::map<std::string, bool> expected;
+};
+
+const std::map<std::string, bool> AlwaysOn = {{"FileOpen", true},  {"FileNew", true},   {"FileSave", true},
+                                              {"HelpIndex", true}, {"HelpAbout", true}, {"HelpDocPDF", true}};
+
+const RuleCase RuleCases[] = {
+    {"no configuration",
+     false,
+     false,
+     false,
+     0,
+     false,
+     {{"DivisionDel", false},
+      {"GroupDel", false},
+      {"CourseDel", false},
+      {"DivisionEdit", false},
+      {"GroupEdit", false},
+      {"CourseEdit", false},
+      {"GroupAdd", false},
+      {"CourseGroupDel", false},
+      {"DivisionAdd", false},
+      {"CourseAdd", false},
+      {"CourseGroupAdd", false}}},
+    {"no configuration, modes on",
+     false,
+     false,
+     true,
+     0,
+     false,
+     {{"DivisionDel", false}, {"GroupDel", false}, {"CourseDel", false}, {"CourseGroupDel", false}}},
+    {"open, rows, modes off",
+     true,
+     true,
+     false,
+     0,
+     false,
+     {{"DivisionDel", false},
+      {"GroupDel", false},
+      {"CourseDel", false},
+      {"DivisionEdit", true},
+      {"GroupEdit", true},
+      {"CourseEdit", true},
+      {"GroupAdd", true},
+      {"CourseGroupDel", false},
+      {"DivisionAdd", true},
+      {"CourseAdd", true},
+      {"CourseGroupAdd", true}}},
+    {"open, rows, modes on, main page",
+     true,
+     true,
+     true,
+     0,
+     false,
+     {{"DivisionDel", true}, {"GroupDel", true}, {"CourseDel", true}, {"CourseGroupDel", false}}},
+    // The toggle button of the group's courses is visited last: its rule wins while its page shows.
+    {"open, rows, modes on, groups page", true, true, true, 2, false, {{"CourseGroupDel", true}}},
+    {"open, rows, modes on, courses page, group course picked",
+     true,
+     true,
+     true,
+     1,
+     true,
+     {{"CourseGroupDel", true}}},
+    {"open, empty",
+     true,
+     false,
+     false,
+     0,
+     false,
+     {{"DivisionEdit", false},
+      {"GroupEdit", false},
+      {"CourseEdit", false},
+      {"GroupAdd", false},
+      {"DivisionDel", false},
+      {"DivisionAdd", true}}},
+    {"open, empty, modes on",
+     true,
+     false,
+     true,
+     0,
+     false,
+     {{"DivisionDel", true}, {"GroupDel", true}, {"CourseDel", true}, {"CourseGroupDel", false}}},
+};
+
+TEST_F(MainWindow, EnablingRulesAsATable)
+{
+    for (const RuleCase &c : RuleCases) {
+        SCOPED_TRACE(c.name);
+        stop();
+        start();
+        if (c.open && c.withRows)
+            openConfig(SampleDivisions, SampleCourses, SampleLinks);
+        else if (c.open)
+            openConfig({}, {});
+        if (c.modes) {
+            for (QAction *toggle : {frm->CourseSetEditMode, frm->DivisionSetEditMode, frm->GroupSetEditMode,
+                                    frm->CourseGroupSetEditMode}) {
+                ASSERT_TRUE(frm->Execute(toggle));
+            }
+        }
+        if (c.open)
+            frm->tcMain->setCurrentIndex(c.page);
+        if (c.pickGroupCourse) {
+            DM->qDivision->MoveTo(0); // Arts, whose group A-1 has two courses
+            ASSERT_GT(frm->lvGroupCourses->count(), 0);
+            frm->lvGroupCourses->setCurrentRow(0);
+        }
+        frm->Updater()->UpdateActions();
+        std::map<std::string, bool> expected = c.expected;
+        expected.insert(AlwaysOn.begin(), AlwaysOn.end());
+        for (const auto &[name, enabled] : expected) {
+            auto *action = frm->findChild<QAction *>(QString::fromStdString(name));
+            ASSERT_NE(action, nullptr) << name;
+            EXPECT_EQ(action->isEnabled(), enabled) << name;
+        }
+    }
+}
+
+TEST_F(MainWindow, CourseGroupDelShownEnabledRunsOnlyWithACurrentItem)
+{
+    openConfig(SampleDivisions, SampleCourses, SampleLinks);
+    frm->tcMain->setCurrentWidget(frm->tabGroups);
+    frm->Execute(frm->CourseGroupSetEditMode);
+    frm->lvGroupCourses->setCurrentRow(-1);
+    frm->Updater()->UpdateActions();
+    EXPECT_TRUE(frm->CourseGroupDel->isEnabled());
+    EXPECT_FALSE(frm->Execute(frm->CourseGroupDel)); // its own rule refuses it
+
+    clickItem(frm->lvGroupCourses, 0);
+    EXPECT_TRUE(frm->Execute(frm->CourseGroupDel));
+}
+
+TEST_F(MainWindow, DivisionEditNeedsRowsCourseEditNeedsACurrentItem)
+{
+    openConfig(SampleDivisions, SampleCourses);
+    frm->lvDivisions->setCurrentRow(-1);
+    frm->lvCourses->setCurrentRow(-1);
+    frm->Updater()->UpdateActions();
+    EXPECT_TRUE(frm->DivisionEdit->isEnabled());
+    EXPECT_FALSE(frm->CourseEdit->isEnabled());
+    EXPECT_FALSE(frm->GroupAdd->isEnabled()); // no division selected
+    clickItem(frm->lvCourses, 1);
+    clickItem(frm->lvDivisions, 1);
+    frm->Updater()->UpdateActions();
+    EXPECT_TRUE(frm->CourseEdit->isEnabled());
+    EXPECT_TRUE(frm->GroupAdd->isEnabled());
+}
+
+TEST_F(MainWindow, UpdateHandlersRunWhenTheEventLoopGoesIdle)
+{
+    openConfig(SampleDivisions, SampleCourses);
+    frm->Updater()->UpdateActions();
+    EXPECT_FALSE(frm->DivisionDel->isEnabled());
+    frm->Updater()->SetIdleUpdates(true);
+    frm->DivisionSetEditMode->trigger();         // as a click on the toggle button
+    EXPECT_FALSE(frm->DivisionDel->isEnabled()); // nothing has run its rule yet
+    QEventLoop loop;
+    QTimer::singleShot(30, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_TRUE(frm->DivisionDel->isEnabled());
+}
+
+// ---------------------------------------------------------------- actions as declared
+
+TEST_F(MainWindow, ActionsAsDeclared)
+{
+    struct Declared {
+        const char *name, *category, *text, *shortcut;
+        int image;
+        bool autoCheck;
+    };
+    const Declared declared[] = {
+        {"FileOpen", "File", "Open...", "Ctrl+O", 15, false},
+        {"FileNew", "File", "New", "Ctrl+N", 16, false},
+        {"FileSave", "File", "Save", "Ctrl+S", 17, false},
+        {"DivisionAdd", "Division", "Add division", "", 1, false},
+        {"DivisionDel", "Division", "Delete division", "", 2, false},
+        {"GroupAdd", "Group", "Add group", "", 5, false},
+        {"GroupDel", "Group", "Delete group", "", 6, false},
+        {"GroupEdit", "Group", "Edit group", "", 7, false},
+        {"GroupSetEditMode", "Group", "...", "", 20, true},
+        {"CourseAdd", "Course", "Add course", "", 9, false},
+        {"CourseDel", "Course", "Delete course", "", 10, false},
+        {"CourseGroupAdd", "GroupCourse", "Add course", "", 13, false},
+        {"HelpAbout", "Help", "About", "", 19, false},
+        {"CourseGroupDel", "GroupCourse", "Delete course", "", 14, false},
+        {"CourseEdit", "Course", "Edit course", "", 11, false},
+        {"CourseSetEditMode", "Course", "...", "", 20, true},
+        {"DivisionEdit", "Division", "Edit division", "", 3, false},
+        {"DivisionSetEditMode", "Division", "...", "", 20, true},
+        {"CourseGroupSetEditMode", "GroupCourse", "...", "", 20, true},
+        {"HelpIndex", "Help", "Help", "F1", 18, false},
+        {"ApplicationHide", "Application", "Hide Configurator", "", -1, false},
+        {"ApplicationClose", "Application", "Close Configurator", "", -1, false},
+        {"HelpDocPDF", "Help", "PDF documentation", "", 22, false},
+    };
+    const QList<QAction *> actions = frm->ActionList();
+    ASSERT_EQ(actions.size(), 23);
+    for (int i = 0; i < 23; ++i) {
+        const Declared &d = declared[i];
+        SCOPED_TRACE(d.name);
+        EXPECT_EQ(actions[i]->objectName(), d.name);
+        EXPECT_EQ(actions[i]->property("category").toString(), d.category);
+        EXPECT_EQ(actions[i]->text(), d.text);
+        EXPECT_EQ(actions[i]->shortcut(), QKeySequence(d.shortcut));
+        EXPECT_EQ(actions[i]->property("imageIndex").toInt(), d.image);
+        EXPECT_EQ(actions[i]->icon().isNull(), d.image < 0);
+        EXPECT_EQ(actions[i]->isCheckable(), d.autoCheck);
+    }
+    EXPECT_EQ(frm->GroupDel->toolTip(), "Delete group");
+    // Tool bar: eleven buttons in the declared order, with three gaps.
+    QStringList bar;
+    for (QAction *a : frm->tbMain->actions())
+        bar << (a->isSeparator() ? "|" : a->objectName());
+    EXPECT_EQ(bar.join(' '),
+              "CourseAdd CourseEdit CourseDel | DivisionEdit DivisionAdd DivisionDel | GroupEdit "
+              "GroupAdd GroupDel | CourseGroupAdd CourseGroupDel");
+}
+
+// ---------------------------------------------------------------- selection modes and keys
+
+TEST_F(MainWindow, SelectionModeTogglesFlipListAndActionTogether)
+{
+    openConfig(SampleDivisions, SampleCourses, SampleLinks);
+    const struct {
+        QAction *toggle;
+        ListView *list;
+        QToolButton *button;
+    } toggles[] = {{frm->CourseSetEditMode, frm->lvCourses, frm->Button3},
+                   {frm->DivisionSetEditMode, frm->lvDivisions, frm->Button1},
+                   {frm->GroupSetEditMode, frm->lvGroups, frm->Button2},
+                   {frm->CourseGroupSetEditMode, frm->lvGroupCourses, frm->Button4}};
+    for (const auto &t : toggles) {
+        SCOPED_TRACE(t.toggle->objectName().toStdString());
+        EXPECT_FALSE(t.list->EditMode());
+        EXPECT_FALSE(t.toggle->isChecked());
+        EXPECT_EQ(t.button->defaultAction(), t.toggle);
+        frm->Execute(t.toggle);
+        EXPECT_TRUE(t.list->EditMode());
+        EXPECT_TRUE(t.toggle->isChecked());
+        EXPECT_TRUE(t.button->isChecked());
+    }
+    // A refill keeps the mode and gives every new item its box.
+    DM->qCourse->Close();
+    DM->qCourse->Open();
+    EXPECT_TRUE(frm->lvCourses->EditMode());
+    EXPECT_EQ(frm->lvCourses->item(0)->checkState(), Qt::Unchecked);
+    frm->Button3->click();
+    EXPECT_FALSE(frm->lvCourses->EditMode());
+    EXPECT_FALSE(frm->CourseSetEditMode->isChecked());
+}
+
+TEST_F(MainWindow, EveryRecordListCarriesKeysInTagsAlsoAfterARefill)
+{
+    openConfig(SampleDivisions, SampleCourses, SampleLinks);
+    EXPECT_EQ(tags(frm->lvCourses), keys("SELECT CourseID FROM Courses ORDER BY Title"));
+    EXPECT_EQ(tags(frm->lvDivisions), keys("SELECT DivisionID FROM Divisions ORDER BY Title"));
+    EXPECT_EQ(frm->lvDivisions->item(0)->text(), "Arts");
+    EXPECT_EQ(ListView::Detail(frm->lvDivisions->item(0)), "/d/Arts");
+    // The groups and courses of the first division (Arts) and of its first group.
+    EXPECT_EQ(tags(frm->lvGroups), keys("SELECT GroupID FROM Groups WHERE DivisionID=:D ORDER BY Title",
+                                        {frm->lvDivisions->item(0)->data(ListView::TagRole)}));
+    QList<int> linked =
+        keys("SELECT CourseID FROM GroupsCourses WHERE GroupID=(SELECT GroupID FROM Groups WHERE "
+             "Title='A-1')");
+    QList<int> shown = tags(frm->lvGroupCourses);
+    std::sort(linked.begin(), linked.end());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, linked);
+    const int last = frm->lvCourses->count() - 1;
+    ASSERT_EQ(frm->lvCourses->item(last)->text(), "xAlgebra");
+    EXPECT_TRUE(frm->lvCourses->item(last)->icon().isNull()); // not enabled: no picture
+    EXPECT_FALSE(frm->lvCourses->item(0)->icon().isNull());
+
+    // Choosing Zoology reloads its groups (Z-1, Z-2) and the courses of Z-1.
+    clickItem(frm->lvDivisions, 2);
+    EXPECT_EQ(DM->qDivisionTitle->AsString(), "Zoology");
+    EXPECT_EQ(tags(frm->lvGroups), keys("SELECT GroupID FROM Groups WHERE DivisionID=:D ORDER BY Title",
+                                        {ListView::Tag(frm->lvDivisions->item(2))}));
+    ASSERT_EQ(frm->lvGroupCourses->count(), 1);
+    EXPECT_EQ(frm->lvGroupCourses->item(0)->text(), "Chemistry");
+    EXPECT_EQ(ListView::Tag(frm->lvGroupCourses->item(0)),
+              keys("SELECT CourseID FROM Courses WHERE Title='Chemistry'")[0]);
+
+    // New rows and a reopen: the tags follow the new order.
+    DM->Connection->ExecSQL("INSERT INTO Courses (Enabled, Title, Path) VALUES (1, 'Astronomy', '/c/a')");
+    DM->Connection->ExecSQL("UPDATE Courses SET Enabled=1 WHERE Title='xAlgebra'");
+    DM->qCourse->Close();
+    DM->qCourse->Open();
+    EXPECT_EQ(frm->lvCourses->item(0)->text(), "Astronomy");
+    EXPECT_EQ(tags(frm->lvCourses), keys("SELECT CourseID FROM Courses ORDER BY Title"));
+    EXPECT_FALSE(frm->lvCourses->item(frm->lvCourses->count() - 1)->icon().isNull()); // xAlgebra now enabled
+}
+
+// ---------------------------------------------------------------- side list and pages
+
+TEST_F(MainWindow, StartsOnTheWelcomePageAndShowsTheEditorOnce)
+{
+    EXPECT_FALSE(frm->ltWelcome->isHidden());
+    EXPECT_TRUE(frm->tcMain->isHidden());
+    EXPECT_TRUE(frm->tbMain->isHidden());
+    EXPECT_TRUE(frm->lvMenu->isHidden());
+    EXPECT_TRUE(frm->StatusBar->isHidden());
+    EXPECT_TRUE(frm->MenuBar->isHidden());
+    EXPECT_FALSE(frm->menuMain->isHidden());
+    EXPECT_TRUE(frm->tcMain->tabBar()->isHidden());
+    EXPECT_EQ(frm->tcMain->currentWidget(), frm->tabMain);
+    EXPECT_EQ(frm->lvMenu->count(), 0);
+    EXPECT_EQ(frm->windowTitle(), "Morvel Configurator");
+
+    const QString path = openConfig(SampleDivisions, SampleCourses);
+    EXPECT_TRUE(frm->ltWelcome->isHidden());
+    EXPECT_FALSE(frm->tcMain->isHidden());
+    EXPECT_FALSE(frm->tbMain->isHidden());
+    EXPECT_FALSE(frm->StatusBar->isHidden());
+    EXPECT_EQ(frm->lblConfigFileName->text(), path);
+    ASSERT_EQ(frm->lvMenu->count(), 4);
+    const char *texts[] = {"Main", "Courses", "Groups", "Report"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(frm->lvMenu->item(i)->text(), texts[i]);
+        EXPECT_FALSE(frm->lvMenu->item(i)->icon().isNull());
+    }
+    EXPECT_EQ(frm->lvMenu->currentRow(), 0);
+
+    clickItem(frm->lvMenu, 2);
+    EXPECT_EQ(frm->tcMain->currentWidget(), frm->tabGroups);
+    clickItem(frm->lvMenu, 3);
+    EXPECT_EQ(frm->tcMain->currentWidget(), frm->tabReport);
+
+    // A second configuration keeps the page and the side list as they are.
+    const QString second = openConfig({}, {});
+    EXPECT_EQ(frm->lvMenu->count(), 4);
+    EXPECT_EQ(frm->tcMain->currentWidget(), frm->tabReport);
+    EXPECT_EQ(frm->lblConfigFileName->text(), second);
+}
+
+TEST_F(MainWindow, ClickingADivisionHidesTheAddDivisionHint)
+{
+    openConfig(SampleDivisions, {});
+    frm->tcMain->setCurrentWidget(frm->tabGroups);
+    frm->lblAddDivision->show();
+    clickItem(frm->lvDivisions, 1);
+    EXPECT_TRUE(frm->lblAddDivision->isHidden());
+}
+
+TEST_F(MainWindow, ApplicationHideMinimises)
+{
+    EXPECT_TRUE(frm->Execute(frm->ApplicationHide));
+    EXPECT_TRUE(frm->windowState() & Qt::WindowMinimized);
+}
+
+// ---------------------------------------------------------------- bounds
+
+struct BoundsCase {
+    int top, left, width, height;
+    QSize screen;
+    int wantTop, wantLeft, wantWidth, wantHeight;
+};
+
+class Bounds : public ::testing::TestWithParam<BoundsCase>
+{
+};
+
+TEST_P(Bounds, Corrected)
+{
+    const BoundsCase &c = GetParam();
+    TConfigManagerSettings s;
+    s.SetMainFormTop(c.top);
+    s.SetMainFormLeft(c.left);
+    s.SetMainFormWidth(c.width);
+    s.SetMainFormHeight(c.height);
+    TfrmMain::CorrectBounds(s, c.screen);
+    EXPECT_EQ(s.MainFormTop(), c.wantTop);
+    EXPECT_EQ(s.MainFormLeft(), c.wantLeft);
+    EXPECT_EQ(s.MainFormWidth(), c.wantWidth);
+    EXPECT_EQ(s.MainFormHeight(), c.wantHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, Bounds,
+    ::testing::Values(BoundsCase{0, 0, 0, 0, {1920, 1080}, 240, 510, 900, 600}, // first run
+                      BoundsCase{0, 0, 900, 600, {1366, 767}, 83, 233, 900, 600},
+                      BoundsCase{10, 10, 149, 99, {1920, 1080}, 10, 10, 900, 600},
+                      BoundsCase{10, 10, 150, 100, {1920, 1080}, 10, 10, 150, 100},
+                      BoundsCase{10, 10, -5, -1, {1920, 1080}, 10, 10, 900, 600},
+                      BoundsCase{
+                          -20, 7, 800, 500, {1920, 1080}, -20, 7, 800, 500}, // only exactly 0 is replaced
+                      BoundsCase{0, 300, 800, 500, {1920, 1080}, 240, 300, 800, 500},
+                      BoundsCase{100, 0, 1600, 500, {1920, 1080}, 100, 510, 1600, 500})); // not centred
+
+TEST_F(MainWindow, StoredBoundsAreAppliedAtStartAndWrittenAtClose)
+{
+    stop();
+    dm = std::make_unique<TDM>();
+    Settings->SetMainFormTop(-20);
+    Settings->SetMainFormLeft(35);
+    Settings->SetMainFormWidth(640);
+    Settings->SetMainFormHeight(99);
+    frm = std::make_unique<TfrmMain>();
+    EXPECT_EQ(frm->y(), -20);
+    EXPECT_EQ(frm->x(), 35);
+    EXPECT_EQ(frm->width(), 640);
+    EXPECT_EQ(frm->height(), 600);
+    EXPECT_EQ(Settings->MainFormHeight(), 600);
+
+    frm->show();
+    frm->resize(700, 500);
+    EXPECT_TRUE(frm->close());
+    const auto json = nlohmann::json::parse(testsupport::readAll(settingsPath()).toStdString());
+    EXPECT_EQ(json["mainFormWidth"], 700);
+    EXPECT_EQ(json["mainFormHeight"], 500);
+    EXPECT_EQ(json["mainFormLeft"], frm->x());
+    EXPECT_EQ(json["mainFormTop"], frm->y());
+}
+
+TEST_F(MainWindow, SettingsAreWrittenBeforePendingEditsArePostedAndARefusedPostKeepsTheWindowOpen)
+{
+    openConfig(SampleDivisions, SampleCourses);
+    DM->qMainViewMenu->SetAsBoolean(false); // a pending option change
+    DM->qCourse->Append();
+    DM->qCourseTitle->SetAsString("Biology"); // already taken: the post is refused by SQLite
+    frm->resize(810, 610);
+    QFile::remove(settingsPath());
+
+    EXPECT_FALSE(frm->close());
+    EXPECT_TRUE(frm->isVisible());
+    ASSERT_EQ(dialogs.AskedDialogs().size(), 1);
+    EXPECT_EQ(dialogs.AskedDialogs()[0].caption, "Configuration Error");
+    EXPECT_TRUE(dialogs.AskedDialogs()[0].text.contains("UNIQUE constraint failed"))
+        << dialogs.AskedDialogs()[0].text.toStdString();
+    // settings.json was written first; the options posted before the refused row; the connection stays.
+    EXPECT_EQ(nlohmann::json::parse(testsupport::readAll(settingsPath()).toStdString())["mainFormWidth"],
+              810);
+    EXPECT_EQ(scalar("SELECT ViewMenu FROM Main").toInt(), 0);
+    EXPECT_TRUE(DM->Connection->Connected());
+    EXPECT_EQ(DM->qCourse->State(), DbDataSetState::Insert);
+
+    // Mended, closing again runs every step again and succeeds.
+    DM->qCourseTitle->SetAsString("Botany");
+    EXPECT_TRUE(frm->close());
+    EXPECT_FALSE(DM->Connection->Connected());
+    DM->Connection->Open();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Courses WHERE Title='Botany'").toInt(), 1);
+}
+
+TEST_F(MainWindow, ClosingWithoutAConfigurationWritesTheSettingsOnly)
+{
+    EXPECT_FALSE(QFile::exists(settingsPath()));
+    EXPECT_TRUE(frm->close());
+    EXPECT_TRUE(QFile::exists(settingsPath()));
+    EXPECT_TRUE(dialogs.AskedDialogs().isEmpty());
+}
+
+// ---------------------------------------------------------------- bad input
+
+TEST_F(MainWindow, DatabaseErrorInAHandlerIsShownAndTheWindowGoesOn)
+{
+    openConfig(SampleDivisions, SampleCourses);
+    frm->tcMain->setCurrentWidget(frm->tabGroups);
+    DM->qDivision->Append();
+    DM->qDivisionTitle->SetAsString("Arts"); // taken
+    DM->qDivisionPath->SetAsString("/x");
+    const int pending = DM->qDivision->CurrentRow();
+
+    clickItem(frm->lvDivisions, 0); // leaving the row posts it, which SQLite refuses
+    ASSERT_EQ(dialogs.AskedDialogs().size(), 1);
+    EXPECT_EQ(dialogs.AskedDialogs()[0].caption, "Configuration Error");
+    EXPECT_TRUE(dialogs.AskedDialogs()[0].text.contains("Divisions.Title"));
+    EXPECT_EQ(DM->qDivision->CurrentRow(), pending);
+    EXPECT_EQ(frm->lvDivisions->currentRow(), pending);
+
+    // The window goes on: the row is dropped, the list follows, actions still run.
+    DM->qDivision->Cancel();
+    clickItem(frm->lvDivisions, 1);
+    EXPECT_EQ(DM->qDivisionTitle->AsString(), "Maths");
+    EXPECT_TRUE(frm->Execute(frm->DivisionSetEditMode));
+    frm->Updater()->UpdateActions();
+    EXPECT_TRUE(frm->DivisionDel->isEnabled());
+}
+
+TEST_F(MainWindow, UnreadableSettingsFileStillLetsTheEditorStart)
+{
+    const QString path = settingsPath();
+    stop();
+    ASSERT_TRUE(testsupport::writeAll(path, "[1, 2"));
+    TDM::SetLoadErrorHandler([](const std::exception &) { ErrorBoundary::ReportCurrentException(); });
+    start();
+    TDM::SetLoadErrorHandler({});
+    ASSERT_EQ(dialogs.AskedDialogs().size(), 1);
+    EXPECT_FALSE(dialogs.AskedDialogs()[0].text.isEmpty());
+    ASSERT_NE(Settings, nullptr);
+    EXPECT_EQ(frm->width(), 900);
+    EXPECT_EQ(frm->height(), 600);
+    EXPECT_FALSE(frm->ltWelcome->isHidden());
+}
+
+} // namespace

@@ -1,0 +1,247 @@
+// Links between datasets and widgets: list links (fill, tags through the per-item hook, current item and
+// current row in step), the fill link, control links with and without Track, and the combo-box link.
+#include <bind/ComboBoxLink.h>
+#include <bind/ControlLink.h>
+#include <bind/ListLink.h>
+#include <db/DbConnection.h>
+#include <db/DbDataSet.h>
+#include <db/DbField.h>
+#include <ui/ListView.h>
+#include <ui/ScriptedDialogService.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class Bindings : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        connection.SetDatabase(dir.filePath("bind.db"));
+        connection.Open();
+        connection.ExecSQL("CREATE TABLE Items (ItemID INTEGER PRIMARY KEY AUTOINCREMENT, Enabled INTEGER,"
+                           " Title TEXT NOT NULL, Path TEXT, Format INTEGER);"
+                           "INSERT INTO Items (Enabled, Title, Path, Format) VALUES (1, 'Beta', '/b', 1);"
+                           "INSERT INTO Items (Enabled, Title, Path, Format) VALUES (0, 'Alpha', '/a', 7);"
+                           "INSERT INTO Items (Enabled, Title, Path, Format) VALUES (1, 'Gamma', '/g', 0);");
+        items.SetConnection(&connection);
+        items.SetSQL("SELECT * FROM Items ORDER BY Title");
+        id = items.AddField("ItemID", DbFieldType::AutoInc);
+        enabled = items.AddField("Enabled", DbFieldType::Boolean);
+        title = items.AddField("Title", DbFieldType::Text, true);
+        path = items.AddField("Path", DbFieldType::Text);
+        format = items.AddField("Format", DbFieldType::Integer);
+        format->OnGetText = [](DbField &f, QString &text, bool) {
+            const qint64 v = f.AsInteger();
+            text = v == 0 ? "HTML" : v == 1 ? "PDF" : "Text";
+        };
+        format->OnSetText = [](DbField &f, const QString &text) {
+            f.SetAsInteger(text == "HTML" ? 0 : text == "PDF" ? 1 : 2);
+        };
+    }
+
+    // A list link as the editor's record lists use it: title, path, the Enabled picture, key in the tag.
+    void linkList(ListLink &link)
+    {
+        link.SetTextField(title);
+        link.SetDetailField(path);
+        link.SetImageField(enabled, [](const QString &text) { return text == "True" ? 0 : -1; });
+        link.OnFilledListItem = [this](QListWidgetItem *item) {
+            ListView::SetTag(item, int(id->AsInteger()));
+        };
+    }
+
+    QVariant stored(const QString &column, int itemId)
+    {
+        return connection.ExecSQLScalar("SELECT " + column + " FROM Items WHERE ItemID=:ID", {itemId});
+    }
+
+    QTemporaryDir dir;
+    DbConnection connection;
+    DbDataSet items;
+    DbField *id = nullptr, *enabled = nullptr, *title = nullptr, *path = nullptr, *format = nullptr;
+    ScriptedDialogService dialogs;
+    ScopedDialogService scope{dialogs};
+};
+
+TEST_F(Bindings, ListLinkFillsItemsWithKeysAndRefillsOnReopen)
+{
+    ListView list;
+    ListLink link(&items, &list);
+    linkList(link);
+    EXPECT_EQ(list.count(), 0);
+    items.Open();
+    ASSERT_EQ(list.count(), 3);
+    const int keys[] = {2, 1, 3}; // by title: Alpha, Beta, Gamma
+    const char *titles[] = {"Alpha", "Beta", "Gamma"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(list.item(i)->text(), titles[i]);
+        EXPECT_EQ(ListView::Tag(list.item(i)), keys[i]);
+    }
+    EXPECT_EQ(ListView::Detail(list.item(1)), "/b");
+    EXPECT_EQ(ListView::ImageIndex(list.item(0)), -1); // Alpha is disabled
+    EXPECT_EQ(ListView::ImageIndex(list.item(1)), 0);
+
+    connection.ExecSQL("INSERT INTO Items (Enabled, Title, Path) VALUES (1, 'Aardvark', '/aa')");
+    connection.ExecSQL("UPDATE Items SET Enabled=1 WHERE ItemID=2");
+    items.Close();
+    EXPECT_EQ(list.count(), 0);
+    items.Open();
+    ASSERT_EQ(list.count(), 4);
+    EXPECT_EQ(list.item(0)->text(), "Aardvark");
+    EXPECT_EQ(ListView::Tag(list.item(0)), 4);
+    EXPECT_EQ(ListView::Tag(list.item(1)), 2);
+    EXPECT_EQ(ListView::ImageIndex(list.item(1)), 0); // enabled now: the picture shows after the refill
+    EXPECT_EQ(items.CurrentRow(), 0);                 // the fill did not move the dataset
+}
+
+TEST_F(Bindings, ListLinkKeepsCurrentItemAndCurrentRowInStep)
+{
+    ListView list;
+    ListLink link(&items, &list);
+    linkList(link);
+    int scrolls = 0;
+    items.AfterScroll = [&](DbDataSet &) { ++scrolls; };
+    items.Open();
+    EXPECT_EQ(list.currentRow(), 0);
+    EXPECT_TRUE(list.HasSelectedItem());
+
+    items.MoveTo(2);
+    EXPECT_EQ(list.currentRow(), 2);
+
+    scrolls = 0;
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(1)).center());
+    EXPECT_EQ(items.CurrentRow(), 1);
+    EXPECT_EQ(title->AsString(), "Beta");
+    EXPECT_EQ(scrolls, 1);
+
+    items.Close();
+    EXPECT_EQ(list.currentRow(), -1);
+    EXPECT_EQ(list.count(), 0);
+}
+
+TEST_F(Bindings, RefusedMoveIsReportedAndTheListFollowsTheDataSetBack)
+{
+    ListView list;
+    ListLink link(&items, &list);
+    linkList(link);
+    items.Open();
+    items.Append(); // Title is required and still empty
+    const int pending = items.CurrentRow();
+    list.setCurrentRow(0);
+    EXPECT_EQ(items.CurrentRow(), pending);
+    EXPECT_EQ(list.currentRow(), pending);
+    ASSERT_EQ(dialogs.AskedDialogs().size(), 1);
+    EXPECT_TRUE(dialogs.AskedDialogs()[0].text.contains("Title"));
+}
+
+TEST_F(Bindings, FillLinkNeverMovesTheDataSet)
+{
+    ListView list;
+    FillLink link(&items, &list);
+    link.SetTextField(title);
+    link.SetDetailField(path);
+    link.OnFilledListItem = [this](QListWidgetItem *item) { ListView::SetTag(item, int(id->AsInteger())); };
+    items.Open();
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(ListView::Tag(list.item(2)), 3);
+    EXPECT_EQ(list.item(0)->icon().isNull(), true);
+    list.setCurrentRow(2);
+    EXPECT_EQ(items.CurrentRow(), 0);
+    items.MoveTo(1);
+    EXPECT_EQ(list.currentRow(), 2);
+}
+
+TEST_F(Bindings, CheckBoxWithTrackWritesEveryClickAndFollowsTheRow)
+{
+    QCheckBox box;
+    ControlLink link(enabled, &box, true);
+    EXPECT_FALSE(box.isChecked());
+    items.Open(); // Alpha, disabled
+    EXPECT_FALSE(box.isChecked());
+    items.MoveTo(1); // Beta
+    EXPECT_TRUE(box.isChecked());
+
+    box.click();
+    EXPECT_EQ(items.State(), DbDataSetState::Edit);
+    EXPECT_FALSE(enabled->AsBoolean());
+    EXPECT_EQ(stored("Enabled", 1).toInt(), 1); // not posted yet
+    items.Post();
+    EXPECT_EQ(stored("Enabled", 1).toInt(), 0);
+
+    items.Edit();
+    enabled->SetAsBoolean(true); // code changes the field: the box follows
+    EXPECT_TRUE(box.isChecked());
+    items.Cancel();
+    EXPECT_FALSE(box.isChecked());
+
+    items.Close();
+    EXPECT_FALSE(box.isChecked());
+    box.click(); // a closed dataset takes nothing, and nothing fails
+    EXPECT_TRUE(dialogs.AskedDialogs().isEmpty());
+}
+
+TEST_F(Bindings, LineEditWithoutTrackWritesOnCommitOrWhenToldAndWithTrackOnEveryKey)
+{
+    QLineEdit edit;
+    ControlLink link(path, &edit, false);
+    items.Open();
+    EXPECT_EQ(edit.text(), "/a");
+
+    QTest::keyClicks(&edit, "x");
+    EXPECT_EQ(path->AsString(), "/a");
+    EXPECT_EQ(items.State(), DbDataSetState::Browse);
+    ControlLink::ControlChanged(&edit);
+    EXPECT_EQ(path->AsString(), "/ax");
+    EXPECT_EQ(edit.text(), "/ax");
+
+    QTest::keyClicks(&edit, "y");
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(path->AsString(), "/axy");
+
+    QLineEdit tracked;
+    ControlLink trackLink(title, &tracked, true);
+    QTest::keyClicks(&tracked, "Z");
+    EXPECT_EQ(title->AsString(), "AlphaZ");
+    items.Post();
+    EXPECT_EQ(stored("Title", 2).toString(), "AlphaZ");
+    EXPECT_EQ(stored("Path", 2).toString(), "/axy");
+
+    ControlLink::ControlChanged(nullptr); // no link: nothing happens
+}
+
+TEST_F(Bindings, ComboBoxShowsTheFieldTextAndWritesThroughTheTextSetter)
+{
+    QComboBox combo;
+    combo.addItems({"HTML", "PDF", "Text"});
+    combo.setCurrentIndex(-1);
+    ComboBoxLink link(format, &combo);
+    items.Open(); // Alpha: Format 7
+    EXPECT_EQ(combo.currentText(), "Text");
+    items.MoveTo(1); // Beta: Format 1
+    EXPECT_EQ(combo.currentText(), "PDF");
+
+    combo.setCurrentIndex(0);
+    EXPECT_EQ(format->AsInteger(), 0);
+    items.Post();
+    EXPECT_EQ(stored("Format", 1).toInt(), 0);
+
+    items.MoveTo(0);
+    combo.setCurrentIndex(1);
+    combo.setCurrentIndex(2); // "Text" writes 2, not the 7 that showed as "Text" before
+    items.Post();
+    EXPECT_EQ(stored("Format", 2).toInt(), 2);
+
+    items.Close();
+    EXPECT_EQ(combo.currentIndex(), -1);
+}
+
+} // namespace

@@ -1,0 +1,256 @@
+// The SQLite connection: settings in force, statements and parameters, transactions, bad files.
+#include "db/DbConnection.h"
+#include "ReadOnlyFile.h"
+#include "TestSupport.h"
+#include "db/DbError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace
+{
+
+class DbConnectionTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("test.db"));
+    DbConnection db;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        db.SetDatabase(path);
+    }
+    QVariant Scalar(const QString &sql) { return db.ExecSQLScalar(sql); }
+
+    // Runs body, which must raise DbError; answers the error.
+    template <class F> DbError Raised(F body)
+    {
+        try {
+            body();
+        } catch (const DbError &error) {
+            return error;
+        }
+        ADD_FAILURE() << "no DbError raised";
+        return DbError(QString(), 0);
+    }
+};
+
+TEST_F(DbConnectionTest, OpenCreatesTheFileWithTheConfigurationSettings)
+{
+    ASSERT_FALSE(QFileInfo::exists(path));
+    db.Open();
+    EXPECT_TRUE(db.Connected());
+    EXPECT_TRUE(QFileInfo::exists(path));
+
+    const struct {
+        const char *pragma;
+        QVariant expected;
+    } cases[] = {
+        {"PRAGMA encoding", QStringLiteral("UTF-8")},
+        {"PRAGMA locking_mode", QStringLiteral("normal")},
+        {"PRAGMA synchronous", qint64(1)}, // NORMAL
+        {"PRAGMA foreign_keys", qint64(1)},
+        {"PRAGMA journal_mode", QStringLiteral("delete")},
+        {"PRAGMA busy_timeout", qint64(10000)},
+        {"PRAGMA cache_size", qint64(10000)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Scalar(QString::fromLatin1(c.pragma)), c.expected) << c.pragma;
+
+    db.Close();
+    EXPECT_FALSE(db.Connected());
+    db.Close(); // closing twice is harmless
+}
+
+TEST_F(DbConnectionTest, ParametersOverrideLockingAndSynchronous)
+{
+    db.Params() << QStringLiteral("DriverID=SQLite") << QStringLiteral("LockingMode=Exclusive")
+                << QStringLiteral("Synchronous=Full");
+    db.Open();
+    EXPECT_EQ(Scalar(QStringLiteral("PRAGMA locking_mode")).toString(), QStringLiteral("exclusive"));
+    EXPECT_EQ(Scalar(QStringLiteral("PRAGMA synchronous")).toLongLong(), 2);
+}
+
+TEST_F(DbConnectionTest, TextOfSeveralStatementsRunsInOrderWithBoundParameters)
+{
+    db.Open();
+    db.ExecSQL(QStringLiteral("CREATE TABLE T(a, b);\n\n"
+                              "INSERT INTO T VALUES (1, 2);\n"
+                              "INSERT INTO T VALUES (3, 4); -- trailing comment\n"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT group_concat(a || b, ',') FROM T")).toString(),
+              QStringLiteral("12,34"));
+    // Names take positional values in the order they first appear; a repeated name takes one value.
+    db.ExecSQL(QStringLiteral("DELETE FROM T; INSERT INTO T VALUES (:A, :B); INSERT INTO T VALUES (:b, :a);"),
+               QVariantList{QStringLiteral("x'); DROP TABLE T; --"), 2});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM T")).toLongLong(), 2);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT a FROM T WHERE rowid = (SELECT min(rowid) FROM T)")).toString(),
+              QStringLiteral("x'); DROP TABLE T; --"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT a FROM T WHERE rowid = (SELECT max(rowid) FROM T)")).toLongLong(),
+              2);
+
+    // By name, letter case ignored.
+    db.ExecSQL(QStringLiteral("UPDATE T SET b = :NEW WHERE a = :Key"),
+               QVariantMap{{QStringLiteral("new"), QStringLiteral("y")}, {QStringLiteral("KEY"), 2}});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT b FROM T WHERE a = 2")).toString(), QStringLiteral("y"));
+
+    EXPECT_EQ(db.ExecSQL(QStringLiteral("UPDATE T SET b = 0")), 2); // rows changed by the last statement
+}
+
+TEST_F(DbConnectionTest, FailingStatementStopsTheTextAndKeepsWhatRan)
+{
+    db.Open();
+    const DbError error = Raised([&] {
+        db.ExecSQL(QStringLiteral("CREATE TABLE A(x); INSERT INTO Nope VALUES (1); CREATE TABLE B(x);"));
+    });
+    EXPECT_EQ(error.Message(), QStringLiteral("no such table: Nope"));
+    EXPECT_EQ(error.Code(), SQLITE_ERROR);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'A'")).toLongLong(), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'B'")).toLongLong(), 0);
+
+    // A parameter without a value is refused, never run with something made up.
+    const DbError missing = Raised([&] { db.ExecSQL(QStringLiteral("INSERT INTO A VALUES (:x)")); });
+    EXPECT_TRUE(missing.Message().contains(QStringLiteral(":x"))) << missing.what();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM A")).toLongLong(), 0);
+
+    db.Close();
+    EXPECT_THROW(db.ExecSQL(QStringLiteral("SELECT 1")), DbError);
+}
+
+TEST_F(DbConnectionTest, ExplicitTransactionsCommitAndRollBack)
+{
+    db.Open();
+    db.ExecSQL(QStringLiteral("CREATE TABLE T(x)"));
+    EXPECT_FALSE(db.InTransaction());
+
+    db.StartTransaction();
+    EXPECT_TRUE(db.InTransaction());
+    db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (1)"));
+    db.Rollback();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM T")).toLongLong(), 0);
+
+    db.StartTransaction();
+    db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (2)"));
+    {
+        // Another program sees nothing before the commit.
+        DbConnection other;
+        other.SetDatabase(path);
+        other.Open();
+        EXPECT_EQ(other.ExecSQLScalar(QStringLiteral("SELECT count(*) FROM T")).toLongLong(), 0);
+    }
+    db.Commit();
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM T")).toLongLong(), 1);
+
+    const DbError error = Raised([&] { db.Commit(); });
+    EXPECT_EQ(error.Message(), QStringLiteral("cannot commit - no transaction is active"));
+
+    // Closing with a transaction open drops its work.
+    db.StartTransaction();
+    db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (3)"));
+    db.Close();
+    db.Open();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM T")).toLongLong(), 1);
+}
+
+TEST_F(DbConnectionTest, BadFilesFailAtOpenWithSQLiteMessageAndStayUntouched)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *message;
+    } cases[] = {
+        {"text file", QByteArray("This is no database, just some text that is long enough.\n").repeated(20),
+         "file is not a database"},
+        {"random header", QByteArray(4096, '\x5a'), "file is not a database"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(testsupport::writeAll(path, c.bytes));
+        const DbError error = Raised([&] { db.Open(); });
+        EXPECT_EQ(error.Message(), QString::fromLatin1(c.message)) << c.name;
+        EXPECT_FALSE(db.Connected()) << c.name;
+        EXPECT_EQ(testsupport::readAll(path), c.bytes) << c.name;
+    }
+
+    // A zero-byte file is an empty database to SQLite: it opens and stays empty.
+    ASSERT_TRUE(testsupport::writeAll(path, QByteArray()));
+    db.Open();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).toLongLong(), 0);
+    db.Close();
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+
+    db.SetDatabase(dir.filePath(QStringLiteral("missing/folder/test.db")));
+    const DbError error = Raised([&] { db.Open(); });
+    EXPECT_EQ(error.Message(), QStringLiteral("unable to open database file"));
+    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("missing"))).exists());
+}
+
+TEST_F(DbConnectionTest, LockedFileWaitsForTheBusyTimeoutThenReportsLocked)
+{
+    db.Open();
+    db.ExecSQL(QStringLiteral("CREATE TABLE T(x); INSERT INTO T VALUES (1);"));
+    db.Close();
+    const QByteArray before = testsupport::readAll(path);
+
+    sqlite3 *holder = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    db.SetBusyTimeout(50);
+    const DbError error = Raised([&] { db.Open(); });
+    EXPECT_EQ(error.Message(), QStringLiteral("database is locked"));
+    EXPECT_EQ(error.Code(), SQLITE_BUSY);
+
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(testsupport::readAll(path), before);
+
+    // Once the lock is gone the same connection opens, with the shortened timeout in force.
+    db.Open();
+    EXPECT_EQ(Scalar(QStringLiteral("PRAGMA busy_timeout")).toLongLong(), 50);
+    db.SetLockWait(false);
+    EXPECT_EQ(Scalar(QStringLiteral("PRAGMA busy_timeout")).toLongLong(), 0);
+}
+
+TEST_F(DbConnectionTest, ReadOnlyFileOpensButRefusesWrites)
+{
+    db.Open();
+    db.ExecSQL(QStringLiteral("CREATE TABLE T(x); INSERT INTO T VALUES (1);"));
+    db.Close();
+    const QByteArray before = testsupport::readAll(path);
+
+    const auto checkRefused = [&](const char *how) {
+        db.Open();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT x FROM T")).toLongLong(), 1) << how;
+        const DbError error = Raised([&] { db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (2)")); });
+        EXPECT_EQ(error.Message(), QStringLiteral("attempt to write a readonly database")) << how;
+        EXPECT_EQ(error.Code(), SQLITE_READONLY) << how;
+        db.Close();
+        EXPECT_EQ(testsupport::readAll(path), before) << how;
+    };
+
+    db.Params() << QStringLiteral("OpenMode=ReadOnly");
+    checkRefused("OpenMode=ReadOnly");
+    db.Params().clear();
+
+    testsupport::ReadOnlyFile readOnly(path);
+    if (!readOnly.ok())
+        GTEST_SKIP() << "cannot make a file read-only here";
+    checkRefused("read-only file");
+}
+
+TEST_F(DbConnectionTest, BusyHookFramesEachCallOnce)
+{
+    QList<bool> calls;
+    DbConnection::SetBusyHook([&](bool busy) { calls.append(busy); });
+    db.Open();
+    db.ExecSQL(QStringLiteral("CREATE TABLE T(x); INSERT INTO T VALUES (1);"));
+    DbConnection::SetBusyHook({});
+    EXPECT_EQ(calls, (QList<bool>{true, false, true, false}));
+}
+
+} // namespace

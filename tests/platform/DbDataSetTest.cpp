@@ -1,0 +1,394 @@
+// Datasets: open with parameters, moving, states, posting by key and by rowid, required fields,
+// refused posts, persistent fields, text hooks, events and change notifications.
+#include "db/DbDataSet.h"
+#include "ReadOnlyFile.h"
+#include "TestSupport.h"
+#include "db/DbConnection.h"
+#include "db/DbDataSetError.h"
+#include "db/DbError.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class DbDataSetTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("test.db"));
+    DbConnection db;
+    DbDataSet items;
+    DbField *id = nullptr;
+    DbField *title = nullptr;
+    DbField *flag = nullptr;
+    DbField *num = nullptr;
+    QStringList events;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        db.SetDatabase(path);
+        db.Open();
+        db.ExecSQL(QStringLiteral(
+            "CREATE TABLE Items(ID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, Title TEXT NOT NULL UNIQUE,"
+            " Flag BOOL DEFAULT 1, Num INTEGER DEFAULT 7, Hidden TEXT DEFAULT 'h');"
+            "INSERT INTO Items(Title, Flag, Num) VALUES ('b', 0, 2), ('a', 1, 1), ('c', NULL, 3), ('x', 1, "
+            "9);"
+            "CREATE TABLE Opts(A BOOLEAN DEFAULT 1, B TEXT DEFAULT 'dflt');"
+            "INSERT INTO Opts(A, B) VALUES (0, 'first'), (1, 'second');"));
+        items.SetConnection(&db);
+        items.SetSQL(QStringLiteral("SELECT * FROM Items WHERE Num < :Max ORDER BY Title"));
+        items.SetParamValue(QStringLiteral("max"), 5);
+        id = items.AddField(QStringLiteral("ID"), DbFieldType::AutoInc);
+        title = items.AddField(QStringLiteral("Title"), DbFieldType::Text, true);
+        flag = items.AddField(QStringLiteral("Flag"), DbFieldType::Boolean);
+        num = items.AddField(QStringLiteral("Num"), DbFieldType::Integer);
+        items.AfterScroll = [this](DbDataSet &d) {
+            events << QStringLiteral("scroll %1").arg(d.CurrentRow());
+        };
+        items.AfterInsert = [this](DbDataSet &) { events << QStringLiteral("insert"); };
+    }
+
+    QStringList Titles()
+    {
+        QStringList titles;
+        items.ForEachRow([&](int) { titles << title->AsString(); });
+        return titles;
+    }
+    QVariant Scalar(const QString &sql) { return db.ExecSQLScalar(sql); }
+};
+
+TEST_F(DbDataSetTest, OpenReadsTypedRowsWithParametersAndFiresOneScroll)
+{
+    EXPECT_FALSE(items.Active());
+    EXPECT_EQ(items.State(), DbDataSetState::Inactive);
+    items.Open();
+    EXPECT_EQ(items.State(), DbDataSetState::Browse);
+    EXPECT_EQ(items.RecordCount(), 3);
+    EXPECT_EQ(Titles(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(items.CurrentRow(), 0);
+    EXPECT_EQ(events, QStringList{QStringLiteral("scroll 0")});
+
+    EXPECT_EQ(title->Value(), QVariant(QStringLiteral("a")));
+    EXPECT_EQ(flag->Value(), QVariant(true));
+    EXPECT_EQ(num->Value(), QVariant(qint64(1)));
+    EXPECT_EQ(flag->AsString(), QStringLiteral("True"));
+    EXPECT_EQ(items.RowValue(1, flag), QVariant(false));
+    EXPECT_TRUE(items.RowValue(2, flag).isNull());
+    EXPECT_EQ(items.RowText(2, flag), QString());
+    EXPECT_EQ(items.FieldByName(QStringLiteral("title")), title);
+    EXPECT_THROW(items.FieldByName(QStringLiteral("Hidden")), DbDataSetError); // not listed: not read
+
+    // Open with the statement and values: positional, in the order of the parameters.
+    items.Open(QStringLiteral("SELECT * FROM Items WHERE Num > :Low AND Num < :High ORDER BY Title"), {1, 9});
+    EXPECT_EQ(Titles(), (QStringList{QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(items.ParamValue(QStringLiteral("HIGH")), QVariant(9));
+
+    // An empty result opens without a current row and without a scroll.
+    events.clear();
+    items.Open(QStringLiteral("SELECT * FROM Items WHERE Num > :Low"), {100});
+    EXPECT_TRUE(items.IsEmpty());
+    EXPECT_EQ(items.CurrentRow(), -1);
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_TRUE(title->Value().isNull());
+}
+
+TEST_F(DbDataSetTest, MovingFiresAfterScrollOnlyForRealMoves)
+{
+    items.Open();
+    events.clear();
+    items.MoveTo(2);
+    items.MoveTo(2); // already there
+    items.Next();    // at the end: Eof, no move
+    EXPECT_TRUE(items.Eof());
+    items.Prior();
+    items.First(); // First always scrolls, also when it lands where it was
+    items.First();
+    items.Last();
+    EXPECT_EQ(events,
+              (QStringList{QStringLiteral("scroll 2"), QStringLiteral("scroll 1"), QStringLiteral("scroll 0"),
+                           QStringLiteral("scroll 0"), QStringLiteral("scroll 2")}));
+    EXPECT_THROW(items.MoveTo(3), DbDataSetError);
+    EXPECT_THROW(items.MoveTo(-1), DbDataSetError);
+}
+
+TEST_F(DbDataSetTest, AppendPostInsertsAssignedFieldsAndReadsTheRowBack)
+{
+    items.Open();
+    items.MoveTo(1);
+    events.clear();
+    QSignalSpy inserted(&items, &DbDataSet::rowInserted);
+    items.Append();
+    EXPECT_EQ(items.State(), DbDataSetState::Insert);
+    EXPECT_EQ(items.RecordCount(), 4);
+    EXPECT_EQ(items.CurrentRow(), 3);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(events, (QStringList{QStringLiteral("insert"), QStringLiteral("scroll 3")}));
+    EXPECT_TRUE(id->IsNull());
+
+    title->SetValue(QStringLiteral("new"));
+    items.Post();
+    EXPECT_EQ(items.State(), DbDataSetState::Browse);
+    // The key comes back from SQLite, and so do the table's defaults of the columns left alone.
+    EXPECT_EQ(id->AsInteger(), 5);
+    EXPECT_EQ(flag->Value(), QVariant(true));
+    EXPECT_EQ(num->AsInteger(), 7);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Flag || Num || Hidden FROM Items WHERE ID = 5")).toString(),
+              QStringLiteral("17h"));
+    EXPECT_EQ(items.CurrentRow(), 3); // the posted row stays where it was appended
+}
+
+TEST_F(DbDataSetTest, CancelDropsAnAppendedRowAndRestoresAnEdit)
+{
+    items.Open();
+    items.MoveTo(1);
+    items.Append();
+    title->SetValue(QStringLiteral("dropped"));
+    events.clear();
+    QSignalSpy removed(&items, &DbDataSet::rowRemoved);
+    items.Cancel();
+    EXPECT_EQ(items.State(), DbDataSetState::Browse);
+    EXPECT_EQ(items.RecordCount(), 3);
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(items.CurrentRow(), 1); // back on the row that was current before
+    EXPECT_EQ(events, QStringList{QStringLiteral("scroll 1")});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Items")).toLongLong(), 4);
+
+    items.Edit();
+    title->SetValue(QStringLiteral("changed"));
+    EXPECT_EQ(title->AsString(), QStringLiteral("changed"));
+    items.Cancel();
+    EXPECT_EQ(title->AsString(), QStringLiteral("b"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Items WHERE Title = 'b'")).toLongLong(), 1);
+
+    // Cancelling the append into an empty dataset leaves no current row.
+    items.Open(QStringLiteral("SELECT * FROM Items WHERE Num > :Low"), {100});
+    items.Append();
+    items.Cancel();
+    EXPECT_TRUE(items.IsEmpty());
+    EXPECT_EQ(items.CurrentRow(), -1);
+}
+
+TEST_F(DbDataSetTest, EditPostUpdatesOnlyChangedFieldsByKey)
+{
+    items.Open();
+    items.MoveTo(1); // 'b', ID 1
+    // Another program changes a column this edit leaves alone; the post must keep that change.
+    db.ExecSQL(QStringLiteral("UPDATE Items SET Num = 42 WHERE ID = 1"));
+    items.Edit();
+    EXPECT_EQ(items.State(), DbDataSetState::Edit);
+    flag->SetValue(true);
+    items.Post();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Flag || '/' || Num FROM Items WHERE ID = 1")).toString(),
+              QStringLiteral("1/42"));
+    EXPECT_EQ(items.RowValue(1, flag), QVariant(true));
+
+    // A post that changes nothing writes nothing (checked on a file that refuses writes).
+    items.Edit();
+    flag->SetValue(true);
+    EXPECT_FALSE(items.Modified());
+    items.Post();
+    EXPECT_EQ(items.State(), DbDataSetState::Browse);
+
+    // Edit posts a pending edit before moving away.
+    items.Edit();
+    title->SetValue(QStringLiteral("b2"));
+    items.MoveTo(0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Title FROM Items WHERE ID = 1")).toString(),
+              QStringLiteral("b2"));
+}
+
+TEST_F(DbDataSetTest, TableWithoutKeyIsUpdatedByRowid)
+{
+    DbDataSet opts;
+    opts.SetConnection(&db);
+    opts.SetSQL(QStringLiteral("SELECT * FROM Opts"));
+    DbField *a = opts.AddField(QStringLiteral("A"), DbFieldType::Boolean);
+    DbField *b = opts.AddField(QStringLiteral("B"), DbFieldType::Text);
+    opts.Open();
+    ASSERT_EQ(opts.RecordCount(), 2);
+    opts.MoveTo(1);
+    opts.Edit();
+    a->SetValue(false);
+    opts.Post();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT group_concat(A || B, ',') FROM Opts")).toString(),
+              QStringLiteral("0first,0second"));
+
+    // Appending with nothing assigned writes a row of defaults, read back.
+    opts.Append();
+    opts.Post();
+    EXPECT_EQ(a->Value(), QVariant(true));
+    EXPECT_EQ(b->AsString(), QStringLiteral("dflt"));
+    EXPECT_EQ(opts.RowId(2), 3);
+}
+
+TEST_F(DbDataSetTest, RequiredFieldRefusesPostNamingTheField)
+{
+    items.Open();
+    items.Append();
+    num->SetValue(3);
+    try {
+        items.Post();
+        FAIL() << "post accepted";
+    } catch (const DbDataSetError &error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("Field 'Title' must have a value"));
+    }
+    EXPECT_EQ(items.State(), DbDataSetState::Insert);
+    EXPECT_EQ(num->AsInteger(), 3);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Items")).toLongLong(), 4);
+}
+
+TEST_F(DbDataSetTest, PostRefusedByConstraintKeepsStateAndValues)
+{
+    items.Open();
+    items.Append();
+    title->SetValue(QStringLiteral("a")); // taken
+    num->SetValue(4);
+    try {
+        items.Post();
+        FAIL() << "post accepted";
+    } catch (const DbError &error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("UNIQUE constraint failed: Items.Title"));
+    }
+    EXPECT_EQ(items.State(), DbDataSetState::Insert);
+    EXPECT_EQ(title->AsString(), QStringLiteral("a"));
+    EXPECT_EQ(num->AsInteger(), 4);
+
+    title->SetValue(QStringLiteral("d"));
+    items.Post();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Num FROM Items WHERE Title = 'd'")).toLongLong(), 4);
+
+    items.MoveTo(0);
+    items.Edit();
+    title->SetValue(QStringLiteral("c"));
+    EXPECT_THROW(items.Post(), DbError);
+    EXPECT_EQ(items.State(), DbDataSetState::Edit);
+    EXPECT_EQ(title->AsString(), QStringLiteral("c"));
+}
+
+TEST_F(DbDataSetTest, ListedColumnMissingOrBadStatementFailsOpen)
+{
+    const struct {
+        const char *sql;
+        const char *message;
+    } cases[] = {
+        {"SELECT ID, Title, Flag FROM Items", "no such column: Num"},
+        {"SELECT * FROM NoSuchTable", "no such table: NoSuchTable"},
+        {"SELEC * FROM Items", "near \"SELEC\": syntax error"},
+    };
+    for (const auto &c : cases) {
+        items.SetSQL(QString::fromLatin1(c.sql));
+        try {
+            items.Open();
+            ADD_FAILURE() << c.sql;
+        } catch (const DbError &error) {
+            EXPECT_EQ(error.Message(), QString::fromLatin1(c.message)) << c.sql;
+        }
+        EXPECT_FALSE(items.Active()) << c.sql;
+    }
+}
+
+TEST_F(DbDataSetTest, ReadOnlyFileOpensAndTheFirstWritingPostFails)
+{
+    items.Close();
+    db.Close();
+    testsupport::ReadOnlyFile readOnly(path);
+    if (!readOnly.ok())
+        GTEST_SKIP() << "cannot make a file read-only here";
+    db.Open();
+    items.Open();
+    items.Edit();
+    flag->SetValue(true); // unchanged: nothing to write
+    items.Post();
+    items.Edit();
+    flag->SetValue(false);
+    try {
+        items.Post();
+        FAIL() << "post accepted";
+    } catch (const DbError &error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("attempt to write a readonly database"));
+    }
+    EXPECT_EQ(items.State(), DbDataSetState::Edit);
+    EXPECT_EQ(flag->Value(), QVariant(false));
+}
+
+TEST_F(DbDataSetTest, NotificationsTellObserversWhatChanged)
+{
+    QSignalSpy reset(&items, &DbDataSet::rowsReset);
+    QSignalSpy current(&items, &DbDataSet::currentRowChanged);
+    QSignalSpy state(&items, &DbDataSet::stateChanged);
+    QSignalSpy value(&items, &DbDataSet::fieldValueChanged);
+    QSignalSpy updated(&items, &DbDataSet::rowUpdated);
+
+    items.Open();
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(current.takeFirst().at(0).toInt(), 0);
+    EXPECT_EQ(state.takeFirst().at(0).value<DbDataSetState>(), DbDataSetState::Browse);
+
+    items.Edit();
+    title->SetValue(QStringLiteral("z"));
+    title->SetValue(QStringLiteral("z")); // same value: told once
+    EXPECT_EQ(value.count(), 1);
+    EXPECT_EQ(value.at(0).at(0).value<DbField *>(), title);
+    items.Post();
+    EXPECT_EQ(updated.count(), 1);
+    EXPECT_EQ(state.count(), 2); // Edit, Browse
+
+    db.Close(); // closing the connection closes its datasets
+    EXPECT_FALSE(items.Active());
+    EXPECT_EQ(reset.count(), 2);
+    EXPECT_EQ(current.takeLast().at(0).toInt(), -1);
+}
+
+TEST_F(DbDataSetTest, FieldsConvertTextAndCallTheTextHooks)
+{
+    items.Open();
+    EXPECT_THROW(title->SetValue(QStringLiteral("no")), DbDataSetError); // browse state
+    items.Edit();
+    EXPECT_THROW(id->SetValue(99), DbDataSetError); // the key is read-only
+
+    flag->SetText(QStringLiteral("False"));
+    EXPECT_EQ(flag->Value(), QVariant(false));
+    num->SetText(QStringLiteral(" 12 "));
+    EXPECT_EQ(num->Value(), QVariant(qint64(12)));
+    num->SetText(QString());
+    EXPECT_TRUE(num->IsNull());
+    try {
+        num->SetText(QStringLiteral("12a"));
+        FAIL();
+    } catch (const EConvertError &error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("'12a' is not a valid integer value"));
+    }
+    EXPECT_THROW(flag->SetText(QStringLiteral("yes")), EConvertError);
+
+    num->OnGetText = [](DbField &f, QString &text, bool display) {
+        text = (display ? QStringLiteral("#") : QString()) + QString::number(f.AsInteger());
+    };
+    num->OnSetText = [](DbField &f, const QString &text) { f.SetAsInteger(text.size()); };
+    num->SetText(QStringLiteral("four"));
+    EXPECT_EQ(num->AsInteger(), 4);
+    EXPECT_EQ(num->Text(), QStringLiteral("4"));
+    EXPECT_EQ(num->DisplayText(), QStringLiteral("#4"));
+    EXPECT_EQ(items.RowText(1, num), QStringLiteral("#2")); // another row, through the same hook
+    items.Cancel();
+}
+
+TEST_F(DbDataSetTest, DatasetWithoutDeclaredFieldsMakesThemFromTheResult)
+{
+    DbDataSet query;
+    query.SetConnection(&db);
+    query.Open(QStringLiteral("SELECT COUNT(ID) AS N, max(Title) FROM Items WHERE Num > :Low"), {1});
+    ASSERT_EQ(query.Fields().size(), 2);
+    EXPECT_EQ(query.Fields().first()->AsInteger(), 3);
+    EXPECT_EQ(query.Fields().at(1)->AsString(), QStringLiteral("x"));
+
+    DbDataSet closed;
+    DbConnection notOpen;
+    closed.SetConnection(&notOpen);
+    EXPECT_THROW(closed.Open(QStringLiteral("SELECT 1"), {}), DbError);
+}
+
+} // namespace

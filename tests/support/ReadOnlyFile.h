@@ -1,0 +1,46 @@
+// Makes a file unwritable for the running user, also for root (who ignores permission bits): the
+// immutable attribute is set for root, the write bits are cleared for everyone else. The guard
+// gives the file back on destruction.
+#pragma once
+
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <unistd.h>
+
+namespace testsupport
+{
+
+class ReadOnlyFile
+{
+public:
+    explicit ReadOnlyFile(const QString &path) : m_path(path)
+    {
+        if (::geteuid() == 0) {
+            m_immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_path}) == 0;
+            m_ok = m_immutable;
+        } else {
+            m_ok = QFile::setPermissions(m_path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        }
+    }
+    ~ReadOnlyFile()
+    {
+        if (m_immutable)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
+        else
+            QFile::setPermissions(m_path,
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    ReadOnlyFile(const ReadOnlyFile &) = delete;
+    ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
+
+    // False when the file could not be made read-only here (no chattr, a file system without it).
+    bool ok() const { return m_ok; }
+
+private:
+    QString m_path;
+    bool m_ok = false;
+    bool m_immutable = false;
+};
+
+} // namespace testsupport
