@@ -70,6 +70,13 @@ void TfrmAbout::ShowAbout()
     box->exec();
 }
 
+void TfrmAbout::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+    QDialog::changeEvent(event);
+}
+
 void TfrmAbout::mouseReleaseEvent(QMouseEvent *event)
 {
     FormMouseUp();

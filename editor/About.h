@@ -33,6 +33,8 @@ public:
     void btnCloseClick();
 
 protected:
+    // Shows the translatable texts afresh when another table is put in force.
+    void changeEvent(QEvent *event) override;
     // Any mouse button released over the box closes it.
     void mouseReleaseEvent(QMouseEvent *event) override;
 

@@ -22,6 +22,7 @@ TDM::LoadErrorHandler &LoadErrorHook()
 
 // The schema of a new configuration. The reader opens the same file, so every line, blank and
 // empty line is part of the format: SQLite keeps each CREATE text as written.
+// clang-format off
 const std::array<const char *, 63> CreateConfigLines = {
     "CREATE TABLE [Apperance](",
     "    [VisualTheme] NVARCHAR, ",
@@ -43,8 +44,7 @@ const std::array<const char *, 63> CreateConfigLines = {
     "",
     "CREATE TABLE [Groups](",
     "  [GroupID] INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL UNIQUE, ",
-    "  [DivisionID] INTEGER NOT NULL REFERENCES [Divisions]([DivisionID]) ON DELETE CASCADE ON UPDATE "
-    "CASCADE, ",
+    "  [DivisionID] INTEGER NOT NULL REFERENCES [Divisions]([DivisionID]) ON DELETE CASCADE ON UPDATE CASCADE, ",
     "  [Enabled] BOOL NOT NULL DEFAULT 1, ",
     "  [Title] NVARCHAR NOT NULL UNIQUE, ",
     "  [Path] NVARCHAR NOT NULL, ",
@@ -88,6 +88,7 @@ const std::array<const char *, 63> CreateConfigLines = {
     "",
     "",
 };
+// clang-format on
 
 const QString GroupsSQL = QStringLiteral("SELECT * FROM Groups WHERE DivisionID=:DivisionID ORDER BY Title");
 

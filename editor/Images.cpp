@@ -385,24 +385,28 @@ void drawPdf(QPainter &p)
     p.drawLine(QPointF(7, 8.5), QPointF(16, 8.5));
 }
 
-void drawGear(QPainter &p, const QColor &colour)
+// A gear wheel around c with a hole in its middle.
+QPainterPath gearPath(QPointF c, int teeth, qreal outer, qreal root, qreal hole)
 {
     QPainterPath gear;
-    const QPointF c(12, 12);
-    const int teeth = 8;
     for (int i = 0; i < teeth * 4; ++i) {
         // Each tooth: rise, top, fall, root.
-        const qreal r = (i % 4 == 1 || i % 4 == 2) ? 10.0 : 7.6;
+        const qreal r = (i % 4 == 1 || i % 4 == 2) ? outer : root;
         const qreal a = qDegreesToRadians((i - 0.5) * 360.0 / (teeth * 4));
         const QPointF pt = c + QPointF(r * qCos(a), r * qSin(a));
         i == 0 ? gear.moveTo(pt) : gear.lineTo(pt);
     }
     gear.closeSubpath();
-    QPainterPath hole;
-    hole.addEllipse(c, 3.2, 3.2);
+    QPainterPath middle;
+    middle.addEllipse(c, hole, hole);
+    return gear.subtracted(middle);
+}
+
+void drawGear(QPainter &p, const QColor &colour)
+{
     p.setPen(outlinePen(colour.darker(140), 1.0));
     p.setBrush(colour);
-    p.drawPath(gear.subtracted(hole));
+    p.drawPath(gearPath(QPointF(12, 12), 8, 10.0, 7.6, 3.2));
 }
 
 void drawPreferences(QPainter &p)
@@ -460,21 +464,9 @@ void drawLogo(QPainter &p)
     p.drawRoundedRect(QRectF(8, 8, 112, 112), 26, 26);
 
     // The gear sits behind the book, half hidden by the pages.
-    QPainterPath gear;
-    const QPointF c(64, 44);
-    const int teeth = 10;
-    for (int i = 0; i < teeth * 4; ++i) {
-        const qreal r = (i % 4 == 1 || i % 4 == 2) ? 22.0 : 17.0;
-        const qreal a = qDegreesToRadians((i - 0.5) * 360.0 / (teeth * 4));
-        const QPointF pt = c + QPointF(r * qCos(a), r * qSin(a));
-        i == 0 ? gear.moveTo(pt) : gear.lineTo(pt);
-    }
-    gear.closeSubpath();
-    QPainterPath hole;
-    hole.addEllipse(c, 7, 7);
     p.setPen(QPen(QColor(0xb8, 0x6a, 0x08), 2));
     p.setBrush(QColor(0xf6, 0xa6, 0x23));
-    p.drawPath(gear.subtracted(hole));
+    p.drawPath(gearPath(QPointF(64, 44), 10, 22.0, 17.0, 7.0));
 
     // The open book: two curved pages meeting at the spine.
     QPainterPath left;
@@ -608,6 +600,15 @@ const std::vector<Entry> &actionEntries()
     return entries;
 }
 
+// The picture of a list entry without badges; an index out of range gives a null icon.
+QIcon plainImage(const std::vector<Entry> &entries, int index)
+{
+    if (index < 0 || index >= int(entries.size()))
+        return {};
+    const Entry &e = entries[size_t(index)];
+    return themedOr(QString::fromLatin1(e.themeName), e.base);
+}
+
 } // namespace
 
 QIcon Images::actionImage(int index)
@@ -632,31 +633,23 @@ QString Images::actionThemeName(int index)
 
 QIcon Images::sideImage(int index)
 {
-    switch (index) {
-    case sideMain:
-        return themedOr(QStringLiteral("preferences-system"), drawPreferences);
-    case sideCourses:
-        return themedOr(QStringLiteral("accessories-dictionary"), drawBook);
-    case sideGroups:
-        return themedOr(QStringLiteral("system-users"), drawPeople);
-    case sideReport:
-        return themedOr(QStringLiteral("x-office-spreadsheet"), drawReport);
-    default:
-        return {};
-    }
+    static const std::vector<Entry> entries = {
+        {"preferences-system", drawPreferences, {}, false},
+        {"accessories-dictionary", drawBook, {}, false},
+        {"system-users", drawPeople, {}, false},
+        {"x-office-spreadsheet", drawReport, {}, false},
+    };
+    return plainImage(entries, index);
 }
 
 QIcon Images::smallImage(int index)
 {
     // The state pictures are always ours: they must read as "enabled" at 16 pixels in any theme.
-    switch (index) {
-    case smallCheckbox:
-        return themedOr({}, drawCheckbox);
-    case smallRadio:
-        return themedOr({}, drawRadio);
-    default:
-        return {};
-    }
+    static const std::vector<Entry> entries = {
+        {"", drawCheckbox, {}, false},
+        {"", drawRadio, {}, false},
+    };
+    return plainImage(entries, index);
 }
 
 QIcon Images::checkImage()
@@ -671,18 +664,13 @@ QIcon Images::logoImage()
 
 QIcon Images::welcomeImage(int index)
 {
-    switch (index) {
-    case welcomeGear:
-        return themedOr(QStringLiteral("preferences-system"), drawPreferences);
-    case welcomeOpen:
-        return themedOr(QStringLiteral("document-open"), drawOpenFolder);
-    case welcomeSupport:
-        return themedOr(QStringLiteral("help-faq"), drawLifebuoy);
-    case welcomeHelp:
-        return themedOr(QStringLiteral("help-browser"), drawHelp);
-    default:
-        return {};
-    }
+    static const std::vector<Entry> entries = {
+        {"preferences-system", drawPreferences, {}, false},
+        {"document-open", drawOpenFolder, {}, false},
+        {"help-faq", drawLifebuoy, {}, false},
+        {"help-browser", drawHelp, {}, false},
+    };
+    return plainImage(entries, index);
 }
 
 void Images::setUseTheme(bool use)

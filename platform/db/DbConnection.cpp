@@ -44,7 +44,9 @@ struct ParamSource {
     }
 };
 
-int RunText(sqlite3 *db, const QString &sql, ParamSource &params)
+// Runs every statement of the text; `first`, when given, receives the first column of the first
+// row of the first statement that yields one.
+int RunText(sqlite3 *db, const QString &sql, ParamSource &params, QVariant *first = nullptr)
 {
     const QByteArray text = sql.toUtf8();
     const char *pos = text.constData();
@@ -59,10 +61,22 @@ int RunText(sqlite3 *db, const QString &sql, ParamSource &params)
         for (int i = 1, n = statement.ParamCount(); i <= n; ++i)
             statement.Bind(i, params.ValueFor(statement.ParamName(i)));
         while (statement.Step()) {
+            if (first) {
+                *first = statement.Column(0);
+                first = nullptr;
+            }
         }
         changes = sqlite3_changes(db);
     }
     return changes;
+}
+
+int Run(sqlite3 *db, const QString &sql, ParamSource &params, QVariant *first = nullptr)
+{
+    if (!db)
+        throw DbError(QStringLiteral("The database connection is closed"), SQLITE_MISUSE);
+    DbBusyScope busy;
+    return RunText(db, sql, params, first);
 }
 
 } // namespace
@@ -183,42 +197,27 @@ void DbConnection::Close()
     throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), code & 0xff, sqlite3_extended_errcode(m_db));
 }
 
-static void RequireOpen(sqlite3 *db)
-{
-    if (!db)
-        throw DbError(QStringLiteral("The database connection is closed"), SQLITE_MISUSE);
-}
-
 int DbConnection::ExecSQL(const QString &sql, const QVariantList &values)
 {
-    RequireOpen(m_db);
-    DbBusyScope busy;
     ParamSource params;
     params.positional = &values;
-    return RunText(m_db, sql, params);
+    return Run(m_db, sql, params);
 }
 
 int DbConnection::ExecSQL(const QString &sql, const QVariantMap &values)
 {
-    RequireOpen(m_db);
-    DbBusyScope busy;
     ParamSource params;
     params.named = &values;
-    return RunText(m_db, sql, params);
+    return Run(m_db, sql, params);
 }
 
 QVariant DbConnection::ExecSQLScalar(const QString &sql, const QVariantList &values)
 {
-    RequireOpen(m_db);
-    DbBusyScope busy;
     ParamSource params;
     params.positional = &values;
-    DbStatement statement(m_db, sql);
-    if (statement.IsEmpty())
-        return {};
-    for (int i = 1, n = statement.ParamCount(); i <= n; ++i)
-        statement.Bind(i, params.ValueFor(statement.ParamName(i)));
-    return statement.Step() ? statement.Column(0) : QVariant();
+    QVariant first;
+    Run(m_db, sql, params, &first);
+    return first;
 }
 
 void DbConnection::StartTransaction()

@@ -66,7 +66,8 @@ public:
     // The same with values by parameter name (without the colon, letter case ignored).
     int ExecSQL(const QString &sql, const QVariantMap &values);
 
-    // Runs one query and answers the first column of its first row (null when no row).
+    // Runs the text as ExecSQL() does and answers the first column of the first row it yields
+    // (null when none).
     QVariant ExecSQLScalar(const QString &sql, const QVariantList &values = {});
 
     // Explicit transactions. Commit/Rollback without a transaction raise DbError.

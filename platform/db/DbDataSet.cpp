@@ -20,7 +20,8 @@ QString Quoted(const QString &identifier)
 }
 
 // Reads one result column straight into the field's value type.
-QVariant ReadColumn(sqlite3_stmt *stmt, int column, DbFieldType type)
+// `exact` is false when the value still needs the field's conversion.
+QVariant ReadColumn(sqlite3_stmt *stmt, int column, DbFieldType type, bool &exact)
 {
     const int sqlType = sqlite3_column_type(stmt, column);
     if (sqlType == SQLITE_NULL)
@@ -46,6 +47,7 @@ QVariant ReadColumn(sqlite3_stmt *stmt, int column, DbFieldType type)
         break;
     }
     // Anything else (a text in an integer column, say) is read as stored and converted by the field.
+    exact = type == DbFieldType::Variant;
     QVariant value;
     switch (sqlType) {
     case SQLITE_INTEGER:
@@ -165,6 +167,7 @@ void DbDataSet::ClearFields()
 {
     qDeleteAll(m_fields);
     m_fields.clear();
+    m_columns.clear();
     m_dynamicFields = false;
 }
 
@@ -172,6 +175,7 @@ void DbDataSet::FinalizeStatement()
 {
     sqlite3_finalize(m_stmt);
     m_stmt = nullptr;
+    m_columns.clear();
 }
 
 // Prepares the statement once per SQL text and connection; reopening only rebinds it. A dataset
@@ -246,18 +250,24 @@ void DbDataSet::Fetch()
         }
         m_dynamicFields = true;
     }
-    QVector<int> columns(m_fields.size(), -1);
-    for (int f = 0; f < m_fields.size(); ++f) {
-        for (int c = firstColumn; c < columnCount; ++c) {
-            if (QString::fromUtf8(sqlite3_column_name(m_stmt, c))
-                    .compare(m_fields[f]->FieldName(), Qt::CaseInsensitive) == 0) {
-                columns[f] = c;
-                break;
+    // The mapping is worked out once per prepared statement; reopening reuses it.
+    if (m_columns.size() != m_fields.size()) {
+        QVector<int> columns(m_fields.size(), -1);
+        for (int f = 0; f < m_fields.size(); ++f) {
+            for (int c = firstColumn; c < columnCount; ++c) {
+                if (QString::fromUtf8(sqlite3_column_name(m_stmt, c))
+                        .compare(m_fields[f]->FieldName(), Qt::CaseInsensitive) == 0) {
+                    columns[f] = c;
+                    break;
+                }
             }
+            if (columns[f] < 0)
+                throw DbError(QStringLiteral("no such column: %1").arg(m_fields[f]->FieldName()),
+                              SQLITE_ERROR);
         }
-        if (columns[f] < 0)
-            throw DbError(QStringLiteral("no such column: %1").arg(m_fields[f]->FieldName()), SQLITE_ERROR);
+        m_columns = std::move(columns);
     }
+    const QVector<int> &columns = m_columns;
 
     QVector<QVector<QVariant>> rows;
     QVector<qint64> rowIds;
@@ -275,8 +285,9 @@ void DbDataSet::Fetch()
         QVector<QVariant> row(fieldCount);
         for (int f = 0; f < fieldCount; ++f) {
             const DbField *field = m_fields[f];
-            QVariant value = ReadColumn(m_stmt, columns[f], field->DataType());
-            if (!value.isNull() && field->DataType() != DbFieldType::Variant)
+            bool exact = true;
+            QVariant value = ReadColumn(m_stmt, columns[f], field->DataType(), exact);
+            if (!exact)
                 value = field->Coerce(value);
             row[f] = std::move(value);
         }
@@ -291,31 +302,7 @@ void DbDataSet::Fetch()
 
 void DbDataSet::BindValue(int index, const QVariant &value)
 {
-    // Reuses the statement wrapper's conversions without handing it ownership.
-    int rc = SQLITE_OK;
-    if (value.isNull()) {
-        rc = sqlite3_bind_null(m_stmt, index);
-    } else if (value.typeId() == QMetaType::Bool) {
-        rc = sqlite3_bind_int(m_stmt, index, value.toBool() ? 1 : 0);
-    } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
-        rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
-    } else if (value.typeId() == QMetaType::QString) {
-        const QByteArray text = value.toString().toUtf8();
-        rc = sqlite3_bind_text64(m_stmt, index, text.constData(), sqlite3_uint64(text.size()),
-                                 SQLITE_TRANSIENT, SQLITE_UTF8);
-    } else {
-        bool ok = false;
-        const qint64 number = value.toLongLong(&ok);
-        if (ok) {
-            rc = sqlite3_bind_int64(m_stmt, index, number);
-        } else {
-            const QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text64(m_stmt, index, text.constData(), sqlite3_uint64(text.size()),
-                                     SQLITE_TRANSIENT, SQLITE_UTF8);
-        }
-    }
-    if (rc != SQLITE_OK)
-        m_connection->ThrowLastError(rc);
+    DbStatement::Bind(m_connection->Handle(), m_stmt, index, value);
 }
 
 void DbDataSet::Open()
@@ -599,16 +586,7 @@ void DbDataSet::PostUpdate()
     const QString table = UpdateTable();
     if (table.isEmpty())
         throw DbDataSetError(QStringLiteral("The dataset names no table to write to"));
-    QString where;
-    if (const DbField *key = KeyField()) {
-        where = Quoted(key->FieldName()) + QStringLiteral(" = ?");
-        values.append(stored[key->Index()]);
-    } else if (m_hasRowIds) {
-        where = QStringLiteral("_rowid_ = ?");
-        values.append(m_rowIds[m_current]);
-    } else {
-        throw DbDataSetError(QStringLiteral("Cannot locate the row to update: the dataset has no key"));
-    }
+    const QString where = RowLocator(m_current, values);
     const int changed =
         m_connection->ExecSQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                                   .arg(Quoted(table), assignments.join(QStringLiteral(", ")), where),
@@ -618,26 +596,65 @@ void DbDataSet::PostUpdate()
             QStringLiteral("The row to update was not found; another program may have deleted it"));
 }
 
+QString DbDataSet::RowLocator(int row, QVariantList &values) const
+{
+    if (const DbField *key = KeyField()) {
+        values.append(m_rows[row][key->Index()]);
+        return Quoted(key->FieldName()) + QStringLiteral(" = ?");
+    }
+    if (m_hasRowIds) {
+        values.append(m_rowIds[row]);
+        return QStringLiteral("_rowid_ = ?");
+    }
+    throw DbDataSetError(QStringLiteral("Cannot locate the row: the dataset has no key"));
+}
+
+void DbDataSet::Delete()
+{
+    RequireActive();
+    if (m_state == DbDataSetState::Insert) {
+        Cancel();
+        return;
+    }
+    if (m_current < 0)
+        throw DbDataSetError(QStringLiteral("Cannot delete: the dataset has no current row"));
+    const QString table = UpdateTable();
+    if (table.isEmpty())
+        throw DbDataSetError(QStringLiteral("The dataset names no table to write to"));
+    QVariantList values;
+    const QString where = RowLocator(m_current, values);
+    {
+        DbBusyScope busy;
+        m_connection->ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Quoted(table), where), values);
+    }
+    RemoveCurrentRow(m_current);
+}
+
+// Drops the current row from the dataset and lands on row `next` of what remains (clamped to the
+// last row), with the after-scroll event; an empty dataset is left without a current row.
+void DbDataSet::RemoveCurrentRow(int next)
+{
+    const int row = m_current;
+    m_rows.removeAt(row);
+    if (m_hasRowIds)
+        m_rowIds.removeAt(row);
+    m_buffer.clear();
+    m_assigned.clear();
+    SetState(DbDataSetState::Browse);
+    emit rowRemoved(row);
+    m_current = -2; // the index may stay the same while the row is another: tell it anyway
+    m_bof = m_eof = m_rows.isEmpty();
+    next = qMin(next, int(m_rows.size()) - 1);
+    if (next >= 0)
+        SetCurrent(next, true);
+    else
+        SetCurrent(-1, false);
+}
+
 void DbDataSet::Cancel()
 {
     if (m_state == DbDataSetState::Insert) {
-        const int row = m_current;
-        m_rows.removeAt(row);
-        if (m_hasRowIds)
-            m_rowIds.removeAt(row);
-        m_buffer.clear();
-        m_assigned.clear();
-        SetState(DbDataSetState::Browse);
-        emit rowRemoved(row);
-        int back = m_rowBeforeInsert;
-        if (back >= m_rows.size())
-            back = int(m_rows.size()) - 1;
-        m_current = -2; // force the change notification: the row index may be the same
-        m_bof = m_eof = m_rows.isEmpty();
-        if (back >= 0)
-            SetCurrent(back, true);
-        else
-            SetCurrent(-1, false);
+        RemoveCurrentRow(m_rowBeforeInsert);
     } else if (m_state == DbDataSetState::Edit) {
         const bool changed = Modified();
         m_buffer.clear();

@@ -88,6 +88,9 @@ public:
     void Edit();   // the current row into edit state (no-op in edit or insert state)
     void Post();   // writes the row; on failure the row keeps its state and entered values
     void Cancel(); // drops the changes; an appended row disappears
+    // Deletes the current row from the table (by key, or by rowid) and from the dataset; the row
+    // after it (or, at the end, the one before) becomes current. A pending insert is cancelled.
+    void Delete();
     // Posts only when in edit or insert state.
     void CheckBrowseMode();
     // True when Post() would write something (an insert, or an edit with assigned fields).
@@ -133,6 +136,9 @@ private:
     void PostInsert();
     void PostUpdate();
     void ReadBackRow(qint64 rowId);
+    void RemoveCurrentRow(int next);
+    // "<key> = ?" with its value appended to `values`, locating row `row` in the table.
+    QString RowLocator(int row, QVariantList &values) const;
     void RequireActive() const;
     void ClearFields();
     void PrepareStatement();
@@ -142,6 +148,7 @@ private:
 
     DbConnection *m_connection = nullptr;
     sqlite3_stmt *m_stmt = nullptr; // prepared once per SQL text, rebound at each open
+    QVector<int> m_columns;         // result column of each field, for m_stmt
     QString m_sql;
     QString m_updateTable;
     QVariantMap m_params; // lower-case name -> value

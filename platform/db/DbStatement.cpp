@@ -64,15 +64,15 @@ QString DbStatement::ParamName(int index) const
     return QString::fromUtf8(name + 1); // drop the ':', '@' or '$'
 }
 
-void DbStatement::Bind(int index, const QVariant &value)
+void DbStatement::Bind(sqlite3 *db, sqlite3_stmt *stmt, int index, const QVariant &value)
 {
     int rc = SQLITE_OK;
     if (value.isNull()) {
-        rc = sqlite3_bind_null(m_stmt, index);
+        rc = sqlite3_bind_null(stmt, index);
     } else {
         switch (value.typeId()) {
         case QMetaType::Bool:
-            rc = sqlite3_bind_int(m_stmt, index, value.toBool() ? 1 : 0);
+            rc = sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0);
             break;
         case QMetaType::Int:
         case QMetaType::UInt:
@@ -82,28 +82,28 @@ void DbStatement::Bind(int index, const QVariant &value)
         case QMetaType::UShort:
         case QMetaType::ULong:
         case QMetaType::ULongLong:
-            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+            rc = sqlite3_bind_int64(stmt, index, value.toLongLong());
             break;
         case QMetaType::Double:
         case QMetaType::Float:
-            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+            rc = sqlite3_bind_double(stmt, index, value.toDouble());
             break;
         case QMetaType::QByteArray: {
             const QByteArray bytes = value.toByteArray();
-            rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+            rc = sqlite3_bind_blob64(stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()),
                                      SQLITE_TRANSIENT);
             break;
         }
         default: {
             const QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text64(m_stmt, index, text.constData(), sqlite3_uint64(text.size()),
+            rc = sqlite3_bind_text64(stmt, index, text.constData(), sqlite3_uint64(text.size()),
                                      SQLITE_TRANSIENT, SQLITE_UTF8);
             break;
         }
         }
     }
     if (rc != SQLITE_OK)
-        Fail(m_db, rc);
+        Fail(db, rc);
 }
 
 bool DbStatement::Step()

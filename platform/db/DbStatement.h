@@ -29,7 +29,9 @@ public:
     int ParamCount() const;
     // The name of parameter `index` (1-based) without its colon; empty for "?".
     QString ParamName(int index) const;
-    void Bind(int index, const QVariant &value);
+    void Bind(int index, const QVariant &value) { Bind(m_db, m_stmt, index, value); }
+    // Binds a value to a statement held elsewhere (the datasets keep theirs prepared).
+    static void Bind(sqlite3 *db, sqlite3_stmt *stmt, int index, const QVariant &value);
     // Steps once: true when a row is ready, false when done.
     bool Step();
     // Back to the start with every parameter unbound.

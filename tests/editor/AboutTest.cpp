@@ -65,6 +65,23 @@ TEST_F(AboutTest, ShowsTheTranslatedCaptionTitleAndVersionLine)
               box->findChild<QGraphicsDropShadowEffect *>(QStringLiteral("shadowTitle")));
 }
 
+TEST_F(AboutTest, KeepsItsColoursUnderAnApplicationStyle)
+{
+    // A style that paints every widget white with black text must not reach the box's labels.
+    qApp->setStyleSheet(QStringLiteral("QWidget { background-color: #ffffff; color: #000000; }"));
+    const auto box = TfrmAbout::CreateAbout();
+    box->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+    const QColor aliceBlue(0xf0, 0xf8, 0xff);
+    for (const char *name : {"lblTitle", "lblVersion", "lbl64bits"})
+        EXPECT_EQ(label(box.get(), name)->palette().color(QPalette::WindowText), aliceBlue) << name;
+    const QImage image = box->grab().toImage();
+    QLabel *version = label(box.get(), "lblVersion");
+    const QColor behindVersion = image.pixelColor(version->mapTo(box.get(), QPoint(2, 2)));
+    EXPECT_LT(behindVersion.lightness(), 96);
+    qApp->setStyleSheet(QString());
+}
+
 TEST_F(AboutTest, AClickWithAnyButtonAnywhereClosesTheBox)
 {
     const struct {

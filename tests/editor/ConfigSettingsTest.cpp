@@ -2,6 +2,7 @@
 #include "ConfigSettings.h"
 #include "Morvel.Common.h"
 #include "Morvel.Errors.h"
+#include "TempHome.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -65,25 +66,10 @@ const std::vector<std::string> kMemberNames = {"settingsFileName",
                                                "styleDark",
                                                "styleAutoDark"};
 
-// Each test runs with a home folder of its own, the program started as /opt/cfg/mvconfig and a
-// desktop that reports no language.
-class ConfigSettings : public ::testing::Test
+// Each test runs with a home folder of its own (TempHomeTest).
+class ConfigSettings : public TempHomeTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_home.isValid());
-        m_oldHome = qgetenv("HOME");
-        qputenv("HOME", m_home.path().toLocal8Bit());
-        TMorvelSettings::SetProgramPath(QStringLiteral("/opt/cfg/mvconfig"));
-        MVCommon::SetLocaleService({});
-    }
-    void TearDown() override
-    {
-        TMorvelSettings::SetProgramPath(QString());
-        qputenv("HOME", m_oldHome);
-    }
-
     QString FilePath() const
     {
         return TMorvelSettings::GetSettingsFileName(TConfigManagerSettings::ApplicationFolder);
@@ -109,9 +95,6 @@ protected:
     {
         return text.replace(m_home.path().toUtf8().replace("/", "\\/"), "\\/home\\/user");
     }
-
-    QTemporaryDir m_home;
-    QByteArray m_oldHome;
 };
 
 TEST_F(ConfigSettings, FirstRunFileMatchesTheKnownBytes)

@@ -97,7 +97,7 @@ TEST_P(ImagesTest, IndexesOutsideTheListsGiveNoPicture)
 INSTANTIATE_TEST_SUITE_P(Theme, ImagesTest, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "WithTheme" : "OwnDrawings"; });
 
-TEST(ImagesOwnDrawings, ActionPicturesAreTellApart)
+TEST(ImagesOwnDrawings, ActionPicturesAreAllDifferent)
 {
     // The tool bar shows add, edit and delete of four kinds of record side by side: each of the
     // 23 pictures must differ from every other.

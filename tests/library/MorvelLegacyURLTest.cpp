@@ -9,19 +9,15 @@
 using urltest::BusyLink;
 using urltest::LinkFields;
 using urltest::SameLink;
+using urltest::Zeros;
 
 namespace
 {
 
-QString zeros(int count)
-{
-    return QString(count, u'0');
-}
-
 // The 58 fixed code units, then the rest (URL, markers, bookmark, border code). The window fields
 // default to left 10, top 20, width 300, height 200.
-QString legacy(const QString &kind, const QString &popup, const QString &rest, const QString &id = zeros(11),
-               const QString &width = QStringLiteral("0000300"), const QString &number = zeros(11))
+QString legacy(const QString &kind, const QString &popup, const QString &rest, const QString &id = Zeros(11),
+               const QString &width = QStringLiteral("0000300"), const QString &number = Zeros(11))
 {
     return QStringLiteral("$mvln$") + kind + popup + id + "0000010" + "0000020" + width + "0000200" + number +
            rest;
@@ -92,7 +88,7 @@ TEST(MorvelLegacyURL, ReadsTheFieldsAndCleansUpTheURL)
         {"without markers the URL runs to the end", legacy("2", "7", "a b/c.mvt"),
          noBookmark(busyWith(true).Type(TURLType::urlTest).Url("a b/c.mvth"))},
         {"a negative number at 48 moves the URL one place on",
-         legacy("3", "0", "2x.txt##cpb##m##cpe##1", zeros(11), "0000300", "-0000000001"),
+         legacy("3", "0", "2x.txt##cpb##m##cpe##1", Zeros(11), "0000300", "-0000000001"),
          busyWith(false)
              .Type(TURLType::urlFile)
              .Url("x.txt")
@@ -101,7 +97,7 @@ TEST(MorvelLegacyURL, ReadsTheFieldsAndCleansUpTheURL)
              .Border(TWindowBorderStyle::wbsSingle)},
         {"a negative ID is stored as its 32-bit pattern", legacy("2", "0", "t", "-0000000005"),
          noBookmark(busyWith(false, 4294967291u).Type(TURLType::urlTest).Url("t"))},
-        {"a negative width", legacy("2", "0", "t", zeros(11), "-000005"),
+        {"a negative width", legacy("2", "0", "t", Zeros(11), "-000005"),
          noBookmark(busyWith(false).Type(TURLType::urlTest).Url("t").Rect({10, 20, 5, 220}))},
     };
     for (const auto &c : cases) {
@@ -126,20 +122,13 @@ TEST(MorvelLegacyURL, MapsTheOldSixValueBorderCode)
     }
 }
 
-struct LegacyFailure {
-    const char *name;
-    QString text;
-    QString message;
-    LinkFields after; // the busy link with what was stored before the failure
-};
-
 TEST(MorvelLegacyURL, MalformedTextsRaiseConvertErrorAndKeepWhatWasStoredBefore)
 {
     const LinkFields busy = BusyLink();
     const LinkFields header = busyWith(false, 5); // popup, ID and rectangle of the texts below
-    const std::vector<LegacyFailure> cases = {
-        {"shorter than 48 code units", "$mvln$3" + zeros(40), "'' is not a valid integer value", busy},
-        {"number at 48 not an integer", legacy("3", "0", "x", zeros(11), "0000300", "0000000000x"),
+    const std::vector<urltest::ReadFailure> cases = {
+        {"shorter than 48 code units", "$mvln$3" + Zeros(40), "'' is not a valid integer value", busy},
+        {"number at 48 not an integer", legacy("3", "0", "x", Zeros(11), "0000300", "0000000000x"),
          "'0000000000x' is not a valid integer value", busy},
         {"popup flag not a digit", legacy("3", "a", "x"), "'a' is not a valid boolean value", busy},
         {"ID beyond 32 bits", legacy("3", "1", "x", "04294967295"),
@@ -159,16 +148,7 @@ TEST(MorvelLegacyURL, MalformedTextsRaiseConvertErrorAndKeepWhatWasStoredBefore)
         {"end marker alone", legacy("3", "0", "x##cpe##2", "00000000005"),
          "The link text has the bookmark marker '##cpe##' without '##cpb##'", header},
     };
-    for (const auto &c : cases) {
-        TMorvelURL link = busy.Make();
-        try {
-            link.FromString(c.text);
-            ADD_FAILURE() << c.name << ": no error";
-        } catch (const EConvertError &e) {
-            EXPECT_EQ(e.Message(), c.message) << c.name;
-        }
-        EXPECT_TRUE(SameLink(link, c.after.Make())) << c.name;
-    }
+    urltest::ExpectReadFailures(busy, cases);
 }
 
 TEST(MorvelLegacyURL, TheTextConstructorKeepsNoHalfReadLink)

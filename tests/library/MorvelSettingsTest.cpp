@@ -2,6 +2,7 @@
 // place.
 #include "Morvel.Common.h"
 #include "Morvel.Settings.h"
+#include "TempHome.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -16,31 +17,7 @@ namespace
 
 const QString kApp = QStringLiteral("Morvel Configurator");
 
-// Each test gets a home folder of its own and a known program path.
-class MorvelSettings : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_home.isValid());
-        m_oldHome = qgetenv("HOME");
-        qputenv("HOME", m_home.path().toLocal8Bit());
-        TMorvelSettings::SetProgramPath(QStringLiteral("/opt/cfg/mvconfig"));
-    }
-    void TearDown() override
-    {
-        TMorvelSettings::SetProgramPath(QString());
-        MVCommon::SetLocaleService({});
-        qputenv("HOME", m_oldHome);
-    }
-    QString Home(const QString &rest = QString()) const
-    {
-        return rest.isEmpty() ? m_home.path() : m_home.filePath(rest);
-    }
-
-    QTemporaryDir m_home;
-    QByteArray m_oldHome;
-};
+using MorvelSettings = TempHomeTest;
 
 TEST_F(MorvelSettings, DefaultsAfterCreate)
 {

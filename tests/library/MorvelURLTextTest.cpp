@@ -13,19 +13,15 @@
 using urltest::BusyLink;
 using urltest::LinkFields;
 using urltest::SameLink;
+using urltest::Zeros;
 
 namespace
 {
 
-QString zeros(int count)
-{
-    return QString(count, u'0');
-}
-
 // The 40 code units before the chapter length.
 QString header(const QString &kind, const QString &popup, const QString &border,
-               const QString &left = zeros(5), const QString &top = zeros(5), const QString &width = zeros(5),
-               const QString &height = zeros(5), const QString &reserved = zeros(10))
+               const QString &left = Zeros(5), const QString &top = Zeros(5), const QString &width = Zeros(5),
+               const QString &height = Zeros(5), const QString &reserved = Zeros(10))
 {
     return QStringLiteral("mvl://") + kind + popup + border + left + top + width + height + reserved;
 }
@@ -97,7 +93,7 @@ TEST(MorvelURLWriter, WritesTheFixedHeaderAndTheLengthPrefixedTexts)
     const QString longText(1000, u'x');
     const QString longestText(999, u'y');
     const std::vector<WriterCase> cases = {
-        {"defaults: 58 code units", [] { return TMorvelURL(); }, "mvl://0002" + zeros(48)},
+        {"defaults: 58 code units", [] { return TMorvelURL(); }, "mvl://0002" + Zeros(48)},
         {"book", [] { return TMorvelURL("b", "12", "c3", "m"); },
          header("00", "0", "2") + "002c3" + "00212" + "000" + "001b" + "000" + "001m"},
         {"test in a popup",
@@ -207,7 +203,7 @@ TEST(MorvelURLReader, ReadsLinkTextsWebAddressesAndFilePaths)
          LinkFields().Rect({-5, -9999, -6, 0})},
         {"reserved field and trailing text are ignored",
          {},
-         header("03", "0", "0", zeros(5), zeros(5), zeros(5), zeros(5), "abc*-xyz!?") + NoTexts + "tail",
+         header("03", "0", "0", Zeros(5), Zeros(5), Zeros(5), Zeros(5), "abc*-xyz!?") + NoTexts + "tail",
          LinkFields().Type(TURLType::urlFile).Border(TWindowBorderStyle::wbsNone)},
         {"a bookmark longer than the rest of the text takes the rest",
          {},
@@ -220,8 +216,8 @@ TEST(MorvelURLReader, ReadsLinkTextsWebAddressesAndFilePaths)
          {},
          header("00", "0", "2") + "003a\nb" + "0050001x" + "000" + "002\U0001F600" + "000" + "000",
          LinkFields().Chapter("a\nb").Book("0001x").Url("\U0001F600")},
-        {"the scheme in capitals is a file path", busy, "MVL://0002" + zeros(48),
-         LinkFields(busy).Type(TURLType::urlFile).Url("MVL://0002" + zeros(48))},
+        {"the scheme in capitals is a file path", busy, "MVL://0002" + Zeros(48),
+         LinkFields(busy).Type(TURLType::urlFile).Url("MVL://0002" + Zeros(48))},
         {"web prefix in any case", busy, "HTTP://Example.com/A B",
          LinkFields(busy).Type(TURLType::urlWEB).Url("HTTP://Example.com/A B")},
         {"https", {}, "Https:x", web("Https:x")},
@@ -242,17 +238,10 @@ TEST(MorvelURLReader, ReadsLinkTextsWebAddressesAndFilePaths)
     }
 }
 
-struct FailureCase {
-    const char *name;
-    QString text;
-    QString message;
-    LinkFields after; // the busy link with what the reader stored before it failed
-};
-
 TEST(MorvelURLReader, MalformedTextsRaiseConvertErrorAndKeepWhatWasStoredBefore)
 {
     const LinkFields busy = BusyLink();
-    const std::vector<FailureCase> cases = {
+    const std::vector<urltest::ReadFailure> cases = {
         {"kind not a number", header("xx", "0", "2") + NoTexts, "'xx' is not a valid integer value", busy},
         {"kind outside the link types", header("09", "0", "2") + NoTexts, "'09' is not a valid link type",
          busy},
@@ -287,21 +276,20 @@ TEST(MorvelURLReader, MalformedTextsRaiseConvertErrorAndKeepWhatWasStoredBefore)
              .Border(TWindowBorderStyle::wbsSizeable)
              .Rect({})
              .Chapter("c3")},
+        // Stepping back before the start cuts from position 1 on.
+        {"a negative length steps back past the start", header("00", "0", "2") + "-99",
+         "'mvl' is not a valid integer value",
+         LinkFields(busy)
+             .Type(TURLType::urlBook)
+             .Popup(false)
+             .Border(TWindowBorderStyle::wbsSizeable)
+             .Rect({})},
         {"a text the writer could not fit", header("03", "0", "0") + "000000000***" + QString(1000, u'x'),
          "'***' is not a valid integer value",
          LinkFields(busy).Type(TURLType::urlFile).Popup(false).Border(TWindowBorderStyle::wbsNone).Rect({})},
         {"older link text goes to its own reader", "$mvln$http://x", "'' is not a valid integer value", busy},
     };
-    for (const auto &c : cases) {
-        TMorvelURL link = busy.Make();
-        try {
-            link.FromString(c.text);
-            ADD_FAILURE() << c.name << ": no error";
-        } catch (const EConvertError &e) {
-            EXPECT_EQ(e.Message(), c.message) << c.name;
-        }
-        EXPECT_TRUE(SameLink(link, c.after.Make())) << c.name;
-    }
+    urltest::ExpectReadFailures(busy, cases);
 }
 
 TEST(MorvelURLReader, TextsWrittenWithinTheLimitsReadBackUnchanged)
@@ -457,7 +445,7 @@ TEST(MorvelURLFuzz, RandomAndMutatedTextsOnlyEverRaiseConvertError)
         TMorvelURL("b", "12", "c3", "m", true, TRect{10, 20, 110, 70}).ToString(),
         TMorvelURL("t9", "b1", "c1").ToString(),
         legacy,
-        QStringLiteral("$mvln$0") + "1-0000000005" + zeros(28) + "-00000000012http://x",
+        QStringLiteral("$mvln$0") + "1-0000000005" + Zeros(28) + "-00000000012http://x",
         "http://example.com",
     };
     int converted = 0;

@@ -225,6 +225,30 @@ TEST_F(DbDataSetTest, TableWithoutKeyIsUpdatedByRowid)
     EXPECT_EQ(opts.RowId(2), 3);
 }
 
+TEST_F(DbDataSetTest, DeleteRemovesTheRowByKeyOrRowidAndMovesOn)
+{
+    items.Open(); // a (ID 2), b (ID 1), c (ID 3)
+    items.MoveTo(1);
+    events.clear();
+    items.Delete();
+    EXPECT_EQ(Titles(), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
+    EXPECT_EQ(items.CurrentRow(), 1); // the row after the deleted one
+    EXPECT_EQ(title->AsString(), QStringLiteral("c"));
+    EXPECT_EQ(events, QStringList{QStringLiteral("scroll 1")});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Items WHERE ID = 1")).toLongLong(), 0);
+    items.Delete(); // the last row: the one before becomes current
+    EXPECT_EQ(title->AsString(), QStringLiteral("a"));
+
+    DbDataSet opts;
+    opts.SetConnection(&db);
+    opts.SetSQL(QStringLiteral("SELECT * FROM Opts"));
+    opts.AddField(QStringLiteral("B"), DbFieldType::Text);
+    opts.Open();
+    opts.Delete();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT group_concat(B) FROM Opts")).toString(),
+              QStringLiteral("second"));
+}
+
 TEST_F(DbDataSetTest, RequiredFieldRefusesPostNamingTheField)
 {
     items.Open();

@@ -1,11 +1,13 @@
 // Helpers shared by the link tests: readable failure output and a field-by-field comparison.
 #pragma once
 
+#include "Morvel.Errors.h"
 #include "Morvel.URL.h"
 
 #include <QString>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <vector>
 
 inline void PrintTo(const QString &text, std::ostream *os)
 {
@@ -103,6 +105,34 @@ inline LinkFields BusyLink()
         .Params("oldP")
         .Bookmark("oldM")
         .Id(77);
+}
+
+inline QString Zeros(int count)
+{
+    return QString(count, u'0');
+}
+
+// A text a reader refuses, the message it gives, and the link after the attempt.
+struct ReadFailure {
+    const char *name;
+    QString text;
+    QString message;
+    LinkFields after;
+};
+
+// Reads each text into the start link and checks the error and the fields stored before it.
+inline void ExpectReadFailures(const LinkFields &start, const std::vector<ReadFailure> &cases)
+{
+    for (const auto &c : cases) {
+        TMorvelURL link = start.Make();
+        try {
+            link.FromString(c.text);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const EConvertError &e) {
+            EXPECT_EQ(e.Message(), c.message) << c.name;
+        }
+        EXPECT_TRUE(SameLink(link, c.after.Make())) << c.name;
+    }
 }
 
 } // namespace urltest

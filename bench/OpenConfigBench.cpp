@@ -1,0 +1,232 @@
+// Opening a large configuration through the data module and walking every division, its groups
+// and their courses, against plain SQLite prepared statements reading the same rows. Prints both
+// times, the ratio and the peak memory at half and full size.
+#include "DataModule.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <sqlite3.h>
+#include <string>
+
+namespace
+{
+
+struct Size {
+    int divisions, groupsPerDivision, courses, linksPerGroup;
+};
+// Scale 2 is the configuration named for this measure: 200 divisions, 4 000 groups, 10 000 courses
+// and 40 000 links; scale 1 is half of it, to see how memory grows.
+Size SizeOf(int scale)
+{
+    return {100 * scale, 20, 5000 * scale, 10};
+}
+
+QTemporaryDir &Folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void Exec(sqlite3 *db, const char *sql)
+{
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        qFatal("%s: %s", sql, sqlite3_errmsg(db));
+}
+
+QString ConfigOf(int scale)
+{
+    static std::map<int, QString> made;
+    if (auto it = made.find(scale); it != made.end())
+        return it->second;
+    const QString path = Folder().filePath(QStringLiteral("bench%1.mvcfg").arg(scale));
+    DM->CreateConfig(path);
+    const Size size = SizeOf(scale);
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    Exec(db, "BEGIN");
+    sqlite3_stmt *division, *group, *course, *link;
+    sqlite3_prepare_v2(db, "INSERT INTO Divisions(DivisionID, Title, Path, Notes) VALUES (?, ?, ?, ?)", -1,
+                       &division, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO Groups(GroupID, DivisionID, Title, Path) VALUES (?, ?, ?, ?)", -1,
+                       &group, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO Courses(CourseID, Enabled, Title, Path) VALUES (?, 1, ?, ?)", -1,
+                       &course, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO GroupsCourses(GroupID, CourseID) VALUES (?, ?)", -1, &link, nullptr);
+    const auto text = [](sqlite3_stmt *st, int i, const std::string &s) {
+        sqlite3_bind_text(st, i, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
+    };
+    const auto step = [db](sqlite3_stmt *st) {
+        if (sqlite3_step(st) != SQLITE_DONE)
+            qFatal("%s", sqlite3_errmsg(db));
+        sqlite3_reset(st);
+    };
+    for (int c = 1; c <= size.courses; ++c) {
+        sqlite3_bind_int(course, 1, c);
+        text(course, 2, "Course " + std::to_string(c * 7919 % size.courses));
+        text(course, 3, "/courses/" + std::to_string(c));
+        step(course);
+    }
+    int groupID = 0;
+    for (int d = 1; d <= size.divisions; ++d) {
+        sqlite3_bind_int(division, 1, d);
+        text(division, 2, "Division " + std::to_string(d * 37 % size.divisions));
+        text(division, 3, "/divisions/" + std::to_string(d));
+        text(division, 4, "Notes of division " + std::to_string(d));
+        step(division);
+        for (int g = 0; g < size.groupsPerDivision; ++g) {
+            ++groupID;
+            sqlite3_bind_int(group, 1, groupID);
+            sqlite3_bind_int(group, 2, d);
+            text(group, 3, "Group " + std::to_string(groupID * 31 % 100000));
+            text(group, 4, "/groups/" + std::to_string(groupID));
+            step(group);
+            for (int l = 0; l < size.linksPerGroup; ++l) {
+                sqlite3_bind_int(link, 1, groupID);
+                sqlite3_bind_int(link, 2, 1 + (groupID * 13 + l * 97) % size.courses);
+                step(link);
+            }
+        }
+    }
+    for (sqlite3_stmt *st : {division, group, course, link})
+        sqlite3_finalize(st);
+    Exec(db, "COMMIT");
+    sqlite3_close(db);
+    made[scale] = path;
+    return path;
+}
+
+qint64 PeakRssKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+void BM_DataModule(benchmark::State &state)
+{
+    const QString path = ConfigOf(int(state.range(0)));
+    qint64 values = 0;
+    for (auto _ : state) {
+        DM->OpenConfig(path);
+        values = 0;
+        for (int d = 0; d < DM->qDivision->RecordCount(); ++d) {
+            DM->qDivision->MoveTo(d);
+            values += DM->qDivisionTitle->AsString().size();
+            for (int g = 0; g < DM->qGroup->RecordCount(); ++g) {
+                DM->qGroup->MoveTo(g);
+                values += DM->qGroupTitle->AsString().size();
+                DM->qGroupCourses->ForEachRow([&](int) {
+                    values +=
+                        DM->qGroupCoursesTitle->AsString().size() + DM->qGroupCoursesCourseID->AsInteger();
+                });
+            }
+        }
+        benchmark::DoNotOptimize(values);
+    }
+    DM->Connection->Close();
+    state.counters["values"] = double(values);
+    state.counters["peak_rss_MiB"] = double(PeakRssKiB()) / 1024.0;
+}
+
+// The same rows with prepared statements and nothing else: every column the datasets hold.
+void BM_PlainSqlite(benchmark::State &state)
+{
+    const QString path = ConfigOf(int(state.range(0)));
+    qint64 values = 0;
+    for (auto _ : state) {
+        sqlite3 *db = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &db);
+        Exec(db, "PRAGMA foreign_keys = ON; PRAGMA cache_size = 10000;");
+        const auto readAll = [&](sqlite3_stmt *st) {
+            int rows = 0;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                ++rows;
+                for (int c = 0, n = sqlite3_column_count(st); c < n; ++c)
+                    if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+                        benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+            }
+            sqlite3_reset(st);
+            return rows;
+        };
+        sqlite3_stmt *main, *report, *courses, *divisions, *groups, *groupCourses;
+        sqlite3_prepare_v2(db, "SELECT * FROM Main", -1, &main, nullptr);
+        sqlite3_prepare_v2(db, "SELECT * FROM Report", -1, &report, nullptr);
+        sqlite3_prepare_v2(db, "SELECT * FROM Courses ORDER BY Title", -1, &courses, nullptr);
+        sqlite3_prepare_v2(db, "SELECT * FROM Divisions ORDER BY Title", -1, &divisions, nullptr);
+        sqlite3_prepare_v2(db, "SELECT * FROM Groups WHERE DivisionID=:DivisionID ORDER BY Title", -1,
+                           &groups, nullptr);
+        sqlite3_prepare_v2(
+            db,
+            "SELECT gc.CourseID, c.Title, c.Path FROM Courses as c LEFT JOIN GroupsCourses as gc on "
+            "c.CourseID=gc.CourseID WHERE gc.GroupID=:GroupID",
+            -1, &groupCourses, nullptr);
+        readAll(main);
+        readAll(report);
+        readAll(courses);
+        values = 0;
+        while (sqlite3_step(divisions) == SQLITE_ROW) {
+            values += sqlite3_column_bytes(divisions, 2);
+            sqlite3_bind_int64(groups, 1, sqlite3_column_int64(divisions, 0));
+            while (sqlite3_step(groups) == SQLITE_ROW) {
+                values += sqlite3_column_bytes(groups, 3);
+                sqlite3_bind_int64(groupCourses, 1, sqlite3_column_int64(groups, 0));
+                while (sqlite3_step(groupCourses) == SQLITE_ROW) {
+                    benchmark::DoNotOptimize(sqlite3_column_text(groupCourses, 2));
+                    values += sqlite3_column_bytes(groupCourses, 1) + sqlite3_column_int64(groupCourses, 0);
+                }
+                sqlite3_reset(groupCourses);
+            }
+            sqlite3_reset(groups);
+        }
+        for (sqlite3_stmt *st : {main, report, courses, divisions, groups, groupCourses})
+            sqlite3_finalize(st);
+        sqlite3_close(db);
+        benchmark::DoNotOptimize(values);
+    }
+    state.counters["values"] = double(values);
+}
+
+BENCHMARK(BM_PlainSqlite)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataModule)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Keeps each run's time so the ratio can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> times;
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit()); // the module's settings stay out of the real home
+    TDM dm;
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char *arg : {"1", "2"}) {
+        const auto ours = reporter.times.find(std::string("BM_DataModule/") + arg);
+        const auto plain = reporter.times.find(std::string("BM_PlainSqlite/") + arg);
+        if (ours != reporter.times.end() && plain != reporter.times.end() && plain->second > 0)
+            std::printf("scale %s: data module / plain SQLite = %.2f\n", arg, ours->second / plain->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

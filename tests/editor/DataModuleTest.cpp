@@ -1,0 +1,525 @@
+// The data module: the schema of a new configuration, opening one, the master-detail chain, the
+// defaults of new rows, the report-format text, the counts, bad files and the settings at start.
+#include "DataModule.h"
+#include "ConfigSettings.h"
+#include "ReadOnlyFile.h"
+#include "TestSupport.h"
+#include "db/DbDataSetError.h"
+#include "db/DbError.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sqlite3.h>
+
+namespace
+{
+
+// Reads a file with plain SQLite, apart from the module under test.
+class RawDb
+{
+public:
+    explicit RawDb(const QString &path) : m_db(new DbConnection)
+    {
+        m_db->SetDatabase(path);
+        m_db->Open();
+    }
+    QVariant Scalar(const QString &sql, const QVariantList &values = {})
+    {
+        return m_db->ExecSQLScalar(sql, values);
+    }
+    QString Text(const QString &sql) { return Scalar(sql).toString(); }
+    qint64 Number(const QString &sql) { return Scalar(sql).toLongLong(); }
+    void Exec(const QString &sql) { m_db->ExecSQL(sql); }
+
+private:
+    std::unique_ptr<DbConnection> m_db;
+};
+
+template <class F> QString DbErrorOf(F body)
+{
+    try {
+        body();
+    } catch (const DbError &error) {
+        return error.Message();
+    }
+    return QStringLiteral("<no DbError>");
+}
+
+class DataModuleTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    std::unique_ptr<TDM> dm;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        dm = std::make_unique<TDM>();
+        ASSERT_EQ(DM, dm.get());
+    }
+    void TearDown() override { dm.reset(); }
+
+    QString NewConfig(const QString &name = QStringLiteral("test.mvcfg"))
+    {
+        const QString path = dir.filePath(name);
+        dm->CreateConfig(path);
+        return path;
+    }
+
+    // Divisions Beta (1), Alpha (7), Gamma (9, no groups); groups G2 (1) and G1 (2) of Alpha, H1 (3) of
+    // Beta; courses C-b (1), C-a (2), C-c (3); links G1: C-a, C-c; G2: C-b; H1: C-a.
+    QString Fixture()
+    {
+        const QString path = NewConfig();
+        RawDb(path).Exec(QStringLiteral(
+            "INSERT INTO Divisions(DivisionID, Title, Path) VALUES (1, 'Beta', '/b'), (7, 'Alpha', '/a'),"
+            " (9, 'Gamma', '/g');"
+            "INSERT INTO Groups(GroupID, DivisionID, Title, Path) VALUES (1, 7, 'G2', '/g2'), (2, 7, 'G1', "
+            "'/g1'),"
+            " (3, 1, 'H1', '/h1');"
+            "INSERT INTO Courses(CourseID, Enabled, Title, Path) VALUES (1, 1, 'C-b', '/cb'), (2, 0, 'C-a', "
+            "'/ca'),"
+            " (3, 1, 'C-c', NULL);"
+            "INSERT INTO GroupsCourses VALUES (2, 2), (2, 3), (1, 1), (3, 2);"));
+        return path;
+    }
+
+    static QStringList Column(DbDataSet *dataSet, DbField *field, bool sorted = false)
+    {
+        QStringList values;
+        dataSet->ForEachRow([&](int) { values << field->AsString(); });
+        if (sorted)
+            values.sort();
+        return values;
+    }
+    static int RowOf(DbDataSet *dataSet, DbField *field, const QString &value)
+    {
+        int found = -1;
+        dataSet->ForEachRow([&](int row) {
+            if (field->AsString() == value)
+                found = row;
+        });
+        return found;
+    }
+};
+
+TEST_F(DataModuleTest, NewFileHoldsTheSchemaIndexesAndFirstRows)
+{
+    const QString path = NewConfig();
+    EXPECT_FALSE(dm->Connection->Connected());
+    EXPECT_FALSE(dm->qMain->Active());
+    RawDb raw(path);
+
+    EXPECT_EQ(raw.Text(QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master"
+                                      " WHERE type = 'table' ORDER BY name)")),
+              QStringLiteral("Apperance,Courses,Divisions,Groups,GroupsCourses,Main,Report,sqlite_sequence"));
+    EXPECT_EQ(
+        raw.Text(QStringLiteral("SELECT group_concat(name || ':' || tbl_name, ',') FROM (SELECT * FROM"
+                                " sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name)")),
+        QStringLiteral("IDX_Course_Title:Courses,IDX_Division_Title:Divisions,"
+                       "IDX_Group_Course_Group:GroupsCourses,IDX_Group_Title:Groups"));
+
+    // The exact schema text, line breaks and blanks included.
+    EXPECT_EQ(
+        raw.Text(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'Apperance'")),
+        QStringLiteral("CREATE TABLE [Apperance](\n    [VisualTheme] NVARCHAR, \n    [Language] CHAR(2))"));
+    const QString script = TDM::CreateConfigScript();
+    EXPECT_EQ(script.count(u'\n'), 63);
+    // The reader's file format: the whole script, byte for byte (SHA-256 of its UTF-8 text).
+    EXPECT_EQ(QCryptographicHash::hash(script.toUtf8(), QCryptographicHash::Sha256).toHex(),
+              QByteArray("09044f1ff7e5f801ba80dfeb58a3a2d548f78404595a6ece90e7abbf69515872"));
+    EXPECT_TRUE(script.endsWith(QStringLiteral("ON [Groups]([Title]);\n\n\n")));
+    int statements = 0;
+    for (QString statement : script.split(QStringLiteral(";\n"), Qt::SkipEmptyParts)) {
+        statement = statement.trimmed() == QString() ? QString() : statement.mid(statement.indexOf(u'C'));
+        if (statement.isEmpty())
+            continue;
+        ++statements;
+        EXPECT_EQ(raw.Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE sql = ?"), {statement})
+                      .toInt(),
+                  1)
+            << statement.toStdString();
+    }
+    EXPECT_EQ(statements, 11);
+
+    EXPECT_EQ(raw.Text(QStringLiteral(
+                  "SELECT quote(AutoConfig) || quote(BasePathForCourses) ||"
+                  " quote(BasePathForGroups) || AllowUserRegistration || WriteBookHistory ||"
+                  " ViewBookHistory || ViewRecentBooks || ViewToolbar || ViewMenu ||"
+                  " AllowUpdateBookHistory || AllowClearBookHistory || '/' || count(*) FROM Main")),
+              QStringLiteral("1NULLNULL01101100/1"));
+    EXPECT_EQ(raw.Text(QStringLiteral("SELECT AllowExport || AllowPrint || AutoSave || Format || FolderName"
+                                      " || '/' || count(*) FROM Report")),
+              QStringLiteral("0000%USER%/1"));
+    EXPECT_EQ(
+        raw.Text(QStringLiteral("SELECT quote(VisualTheme) || Language || '/' || count(*) FROM Apperance")),
+        QStringLiteral("NULLRU/1"));
+    EXPECT_EQ(
+        raw.Number(QStringLiteral("SELECT (SELECT count(*) FROM Courses) + (SELECT count(*) FROM Divisions)"
+                                  " + (SELECT count(*) FROM Groups) + (SELECT count(*) FROM GroupsCourses)")),
+        0);
+
+    // Logging is off in this program: nothing is written.
+    dm->WriteLog(QStringLiteral("line"));
+    EXPECT_FALSE(QFileInfo::exists(Settings->LogFileName()));
+}
+
+TEST_F(DataModuleTest, TitlesAreUniqueAndDivisionsCascadeToGroupsOnly)
+{
+    const QString path = Fixture();
+    RawDb raw(path);
+    const struct {
+        const char *sql;
+        const char *message;
+    } refused[] = {
+        {"INSERT INTO Groups(DivisionID, Title, Path) VALUES (1, 'G1', '/x')",
+         "UNIQUE constraint failed: Groups.Title"},
+        {"INSERT INTO Divisions(Title, Path) VALUES ('Beta', '/x')",
+         "UNIQUE constraint failed: Divisions.Title"},
+        {"INSERT INTO Courses(Title) VALUES ('C-a')", "UNIQUE constraint failed: Courses.Title"},
+        {"INSERT INTO Groups(DivisionID, Title, Path) VALUES (100, 'New', '/x')",
+         "FOREIGN KEY constraint failed"},
+    };
+    for (const auto &c : refused)
+        EXPECT_EQ(DbErrorOf([&] { raw.Exec(QString::fromLatin1(c.sql)); }), QString::fromLatin1(c.message))
+            << c.sql;
+    raw.Exec(
+        QStringLiteral("INSERT INTO Courses(Title) VALUES ('G1')")); // a course may share a group's title
+
+    raw.Exec(QStringLiteral("DELETE FROM Divisions WHERE DivisionID = 7"));
+    EXPECT_EQ(raw.Number(QStringLiteral("SELECT count(*) FROM Groups WHERE DivisionID = 7")), 0);
+    EXPECT_EQ(raw.Number(QStringLiteral("SELECT count(*) FROM GroupsCourses")), 4);
+}
+
+TEST_F(DataModuleTest, CreateOverExistingConfigurationFailsAndLeavesItAlone)
+{
+    const QString path = Fixture();
+    const QByteArray before = testsupport::readAll(path);
+    EXPECT_EQ(DbErrorOf([&] { dm->CreateConfig(path); }), QStringLiteral("table [Apperance] already exists"));
+    EXPECT_EQ(testsupport::readAll(path), before);
+    EXPECT_EQ(DbErrorOf([&] { dm->CreateConfig(dir.filePath(QStringLiteral("no/such/dir/x.mvcfg"))); }),
+              QStringLiteral("unable to open database file"));
+}
+
+TEST_F(DataModuleTest, OpenConfigOpensInOrderAndLeavesOptionRowsInEdit)
+{
+    const QString path = Fixture();
+    QStringList opened;
+    for (DbDataSet *d : {dm->qMain, dm->qDivision, dm->qGroup, dm->qCourse, dm->qGroupCourses, dm->qReport})
+        QObject::connect(d, &DbDataSet::stateChanged, d, [&opened, d](DbDataSetState s) {
+            if (s == DbDataSetState::Browse && !opened.contains(d->objectName()))
+                opened << d->objectName();
+        });
+    dm->OpenConfig(path);
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("qMain"), QStringLiteral("qReport"),
+                                   QStringLiteral("qGroup"), QStringLiteral("qCourse"),
+                                   QStringLiteral("qDivision"), QStringLiteral("qGroupCourses")}));
+    EXPECT_EQ(dm->Connection->Database(), path);
+    EXPECT_EQ(dm->qMain->State(), DbDataSetState::Edit);
+    EXPECT_EQ(dm->qReport->State(), DbDataSetState::Edit);
+    for (DbDataSet *d : {dm->qDivision, dm->qGroup, dm->qCourse, dm->qGroupCourses})
+        EXPECT_EQ(d->State(), DbDataSetState::Browse) << d->objectName().toStdString();
+
+    // The connection runs with the settings the file relies on.
+    RawDb pragmas(path); // a second program may use the file meanwhile (normal locking)
+    EXPECT_EQ(dm->Connection->ExecSQLScalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
+    EXPECT_EQ(dm->Connection->ExecSQLScalar(QStringLiteral("PRAGMA locking_mode")).toString(),
+              QStringLiteral("normal"));
+    EXPECT_EQ(dm->Connection->ExecSQLScalar(QStringLiteral("PRAGMA synchronous")).toInt(), 1);
+    EXPECT_EQ(dm->Connection->ExecSQLScalar(QStringLiteral("PRAGMA journal_mode")).toString(),
+              QStringLiteral("delete"));
+    EXPECT_EQ(dm->Connection->ExecSQLScalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 10000);
+
+    EXPECT_EQ(dm->qMainAutoConfig->Value(), QVariant(true));
+    EXPECT_EQ(dm->qReportFolderName->AsString(), QStringLiteral("%USER%"));
+    EXPECT_EQ(Column(dm->qCourse, dm->qCourseTitle),
+              (QStringList{QStringLiteral("C-a"), QStringLiteral("C-b"), QStringLiteral("C-c")}));
+}
+
+TEST_F(DataModuleTest, MasterDetailChainFollowsTheCurrentRows)
+{
+    dm->OpenConfig(Fixture());
+    EXPECT_EQ(dm->qDivisionTitle->AsString(), QStringLiteral("Alpha"));
+    EXPECT_EQ(Column(dm->qGroup, dm->qGroupTitle), (QStringList{QStringLiteral("G1"), QStringLiteral("G2")}));
+    EXPECT_EQ(dm->qGroupTitle->AsString(), QStringLiteral("G1"));
+    EXPECT_EQ(Column(dm->qGroupCourses, dm->qGroupCoursesTitle, true),
+              (QStringList{QStringLiteral("C-a"), QStringLiteral("C-c")}));
+    EXPECT_EQ(Column(dm->qGroupCourses, dm->qGroupCoursesCourseID, true),
+              (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+
+    dm->qGroup->MoveTo(1);
+    EXPECT_EQ(Column(dm->qGroupCourses, dm->qGroupCoursesTitle), QStringList{QStringLiteral("C-b")});
+
+    dm->qDivision->MoveTo(RowOf(dm->qDivision, dm->qDivisionTitle, QStringLiteral("Beta")));
+    EXPECT_EQ(Column(dm->qGroup, dm->qGroupTitle), QStringList{QStringLiteral("H1")});
+    EXPECT_EQ(Column(dm->qGroupCourses, dm->qGroupCoursesPath), QStringList{QStringLiteral("/ca")});
+
+    // A division without groups shows no courses of a group either.
+    dm->qDivision->MoveTo(RowOf(dm->qDivision, dm->qDivisionTitle, QStringLiteral("Gamma")));
+    EXPECT_TRUE(dm->qGroup->IsEmpty());
+    EXPECT_TRUE(dm->qGroupCourses->IsEmpty());
+
+    // A course linked twice is listed twice.
+    dm->Connection->ExecSQL(QStringLiteral("INSERT INTO GroupsCourses VALUES (3, 2)"));
+    dm->qDivision->MoveTo(RowOf(dm->qDivision, dm->qDivisionTitle, QStringLiteral("Beta")));
+    EXPECT_EQ(Column(dm->qGroupCourses, dm->qGroupCoursesTitle),
+              (QStringList{QStringLiteral("C-a"), QStringLiteral("C-a")}));
+}
+
+TEST_F(DataModuleTest, AppendedRowsGetTheirDefaults)
+{
+    dm->OpenConfig(Fixture());
+    ASSERT_EQ(dm->qDivisionDivisionID->AsInteger(), 7);
+    dm->qGroup->Append();
+    EXPECT_EQ(dm->qGroupDivisionID->Value(), QVariant(qint64(7)));
+    EXPECT_EQ(dm->qGroupEnabled->Value(), QVariant(true));
+    EXPECT_TRUE(dm->qGroupCourses->IsEmpty()); // the new group has no courses
+    dm->qGroupTitle->SetValue(QStringLiteral("G3"));
+    dm->qGroupPath->SetValue(QStringLiteral("/g3"));
+    dm->qGroup->Post();
+    EXPECT_EQ(dm->qGroupGroupID->AsInteger(), 4);
+
+    dm->qCourse->Append();
+    EXPECT_EQ(dm->qCourseEnabled->Value(), QVariant(true));
+    dm->qCourse->Cancel();
+
+    dm->qDivision->Append();
+    EXPECT_EQ(dm->qDivisionEnabled->Value(), QVariant(true));
+    EXPECT_TRUE(dm->qGroup->IsEmpty()); // a division without a key matches no group
+    dm->qGroup->Append();
+    EXPECT_EQ(dm->qGroupDivisionID->Value(), QVariant(qint64(0)));
+    dm->qGroup->Cancel();
+    dm->qDivision->Cancel();
+    EXPECT_EQ(dm->qDivisionTitle->AsString(), QStringLiteral("Alpha"));
+    EXPECT_EQ(Column(dm->qGroup, dm->qGroupTitle),
+              (QStringList{QStringLiteral("G1"), QStringLiteral("G2"), QStringLiteral("G3")}));
+}
+
+TEST_F(DataModuleTest, ReportFormatReadsAndWritesAsText)
+{
+    const QString path = NewConfig();
+    const struct {
+        const char *stored;
+        const char *text;
+    } shown[] = {{"0", "HTML"}, {"1", "PDF"}, {"2", "Text"}, {"5", "Text"}, {"-1", "Text"}, {"NULL", "HTML"}};
+    for (const auto &c : shown) {
+        RawDb(path).Exec(QStringLiteral("UPDATE Report SET Format = %1").arg(QString::fromLatin1(c.stored)));
+        dm->OpenConfig(path);
+        EXPECT_EQ(dm->qReportFormat->Text(), QString::fromLatin1(c.text)) << c.stored;
+        EXPECT_EQ(dm->qReportFormat->DisplayText(), QString::fromLatin1(c.text)) << c.stored;
+        // Writing the shown text back stores what the text means (5 becomes 2).
+        dm->qReportFormat->SetText(dm->qReportFormat->Text());
+        EXPECT_EQ(dm->qReportFormat->AsInteger(), QString::fromLatin1(c.text) == u"HTML"  ? 0
+                                                  : QString::fromLatin1(c.text) == u"PDF" ? 1
+                                                                                          : 2);
+    }
+
+    const struct {
+        const char *text;
+        int stored;
+    } written[] = {{"HTML", 0}, {"PDF", 1}, {"pdf", 2}, {"html", 2}, {"", 2}, {"Text", 2}, {" PDF", 2}};
+    for (const auto &c : written) {
+        dm->qReportFormat->SetText(QString::fromLatin1(c.text));
+        EXPECT_EQ(dm->qReportFormat->Value(), QVariant(qint64(c.stored))) << c.text;
+    }
+    dm->qReportFormat->SetText(QStringLiteral("PDF"));
+    dm->qReport->Post();
+    EXPECT_EQ(RawDb(path).Number(QStringLiteral("SELECT Format FROM Report")), 1);
+}
+
+TEST_F(DataModuleTest, CountsOfDependentRowsAndLinks)
+{
+    const QString path = Fixture();
+    EXPECT_THROW(dm->GetDependedRecordsCount(detGroups, 2), DbError); // no configuration open
+    dm->OpenConfig(path);
+    dm->Connection->ExecSQL(QStringLiteral("INSERT INTO GroupsCourses VALUES (2, 1), (2, 1);"
+                                           "DELETE FROM Groups WHERE GroupID = 3;"));
+    const struct {
+        TDlgEditType kind;
+        int id;
+        int count;
+    } cases[] = {
+        {detGroups, 2, 4},  // G1: C-a, C-c and C-b twice
+        {detGroups, 99, 0}, // no such group
+        {detDivisions, 7, 2}, {detDivisions, 9, 0},
+        {detCourses, 2, 2}, // C-a: G1 and the deleted H1 still count
+        {detCourses, 3, 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(dm->GetDependedRecordsCount(c.kind, c.id), c.count) << c.kind << " " << c.id;
+
+    EXPECT_TRUE(dm->IsCourseInGroup(2, 1)); // linked twice
+    EXPECT_TRUE(dm->IsCourseInGroup(1, 1));
+    EXPECT_FALSE(dm->IsCourseInGroup(1, 2));
+    EXPECT_FALSE(dm->IsCourseInGroup(2, 99));
+}
+
+TEST_F(DataModuleTest, MissingOptionRowsAreAddedWithDefaultsAndTheFirstOfTwoIsEdited)
+{
+    const QString path = NewConfig();
+    RawDb(path).Exec(QStringLiteral("DELETE FROM Main; DELETE FROM Report;"));
+    dm->OpenConfig(path);
+    RawDb raw(path);
+    EXPECT_EQ(raw.Text(QStringLiteral("SELECT AutoConfig || quote(BasePathForCourses) || WriteBookHistory ||"
+                                      " ViewMenu || AllowClearBookHistory || '/' || count(*) FROM Main")),
+              QStringLiteral("1NULL110/1"));
+    EXPECT_EQ(
+        raw.Text(QStringLiteral("SELECT Format || FolderName || AllowExport || '/' || count(*) FROM Report")),
+        QStringLiteral("0%USER%0/1"));
+    EXPECT_EQ(dm->qMainViewMenu->Value(), QVariant(true));
+    EXPECT_EQ(dm->qMain->State(), DbDataSetState::Edit);
+
+    raw.Exec(QStringLiteral("INSERT INTO Main(AutoConfig, ViewMenu) VALUES (0, 0)"));
+    dm->OpenConfig(path);
+    EXPECT_EQ(dm->qMain->RecordCount(), 2);
+    dm->qMainViewToolbar->SetValue(false);
+    dm->qMain->Post();
+    EXPECT_EQ(raw.Text(QStringLiteral("SELECT group_concat(AutoConfig || ViewMenu || ViewToolbar, ',') FROM"
+                                      " (SELECT * FROM Main ORDER BY rowid)")),
+              QStringLiteral("110,001"));
+}
+
+TEST_F(DataModuleTest, OpeningAnotherConfigurationDropsUnsavedOptionChanges)
+{
+    const QString first = NewConfig(QStringLiteral("first.mvcfg"));
+    const QString second = NewConfig(QStringLiteral("second.mvcfg"));
+    dm->OpenConfig(first);
+    dm->qMainViewMenu->SetValue(false);
+    dm->qReportFolderName->SetValue(QStringLiteral("%USERDOCUMENTS%"));
+    dm->OpenConfig(second);
+    RawDb raw(first);
+    EXPECT_EQ(raw.Number(QStringLiteral("SELECT ViewMenu FROM Main")), 1);
+    EXPECT_EQ(raw.Text(QStringLiteral("SELECT FolderName FROM Report")), QStringLiteral("%USER%"));
+}
+
+TEST_F(DataModuleTest, RefusedPostKeepsTheRowWithItsValues)
+{
+    dm->OpenConfig(Fixture());
+    dm->qDivision->Append();
+    dm->qDivisionTitle->SetValue(QStringLiteral("Beta"));
+    dm->qDivisionPath->SetValue(QStringLiteral("/dup"));
+    EXPECT_EQ(DbErrorOf([&] { dm->qDivision->Post(); }),
+              QStringLiteral("UNIQUE constraint failed: Divisions.Title"));
+    EXPECT_EQ(dm->qDivision->State(), DbDataSetState::Insert);
+    EXPECT_EQ(dm->qDivisionTitle->AsString(), QStringLiteral("Beta"));
+    EXPECT_EQ(dm->qDivisionPath->AsString(), QStringLiteral("/dup"));
+
+    dm->qDivisionPath->Clear();
+    try {
+        dm->qDivision->Post();
+        FAIL() << "post accepted";
+    } catch (const DbDataSetError &error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("Field 'Path' must have a value"));
+    }
+    EXPECT_EQ(dm->qDivision->State(), DbDataSetState::Insert);
+}
+
+// Each bad file gets the database error with SQLite's message and stays byte for byte as it was.
+TEST_F(DataModuleTest, BadFilesFailToOpenAndStayUntouched)
+{
+    const QString good = NewConfig(QStringLiteral("good.mvcfg"));
+    const QByteArray goodBytes = testsupport::readAll(good);
+    const auto variant = [&](const char *name, const QString &sql) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        testsupport::writeAll(path, goodBytes);
+        RawDb(path).Exec(sql);
+        return path;
+    };
+    const QString noDb = dir.filePath(QStringLiteral("text.mvcfg"));
+    testsupport::writeAll(noDb,
+                          QByteArray("[general]\nnot a database at all, just some text\n").repeated(30));
+    const QString empty = dir.filePath(QStringLiteral("empty.mvcfg"));
+    testsupport::writeAll(empty, QByteArray());
+
+    const struct {
+        QString path;
+        const char *message;
+    } cases[] = {
+        {noDb, "file is not a database"},
+        {empty, "no such table: Main"},
+        {variant("nomain.mvcfg", QStringLiteral("DROP TABLE Main")), "no such table: Main"},
+        {variant("noreport.mvcfg", QStringLiteral("DROP TABLE Report")), "no such table: Report"},
+        {variant("nocolumn.mvcfg", QStringLiteral("ALTER TABLE Divisions DROP COLUMN Notes")),
+         "no such column: Notes"},
+    };
+    for (const auto &c : cases) {
+        const QByteArray before = testsupport::readAll(c.path);
+        EXPECT_EQ(DbErrorOf([&] { dm->OpenConfig(c.path); }), QString::fromLatin1(c.message))
+            << c.path.toStdString();
+        EXPECT_NE(dm->qMain->State(), DbDataSetState::Edit);
+        dm->Connection->Close();
+        EXPECT_EQ(testsupport::readAll(c.path), before) << c.path.toStdString();
+    }
+}
+
+TEST_F(DataModuleTest, LockedFileReportsLockedAfterTheBusyTimeout)
+{
+    const QString path = Fixture();
+    const QByteArray before = testsupport::readAll(path);
+    sqlite3 *holder = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    dm->Connection->SetBusyTimeout(50); // the seam: ten seconds in the program
+    EXPECT_EQ(DbErrorOf([&] { dm->OpenConfig(path); }), QStringLiteral("database is locked"));
+
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(testsupport::readAll(path), before);
+    dm->OpenConfig(path);
+    EXPECT_EQ(dm->qMain->State(), DbDataSetState::Edit);
+}
+
+TEST_F(DataModuleTest, ReadOnlyFileOpensAndTheFirstPostFails)
+{
+    const QString path = Fixture();
+    const QByteArray before = testsupport::readAll(path);
+    testsupport::ReadOnlyFile readOnly(path);
+    if (!readOnly.ok())
+        GTEST_SKIP() << "cannot make a file read-only here";
+    dm->OpenConfig(path);
+    EXPECT_EQ(dm->qMain->State(), DbDataSetState::Edit);
+    dm->qMainViewMenu->SetValue(false);
+    EXPECT_EQ(DbErrorOf([&] { dm->qMain->Post(); }), QStringLiteral("attempt to write a readonly database"));
+    EXPECT_EQ(dm->qMain->State(), DbDataSetState::Edit);
+    EXPECT_EQ(dm->qMainViewMenu->Value(), QVariant(false));
+    dm->Connection->Close();
+    EXPECT_EQ(testsupport::readAll(path), before);
+}
+
+TEST(DataModuleSettings, UnreadableSettingsAreReportedAndDefaultsUsed)
+{
+    const QString file =
+        TConfigManagerSettings::GetSettingsFileName(TConfigManagerSettings::ApplicationFolder);
+    QDir().mkpath(QFileInfo(file).path());
+    ASSERT_TRUE(testsupport::writeAll(file, QByteArray("[1, 2, 3]")));
+
+    QStringList reported;
+    TDM::SetLoadErrorHandler(
+        [&](const std::exception &error) { reported << QString::fromUtf8(error.what()); });
+    {
+        TDM dm;
+        EXPECT_EQ(reported, QStringList{QStringLiteral("The input value is not a valid Object")});
+        ASSERT_NE(Settings, nullptr);
+        EXPECT_EQ(Settings->SettingsFileName(), file);
+        EXPECT_EQ(Settings->MainFormWidth(), TConfigManagerSettings().MainFormWidth());
+        EXPECT_FALSE(dm.Connection->Connected());
+    }
+    EXPECT_EQ(Settings, nullptr);
+    EXPECT_EQ(DM, nullptr);
+    TDM::SetLoadErrorHandler({});
+    QFile::remove(file);
+
+    // Without a file the defaults come without a report.
+    TDM dm;
+    EXPECT_NE(Settings, nullptr);
+    EXPECT_EQ(reported.size(), 1);
+}
+
+} // namespace
