@@ -48,6 +48,8 @@ public:
     bool IsCourseInGroup(int GroupID, int CourseID);
     // Appends a log line when logging is on (it never is in this program).
     void WriteLog(const QString &Value);
+    // The Russian line of the stored translation table for AString; empty when it has none.
+    QString Translate(const QString &AString);
 
     // The schema script "CreateConfig": 63 lines, each followed by a line feed.
     static QString CreateConfigScript();

@@ -85,6 +85,14 @@ void TfrmMain::SetupForm()
 
     for (ListView *list : {lvCourses, lvDivisions, lvGroups, lvGroupCourses})
         list->setIconSize(QSize(16, 16));
+
+    // Divisions 268 wide, groups 297, the group's courses take the rest and every later change of width.
+    Splitter3->setSizes({268, 600});
+    Splitter1->setSizes({297, 300});
+    Splitter3->setStretchFactor(0, 0);
+    Splitter3->setStretchFactor(1, 1);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
 }
 
 void TfrmMain::ApplyPictures()

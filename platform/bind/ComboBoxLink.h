@@ -3,26 +3,22 @@
 // closed), and choosing an item writes the item's text through the field's text setter at once.
 #pragma once
 
+#include "FieldLink.h"
+
 #include <QComboBox>
-#include <QObject>
 #include <QPointer>
 
-class DbField;
-
-class ComboBoxLink : public QObject
+class ComboBoxLink : public FieldLink
 {
     Q_OBJECT
 public:
     ComboBoxLink(DbField *field, QComboBox *control, QObject *parent = nullptr);
 
-    DbField *Field() const { return m_field; }
     QComboBox *Control() const { return m_control; }
 
-    void ReadField();
+    void ReadField() override;
     void WriteControl();
 
 private:
-    DbField *m_field;
     QPointer<QComboBox> m_control;
-    bool m_reading = false;
 };

@@ -18,83 +18,41 @@ QHash<QWidget *, ControlLink *> &registry()
     return links;
 }
 
-// Puts the dataset where a field can take a value; answers false while it is closed.
-bool prepareForWrite(DbDataSet *dataSet)
-{
-    if (!dataSet->Active())
-        return false;
-    if (dataSet->State() == DbDataSetState::Browse) {
-        if (dataSet->IsEmpty())
-            return false;
-        dataSet->Edit();
-    }
-    return true;
-}
-
 } // namespace
 
 ControlLink::ControlLink(DbField *field, QCheckBox *control, bool track, QObject *parent)
-    : QObject(parent), m_field(field), m_control(control), m_checkBox(control), m_track(track)
+    : FieldLink(field, parent), m_control(control), m_checkBox(control), m_track(track)
 {
     registry().insert(control, this);
-    // A check box commits each click; without Track the field still follows at the next commit.
-    connect(control, &QCheckBox::toggled, this, [this] {
-        if (m_track)
-            onControlEdited();
-    });
-    connectDataSet();
+    // A click commits at once, so a check box writes on every change, Track or not.
+    connect(control, &QCheckBox::toggled, this, [this] { onControlEdited(true); });
     ReadField();
 }
 
 ControlLink::ControlLink(DbField *field, QLineEdit *control, bool track, QObject *parent)
-    : QObject(parent), m_field(field), m_control(control), m_lineEdit(control), m_track(track)
+    : FieldLink(field, parent), m_control(control), m_lineEdit(control), m_track(track)
 {
     registry().insert(control, this);
-    connect(control, &QLineEdit::textEdited, this, [this] {
-        if (m_track)
-            onControlEdited();
-    });
-    connect(control, &QLineEdit::editingFinished, this, [this] {
-        if (!m_track)
-            onControlEdited();
-    });
-    connectDataSet();
+    connect(control, &QLineEdit::textEdited, this, [this] { onControlEdited(false); });
+    connect(control, &QLineEdit::editingFinished, this, [this] { onControlEdited(true); });
     ReadField();
 }
 
 ControlLink::~ControlLink()
 {
-    for (auto it = registry().begin(); it != registry().end();) {
-        if (it.value() == this)
-            it = registry().erase(it);
-        else
-            ++it;
-    }
-}
-
-void ControlLink::connectDataSet()
-{
-    DbDataSet *dataSet = m_field->DataSet();
-    connect(dataSet, &DbDataSet::rowsReset, this, &ControlLink::ReadField);
-    connect(dataSet, &DbDataSet::currentRowChanged, this, &ControlLink::ReadField);
-    connect(dataSet, &DbDataSet::rowUpdated, this, &ControlLink::ReadField);
-    connect(dataSet, &DbDataSet::stateChanged, this, &ControlLink::ReadField);
-    connect(dataSet, &DbDataSet::fieldValueChanged, this, [this](DbField *changed) {
-        if (changed == m_field)
-            ReadField();
-    });
+    registry().remove(registry().key(this));
 }
 
 void ControlLink::ReadField()
 {
-    if (!m_control || m_reading)
+    if (!m_control || m_quiet)
         return;
-    const QScopedValueRollback<bool> quiet(m_reading, true);
-    const bool hasValue = m_field->DataSet()->Active() && m_field->DataSet()->CurrentRow() >= 0;
+    const QScopedValueRollback<bool> quiet(m_quiet, true);
+    const bool hasValue = HasValue();
     ErrorBoundary::Run([&] {
-        if (m_checkBox)
+        if (m_checkBox) {
             m_checkBox->setChecked(hasValue && m_field->AsBoolean());
-        else if (m_lineEdit) {
+        } else if (m_lineEdit) {
             const QString text = hasValue ? m_field->Text() : QString();
             if (m_lineEdit->text() != text)
                 m_lineEdit->setText(text);
@@ -104,12 +62,12 @@ void ControlLink::ReadField()
 
 void ControlLink::WriteControl()
 {
-    if (!m_control || m_reading)
+    if (!m_control || m_quiet)
         return;
     // Neither the switch to edit state nor the field's change notice may write the old value back
     // into the control mid-edit.
-    const QScopedValueRollback<bool> quiet(m_reading, true);
-    if (!prepareForWrite(m_field->DataSet()))
+    const QScopedValueRollback<bool> quiet(m_quiet, true);
+    if (!PrepareForWrite())
         return;
     if (m_checkBox) {
         if (m_field->IsNull() || m_field->AsBoolean() != m_checkBox->isChecked())
@@ -120,9 +78,9 @@ void ControlLink::WriteControl()
     }
 }
 
-void ControlLink::onControlEdited()
+void ControlLink::onControlEdited(bool committed)
 {
-    if (m_reading)
+    if (m_quiet || (!committed && !m_track))
         return;
     if (!ErrorBoundary::Run([this] { WriteControl(); }))
         ReadField();

@@ -7,15 +7,15 @@
 // Writing puts a browsing dataset into edit state first; a closed dataset takes nothing.
 #pragma once
 
-#include <QObject>
+#include "FieldLink.h"
+
 #include <QPointer>
 #include <QWidget>
 
-class DbField;
 class QCheckBox;
 class QLineEdit;
 
-class ControlLink : public QObject
+class ControlLink : public FieldLink
 {
     Q_OBJECT
 public:
@@ -23,27 +23,22 @@ public:
     ControlLink(DbField *field, QLineEdit *control, bool track, QObject *parent = nullptr);
     ~ControlLink() override;
 
-    DbField *Field() const { return m_field; }
     QWidget *Control() const { return m_control; }
     bool Track() const { return m_track; }
 
     // Writes the control's value into the field now.
     void WriteControl();
-    // Shows the field's value in the control now.
-    void ReadField();
+    void ReadField() override;
 
     // Tells the link of control that the control's value changed, so the field receives it at once.
     // Does nothing for a control without a link.
     static void ControlChanged(QWidget *control);
 
 private:
-    void connectDataSet();
-    void onControlEdited();
+    void onControlEdited(bool committed);
 
-    DbField *m_field;
     QPointer<QWidget> m_control;
     QCheckBox *m_checkBox = nullptr;
     QLineEdit *m_lineEdit = nullptr;
     bool m_track;
-    bool m_reading = false;
 };

@@ -8,7 +8,6 @@
 ListView::ListView(QWidget *parent) : QListWidget(parent), m_search(new QLineEdit(this))
 {
     m_search->setObjectName(QStringLiteral("edSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Search"));
     m_search->setClearButtonEnabled(true);
     connect(m_search, &QLineEdit::textChanged, this, &ListView::SetFilterText);
     setItemDelegate(new ListViewDelegate(this));

@@ -28,6 +28,8 @@ public:
 
     // The pictures that item image indexes refer to; an index outside the list shows no picture.
     void SetImages(const QList<QIcon> &images);
+    // Whether the items draw pictures; a list with pictures keeps the place free where an item has none.
+    bool HasImages() const { return !m_images.isEmpty(); }
 
     // Selection mode: every item shows a check box. It stays as it is when the list is refilled.
     bool EditMode() const { return m_editMode; }

@@ -25,6 +25,11 @@ void ListViewDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 {
     QStyleOptionViewItem opt(option);
     initStyleOption(&opt, index);
+    // Items without a picture keep their text in line with the items that have one.
+    if (const auto *list = qobject_cast<const ListView *>(opt.widget); list && list->HasImages()) {
+        opt.features |= QStyleOptionViewItem::HasDecoration;
+        opt.decorationSize = list->iconSize();
+    }
     const QString text = opt.text;
     const QString detail = index.data(ListView::DetailRole).toString();
     opt.text.clear();

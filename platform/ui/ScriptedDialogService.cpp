@@ -56,30 +56,21 @@ std::optional<QString> ScriptedDialogService::nextPath()
     return std::nullopt;
 }
 
+std::optional<QString> ScriptedDialogService::askFile(Request request, const FileDialogOptions &options)
+{
+    m_asked << Asked{request, options.caption,    options.fileName, DialogKind::Information,
+                     {},      DialogButton::None, options,          {}};
+    return nextPath();
+}
+
 std::optional<QString> ScriptedDialogService::OpenFile(const FileDialogOptions &options)
 {
-    m_asked << Asked{Request::OpenFile,
-                     options.caption,
-                     options.fileName,
-                     DialogKind::Information,
-                     {},
-                     DialogButton::None,
-                     options,
-                     {}};
-    return nextPath();
+    return askFile(Request::OpenFile, options);
 }
 
 std::optional<QString> ScriptedDialogService::SaveFile(const FileDialogOptions &options)
 {
-    m_asked << Asked{Request::SaveFile,
-                     options.caption,
-                     options.fileName,
-                     DialogKind::Information,
-                     {},
-                     DialogButton::None,
-                     options,
-                     {}};
-    return nextPath();
+    return askFile(Request::SaveFile, options);
 }
 
 std::optional<QString> ScriptedDialogService::ChooseFolder(const QString &caption, const QString &root,

@@ -54,6 +54,7 @@ private:
     using Entry = std::variant<DialogButton, PathAnswer>;
 
     std::optional<QString> nextPath();
+    std::optional<QString> askFile(Request request, const FileDialogOptions &options);
 
     std::deque<Entry> m_answers;
     QList<Asked> m_asked;

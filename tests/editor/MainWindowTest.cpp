@@ -2,12 +2,14 @@
 // start and close, and errors that reach the window's event handlers.
 #include "ConfigSettings.h"
 #include "DataModule.h"
+#include "EditorLanguage.h"
 #include "Main.h"
 
 #include <bind/ListLink.h>
 #include <ui/ActionUpdater.h>
 #include <ui/ErrorBoundary.h>
 #include <ui/ScriptedDialogService.h>
+#include <ui/TranslationTable.h>
 
 #include <TestSupport.h>
 
@@ -643,6 +645,102 @@ TEST_F(MainWindow, UnreadableSettingsFileStillLetsTheEditorStart)
     EXPECT_EQ(frm->width(), 900);
     EXPECT_EQ(frm->height(), 600);
     EXPECT_FALSE(frm->ltWelcome->isHidden());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- layout
+
+namespace
+{
+
+// Saves a picture of the window when MORVEL_SCREENSHOT_DIR names a folder (for looking at by eye).
+void keepPicture(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("MORVEL_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        window->grab().save(folder + "/" + name + ".png");
+}
+
+QRect inWindow(QWidget *w)
+{
+    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+}
+
+TEST_F(MainWindow, LaidOutAsDeclared)
+{
+    EditorLanguage::Start();
+    stop();
+    start();
+    frm->resize(900, 600);
+    QTest::qWait(50);
+    keepPicture(frm.get(), "welcome");
+    EXPECT_FALSE(frm->panWelcomeCreate->isHidden());
+    EXPECT_TRUE(frm->panWelcomeSettings->isHidden());
+
+    openConfig(SampleDivisions, SampleCourses, SampleLinks);
+    QTest::qWait(50);
+    const QRect side = inWindow(frm->lvMenu), pages = inWindow(frm->tcMain), tools = inWindow(frm->tbMain),
+                status = inWindow(frm->StatusBar);
+    EXPECT_EQ(side.width(), 200);
+    EXPECT_GE(pages.left(), side.right());
+    EXPECT_GE(pages.width(), 600);
+    EXPECT_LE(tools.bottom(), side.top());
+    EXPECT_EQ(tools.height(), 40);
+    EXPECT_GE(status.top(), side.bottom());
+    EXPECT_EQ(status.bottom(), frm->height() - 1);
+
+    const char *names[] = {"page-main", "page-courses", "page-groups", "page-report"};
+    for (int i = 0; i < 4; ++i) {
+        clickItem(frm->lvMenu, i);
+        QTest::qWait(30);
+        keepPicture(frm.get(), names[i]);
+    }
+    // On the groups page: three columns left to right, each header's toggle at its right end.
+    const QRect divisions = inWindow(frm->ltDivisions), groups = inWindow(frm->ltGroups),
+                groupCourses = inWindow(frm->ltGroupCourses);
+    EXPECT_LT(divisions.right(), groups.left());
+    EXPECT_LT(groups.right(), groupCourses.left());
+    for (QToolButton *b : {frm->Button1, frm->Button2, frm->Button4}) {
+        const QRect header = inWindow(b->parentWidget()), button = inWindow(b);
+        EXPECT_EQ(button.size(), QSize(40, 31));
+        EXPECT_LE(header.right() - button.right(), 3);
+    }
+    TranslationTable::Clear();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- translated and stored texts
+
+namespace
+{
+
+TEST_F(MainWindow, TranslatedTextsAndTextsShownAsStored)
+{
+    const QString path = openConfig(SampleDivisions, SampleCourses);
+    EditorLanguage::Start(); // the windows show their texts afresh when the change reaches them
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    EXPECT_EQ(frm->AutoConfig->text(), QString::fromUtf8("Автоматическая конфигурация групп и курсов"));
+    EXPECT_EQ(frm->lblCourses->text(), QString::fromUtf8("Курсы"));
+    // Window title, main menu, action texts, hints, side list and list items stay as stored.
+    EXPECT_EQ(frm->windowTitle(), "Morvel Configurator");
+    EXPECT_EQ(frm->mitFile->title(), "File");
+    EXPECT_EQ(frm->FileOpen->text(), "Open...");
+    EXPECT_EQ(frm->GroupSetEditMode->toolTip(), "Set selection mode");
+    EXPECT_EQ(frm->lvMenu->item(0)->text(), "Main");
+    EXPECT_EQ(frm->tcMain->tabText(0), "Main");
+    EXPECT_EQ(frm->cbReportFormat->itemText(1), "PDF");
+    // The status bar keeps the open file's path when the table is put in force again.
+    EditorLanguage::Reapply();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    EXPECT_EQ(frm->lblConfigFileName->text(), path);
+    EXPECT_EQ(DM->Translate("Version"), QString::fromUtf8("Версия"));
+    EXPECT_EQ(DM->Translate("No such text"), QString());
+    TranslationTable::Clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    EXPECT_EQ(frm->AutoConfig->text(), "Auto configuration");
+    EXPECT_EQ(frm->lblConfigFileName->text(), path);
 }
 
 } // namespace
