@@ -126,6 +126,8 @@ void TfrmMain::OpenConfigFile(const QString &FileName)
     AutoConfigChange();
     ShowEditor();
     lblAddDivision->setVisible(DM->qDivision->IsEmpty());
+    // The main menu's "Recent" stays in use after the welcome page is gone; it shows the new entry.
+    FillRecentList();
 }
 
 void TfrmMain::OpenCommandLineFile()

@@ -49,9 +49,16 @@ void TfrmMain::btnBasePathForBranchesClick()
 
 void TfrmMain::btnShowFolderTemplatesClick()
 {
-    lbReportFolderName->setVisible(lbReportFolderName->isHidden());
-    if (lbReportFolderName->isVisible())
-        lbReportFolderName->raise();
+    QListWidget *templates = lbReportFolderName;
+    templates->setVisible(templates->isHidden());
+    if (templates->isHidden())
+        return;
+    // Tall enough for every template in the look in force, so no scroll bar hides the last one.
+    int height = 2 * templates->frameWidth();
+    for (int i = 0; i < templates->count(); ++i)
+        height += templates->sizeHintForRow(i);
+    templates->resize(templates->width(), qMax(65, height));
+    templates->raise();
 }
 
 // The template replaces the whole text; it reaches the column when the configuration is saved.

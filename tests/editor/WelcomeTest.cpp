@@ -182,9 +182,13 @@ TEST_F(Welcome, ExistingEntryOpensWithoutChangingTheList)
     EXPECT_EQ(RecentFiles(), (QStringList{a, b}));
     EXPECT_TRUE(dialogs.AskedDialogs().isEmpty());
 
-    // The main menu still reaches the recent configurations once the welcome page is gone.
+    // The main menu still reaches the recent configurations once the welcome page is gone, and
+    // lists the configurations opened since.
     clickMenuItem(frm->mitRecent, 1);
     EXPECT_EQ(frm->lblConfigFileName->text(), b);
+    dialogs.AnswerPath(dir.filePath("c"));
+    frm->Execute(frm->FileNew);
+    expectRecent({a, b, dir.filePath("c.mvcfg")});
 }
 
 TEST_F(Welcome, EntryThatIsNoConfigurationShowsTheErrorAndStays)
