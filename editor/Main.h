@@ -181,6 +181,8 @@ public:
     // std::nullopt brings the real ones back.
     static QStringList CommandLineArguments();
     static void SetCommandLineArguments(std::optional<QStringList> Arguments);
+    // A menu item's text for a name or path: menus take "&" as a mnemonic mark, so it is doubled.
+    static QString MenuItemText(const QString &Text);
 
     void StyleMenuItemClick(QAction *Sender);
     void ResetToDefaultStyle();

@@ -28,22 +28,6 @@ const QString strCanNotLoadStyle = QStringLiteral("Can not load style ");
 constexpr TAlphaColor AccentColorCoral = 0xFFFF7F50;
 constexpr TAlphaColor LabelColorBlack = 0xFF000000;
 
-// The platform's path join: the second part alone when the first is empty or the second absolute.
-QString JoinPath(const QString &a, const QString &b)
-{
-    if (a.isEmpty() || b.startsWith(u'/'))
-        return b;
-    if (b.isEmpty())
-        return a;
-    return a.endsWith(u'/') ? a + b : a + u'/' + b;
-}
-
-QString MenuText(const QString &text)
-{
-    QString shown = text;
-    return shown.replace(u'&', QStringLiteral("&&"));
-}
-
 } // namespace
 
 // "Default" first, then one item per file of the styles folder, named after the file without its
@@ -51,7 +35,7 @@ QString MenuText(const QString &text)
 void TfrmMain::FillStyleMenu(QMenu *AMenu)
 {
     const auto addItem = [this, AMenu](const QString &name) {
-        QAction *item = AMenu->addAction(MenuText(name));
+        QAction *item = AMenu->addAction(MenuItemText(name));
         item->setData(name);
         item->setCheckable(true);
         item->setChecked(name == Settings->Style());
@@ -80,7 +64,7 @@ void TfrmMain::StyleMenuItemClick(QAction *Sender)
 
 void TfrmMain::LoadStyle(const QString &AStyleName)
 {
-    const QString FileName = JoinPath(Settings->StylesDir(), AStyleName) + QStringLiteral(".style");
+    const QString FileName = QDir(Settings->StylesDir()).filePath(AStyleName) + QStringLiteral(".style");
     Settings->SetAccentColor(AccentColorCoral);
     if (AStyleName.isEmpty() || AStyleName == strStyleDefault || !FileExists(FileName)) {
         ResetToDefaultStyle();

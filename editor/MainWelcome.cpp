@@ -23,13 +23,6 @@ const QString strFileNotExists = QStringLiteral("The file is not exists. Remove 
 const char *const TagProperty = "Tag";
 const char *const TagStringProperty = "TagString";
 
-// Menu texts treat "&" as a mnemonic mark; a path shows it as it is.
-QString MenuText(const QString &text)
-{
-    QString shown = text;
-    return shown.replace(u'&', QStringLiteral("&&"));
-}
-
 // Takes the recent items out of a menu. They go later, not at once: the click that caused the
 // refill may still be running in one of them.
 void ClearRecentMenu(QMenu *menu)
@@ -41,6 +34,12 @@ void ClearRecentMenu(QMenu *menu)
 }
 
 } // namespace
+
+QString TfrmMain::MenuItemText(const QString &Text)
+{
+    QString shown = Text;
+    return shown.replace(u'&', QStringLiteral("&&"));
+}
 
 void TfrmMain::SetupWelcomePage()
 {
@@ -97,7 +96,7 @@ void TfrmMain::FillRecentList()
         // The hidden menu bar's submenu, and the visible main menu's, so the recent configurations
         // stay reachable once the welcome page is gone.
         for (QMenu *menu : {mbitRecent, mitRecent}) {
-            QAction *item = menu->addAction(MenuText(fileName));
+            QAction *item = menu->addAction(MenuItemText(fileName));
             item->setProperty(TagProperty, i);
             item->setProperty(TagStringProperty, fileName);
             connect(item, &QAction::triggered, this,
