@@ -110,6 +110,43 @@ TEST_F(OpenSave, NewOverAnExistingConfigurationAsksFirst)
     EXPECT_EQ(dialogs.Unanswered(), 0);
 }
 
+TEST(ConfigFileName, ReplacesOnlyTheFileNamesExtension)
+{
+    const struct {
+        const char *chosen;
+        const char *name;
+    } cases[] = {
+        {"/data/school", "/data/school.mvcfg"},
+        {"/data/school.mvcfg", "/data/school.mvcfg"},
+        {"/data/school.txt", "/data/school.mvcfg"},
+        {"/data/school.2024.bak", "/data/school.2024.mvcfg"},
+        {"/data/v1.2/school", "/data/v1.2/school.mvcfg"}, // a dot in a folder name is no extension
+        {"/data/.school", "/data/.school.mvcfg"},         // nor is the dot of a hidden file
+        {"/data/school.", "/data/school.mvcfg"},
+        {"school", "school.mvcfg"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TfrmMain::ConfigFileName(c.chosen), c.name) << c.chosen;
+}
+
+TEST_F(OpenSave, ExistingFileThatCannotBeDeletedKeepsTheOpenConfiguration)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
+    const QString existing = newConfig("locked/existing.mvcfg");
+    const QString current = newConfig("current.mvcfg");
+    openFile(current);
+    testsupport::ReadOnlyFile lockedFolder(dir.filePath("locked"));
+    if (!lockedFolder.ok())
+        GTEST_SKIP() << "this file system cannot make a folder read-only";
+
+    newFile(existing, DialogButton::Yes);
+    ASSERT_EQ(Errors().size(), 1);
+    EXPECT_TRUE(Errors()[0].contains(existing)) << Errors()[0].toStdString();
+    EXPECT_EQ(fresh(existing), "1|1|1|0|0|0");
+    EXPECT_EQ(openPath(), current);
+    EXPECT_TRUE(DM->qMain->Active());
+}
+
 TEST_F(OpenSave, CancelledDialogsDoNothing)
 {
     dialogs.AnswerPath(std::nullopt);
