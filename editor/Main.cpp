@@ -38,6 +38,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     ApplyPictures();
     SetupActions();
     SetupEvents();
+    SetupWelcomePage();
     SetupBindings();
     // Creation goes on whatever the creation handler meets; the user is told what failed.
     ErrorBoundary::Run([this] { FormCreate(); });

@@ -8,17 +8,21 @@
 // The window's code is split by concern, one file each:
 //   Main.cpp          layout set-up, actions and their enabling rules, bindings, side list,
 //                     selection modes, start-up and shut-down
-//   Main.Files.cpp    opening, creating and saving configurations
+//   MainFile.cpp      opening, creating and saving configurations
 //   Main.Records.cpp  adding, editing and deleting records, the courses of a group
-//   Main.Welcome.cpp  welcome page and recent configurations
-//   Main.Options.cpp  the option pages' own handlers
-//   Main.Styles.cpp   visual styles, help and the About box
+//   MainWelcome.cpp   welcome page and recent configurations
+//   MainOptions.cpp   the option pages' own handlers
+//   MainStyles.cpp    visual styles, help and the About box
 #pragma once
 
 #include "ui_Main.h"
 
+#include <ui/StyleBook.h>
+
 #include <QMainWindow>
 #include <QSize>
+#include <QStringList>
+#include <optional>
 
 class ActionUpdater;
 class ComboBoxLink;
@@ -80,7 +84,7 @@ public:
     void ApplicationHideExecute();
     void ApplicationCloseExecute();
 
-    // ---- Opening, creating and saving configurations (Main.Files.cpp)
+    // ---- Opening, creating and saving configurations (MainFile.cpp)
     void FileOpenExecute();
     void FileNewExecute();
     void FileSaveExecute();
@@ -105,21 +109,21 @@ public:
     void lvDivisionsDblClick();
     void lvGroupsDblClick();
 
-    // ---- Welcome page (Main.Welcome.cpp)
+    // ---- Welcome page (MainWelcome.cpp)
     void panWelcomeCreateClick(QObject *Sender);
     void ltWelcomePanelsResize();
     void lvMRUItemClick(QListWidgetItem *AItem);
     void FillRecentList();
     void RecentItemClick(QObject *Sender);
 
-    // ---- Option pages (Main.Options.cpp)
+    // ---- Option pages (MainOptions.cpp)
     void AutoConfigChange();
     void btnBasePathForCoursesClick();
     void btnBasePathForBranchesClick();
     void btnShowFolderTemplatesClick();
     void lbReportFolderNameItemClick(QListWidgetItem *Item);
 
-    // ---- Styles, help and About (Main.Styles.cpp)
+    // ---- Styles, help and About (MainStyles.cpp)
     void FillStyleMenu(QMenu *AMenu);
     void LoadStyle(const QString &AStyleName);
     void SetupLinks();
@@ -168,6 +172,33 @@ private:
     ActionUpdater *m_updater = nullptr;
     // The status bar's text as code set it; a language change shows it again instead of the form's.
     QString m_configFileNameText;
+
+    // ---- Files, welcome page, options, styles: the rest of their routines
+public:
+    // Whether FileName names an existing file (symbolic links followed; a folder is no file).
+    static bool FileExists(const QString &FileName);
+    // FileName with its extension replaced by ".mvcfg" (appended when it has none).
+    static QString ConfigFileName(const QString &FileName);
+    // The program's command-line arguments after the program path. Tests put others in force;
+    // std::nullopt brings the real ones back.
+    static QStringList CommandLineArguments();
+    static void SetCommandLineArguments(std::optional<QStringList> Arguments);
+    // A menu item's text for a name or path: menus take "&" as a mnemonic mark, so it is doubled.
+    static QString MenuItemText(const QString &Text);
+
+    void StyleMenuItemClick(QAction *Sender);
+    void ResetToDefaultStyle();
+    // Whether the window shows the style book's style (false: the default look).
+    bool StyleBookInUse() const { return m_styleBookInUse; }
+
+private:
+    void SetupWelcomePage();
+    void OpenRecentEntry(const QString &FileName, int Index);
+    void ChooseBasePath(const QString &Caption, QLineEdit *Edit);
+
+    // The style loaded from a style file; its sheet is the application's while a style is chosen.
+    StyleBook m_styleBook;
+    bool m_styleBookInUse = false;
 };
 
 // The one main window of the program.

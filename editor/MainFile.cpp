@@ -1,0 +1,159 @@
+// Opening, creating and saving configurations.
+#include "DataModule.h"
+#include "Images.h"
+#include "Main.h"
+
+#include "ConfigSettings.h"
+#include "Morvel.Errors.h"
+
+#include <bind/ControlLink.h>
+#include <ui/DialogService.h>
+#include <ui/TranslationTable.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <optional>
+
+namespace
+{
+
+const QString strFileExists = QStringLiteral("This file is exists. Overwrite?");
+const QString ConfigExtension = QStringLiteral(".mvcfg");
+
+// What the open and save dialogs are told: one filter entry and the configuration extension.
+FileDialogOptions ConfigFileDialog(bool fileMustExist)
+{
+    FileDialogOptions options;
+    options.filter = QStringLiteral("Morvel config files (*.mvcfg)|*.mvcfg");
+    options.defaultExtension = QStringLiteral("mvcfg");
+    options.fileMustExist = fileMustExist;
+    return options;
+}
+
+std::optional<QStringList> &CommandLineOverride()
+{
+    static std::optional<QStringList> arguments;
+    return arguments;
+}
+
+} // namespace
+
+bool TfrmMain::FileExists(const QString &FileName)
+{
+    // Symbolic links are followed; a folder is no file.
+    const QFileInfo info(FileName);
+    return info.exists() && !info.isDir();
+}
+
+QString TfrmMain::ConfigFileName(const QString &FileName)
+{
+    // The extension is the part of the file name from its last dot on; a name without one (or a
+    // name whose only dot leads it, as ".config") gets the extension appended.
+    const qsizetype slash = FileName.lastIndexOf(u'/');
+    const qsizetype dot = FileName.lastIndexOf(u'.');
+    return (dot > slash + 1 ? FileName.left(dot) : FileName) + ConfigExtension;
+}
+
+QStringList TfrmMain::CommandLineArguments()
+{
+    if (CommandLineOverride())
+        return *CommandLineOverride();
+    return QCoreApplication::arguments().mid(1);
+}
+
+void TfrmMain::SetCommandLineArguments(std::optional<QStringList> Arguments)
+{
+    CommandLineOverride() = std::move(Arguments);
+}
+
+void TfrmMain::FileOpenExecute()
+{
+    const std::optional<QString> chosen = Dialogs().OpenFile(ConfigFileDialog(true));
+    if (!chosen)
+        return;
+    OpenConfigFile(*chosen);
+}
+
+void TfrmMain::FileNewExecute()
+{
+    const std::optional<QString> chosen = Dialogs().SaveFile(ConfigFileDialog(false));
+    if (!chosen)
+        return;
+    const QString Name = ConfigFileName(*chosen);
+    const bool exists = FileExists(Name);
+    if (exists && Dialogs().Ask(TranslateText(strFileExists), DialogKind::Confirmation,
+                                DialogButton::Yes | DialogButton::No, DialogButton::Yes) != DialogButton::Yes)
+        return;
+    // Creating closes the open configuration: its pending option changes are kept first, and
+    // when they are refused nothing is replaced.
+    SaveConfig();
+    if (exists) {
+        QFile file(Name);
+        if (!file.remove())
+            throw EInOutError(QStringLiteral("Cannot delete file \"%1\". %2").arg(Name, file.errorString()));
+    }
+    DM->CreateConfig(Name);
+    OpenConfigFile(Name);
+}
+
+void TfrmMain::FileSaveExecute()
+{
+    SaveConfig();
+}
+
+// Posts every dataset of the open configuration that holds a pending insert or edit.
+void TfrmMain::SaveConfig()
+{
+    for (DbDataSet *dataSet : {DM->qMain, DM->qReport, DM->qDivision, DM->qGroup, DM->qCourse}) {
+        const DbDataSetState state = dataSet->State();
+        if (state != DbDataSetState::Edit && state != DbDataSetState::Insert)
+            continue;
+        // The folder-name edit writes its field only when its edit is committed; take what it holds now.
+        if (dataSet == DM->qReport)
+            ControlLink::ControlChanged(edReportFolderName);
+        dataSet->Post();
+    }
+}
+
+void TfrmMain::OpenConfigFile(const QString &FileName)
+{
+    // Opening closes the configuration open until now: its pending option changes are kept first,
+    // and when they are refused the window stays on it, so nothing typed is lost.
+    SaveConfig();
+    DM->OpenConfig(FileName);
+    Settings->MRU()->Add(QString(), FileName);
+    AutoConfigChange();
+    ShowEditor();
+    lblAddDivision->setVisible(DM->qDivision->IsEmpty());
+    // The main menu's "Recent" stays in use after the welcome page is gone; it shows the new entry.
+    FillRecentList();
+}
+
+void TfrmMain::OpenCommandLineFile()
+{
+    const QStringList arguments = CommandLineArguments();
+    if (!arguments.isEmpty() && FileExists(arguments.first()))
+        OpenConfigFile(arguments.first());
+}
+
+// Names the open file in the status bar and, the first time, swaps the welcome page for the editor.
+void TfrmMain::ShowEditor()
+{
+    m_configFileNameText = DM->Connection->Database();
+    lblConfigFileName->setText(m_configFileNameText);
+    if (ltWelcome->isHidden())
+        return;
+    StatusBar->show();
+    ltWelcome->hide();
+    tcMain->show();
+    for (QAction *action : {CourseAdd, DivisionAdd, GroupAdd, CourseGroupAdd})
+        action->setEnabled(true);
+    tbMain->show();
+    lvMenu->show();
+    // The side list shows the pages' stored texts.
+    for (int i = 0; i < tcMain->count(); ++i)
+        new QListWidgetItem(Images::sideImage(i), tcMain->tabText(i), lvMenu);
+    lvMenu->setCurrentRow(0);
+    tcMain->setCurrentIndex(0);
+}

@@ -1,0 +1,71 @@
+// The option pages' own handlers: the automatic-configuration switch, the base-path folder choosers
+// and the report folder-name templates. Every option control is bound to its column by the links
+// the window sets up; these handlers only add what a link cannot do.
+#include "DataModule.h"
+#include "Main.h"
+
+#include <bind/ControlLink.h>
+#include <ui/DialogService.h>
+#include <ui/TranslationTable.h>
+
+namespace
+{
+
+const QString strBasePathForCourses = QStringLiteral("Select a base path for courses");
+const QString strBasePathForDivisions = QStringLiteral("Select a base path for divisions");
+
+} // namespace
+
+// The base paths (and with them their "..." buttons) are usable only while automatic configuration is on.
+void TfrmMain::AutoConfigChange()
+{
+    const bool on = AutoConfig->isChecked();
+    edBasePathForCourses->setEnabled(on);
+    edBasePathForGroups->setEnabled(on);
+}
+
+void TfrmMain::ChooseBasePath(const QString &Caption, QLineEdit *Edit)
+{
+    // The chooser does not start at the edit's text: an empty root and start folder.
+    const std::optional<QString> folder =
+        Dialogs().ChooseFolder(TranslateText(Caption), QString(), QString());
+    if (!folder)
+        return;
+    Edit->setText(*folder);
+    // The column takes the folder at once, without waiting for the edit to lose the focus.
+    ControlLink::ControlChanged(Edit);
+}
+
+void TfrmMain::btnBasePathForCoursesClick()
+{
+    ChooseBasePath(strBasePathForCourses, edBasePathForCourses);
+}
+
+// The divisions' base folder is stored in the column BasePathForGroups.
+void TfrmMain::btnBasePathForBranchesClick()
+{
+    ChooseBasePath(strBasePathForDivisions, edBasePathForGroups);
+}
+
+void TfrmMain::btnShowFolderTemplatesClick()
+{
+    QListWidget *templates = lbReportFolderName;
+    templates->setVisible(templates->isHidden());
+    if (templates->isHidden())
+        return;
+    // Tall enough for every template in the look in force, so no scroll bar hides the last one.
+    int height = 2 * templates->frameWidth();
+    for (int i = 0; i < templates->count(); ++i)
+        height += templates->sizeHintForRow(i);
+    templates->resize(templates->width(), qMax(65, height));
+    templates->raise();
+}
+
+// The template replaces the whole text; it reaches the column when the configuration is saved.
+void TfrmMain::lbReportFolderNameItemClick(QListWidgetItem *Item)
+{
+    if (!Item)
+        return;
+    edReportFolderName->setText(Item->text());
+    lbReportFolderName->hide();
+}

@@ -1,0 +1,127 @@
+// The welcome page and the recent configurations: the panels, the list "Recent configurations" and
+// the "Recent" submenus, which all show the settings' recent-files list.
+#include "DataModule.h"
+#include "Main.h"
+
+#include "ConfigSettings.h"
+
+#include <ui/DialogService.h>
+#include <ui/ErrorBoundary.h>
+#include <ui/FlowBox.h>
+#include <ui/ListView.h>
+#include <ui/TranslationTable.h>
+#include <ui/WelcomePanel.h>
+
+#include <QMenu>
+
+namespace
+{
+
+const QString strFileNotExists = QStringLiteral("The file is not exists. Remove from recent?");
+
+// A recent menu item keeps its entry's file name and index, as the list items do in text and tag.
+const char *const TagProperty = "Tag";
+const char *const TagStringProperty = "TagString";
+
+// Takes the recent items out of a menu. They go later, not at once: the click that caused the
+// refill may still be running in one of them.
+void ClearRecentMenu(QMenu *menu)
+{
+    for (QAction *action : menu->actions()) {
+        menu->removeAction(action);
+        action->deleteLater();
+    }
+}
+
+} // namespace
+
+QString TfrmMain::MenuItemText(const QString &Text)
+{
+    QString shown = Text;
+    return shown.replace(u'&', QStringLiteral("&&"));
+}
+
+void TfrmMain::SetupWelcomePage()
+{
+    for (WelcomePanel *panel : {panWelcomeCreate, panWelcomeOpen, panWelcomeSettings, panWelcomeHelp})
+        connect(panel, &WelcomePanel::clicked, this,
+                [this, panel] { ErrorBoundary::Run([&] { panWelcomeCreateClick(panel); }); });
+    connect(ltWelcomePanels, &FlowBox::resized, this,
+            [this] { ErrorBoundary::Run([&] { ltWelcomePanelsResize(); }); });
+}
+
+// The panels run the same actions as the menu items: Create, Open and Info.
+void TfrmMain::panWelcomeCreateClick(QObject *Sender)
+{
+    switch (Sender->property(TagProperty).toInt()) {
+    case 0:
+        Execute(FileNew);
+        break;
+    case 1:
+        Execute(FileOpen);
+        break;
+    case 2:
+        Execute(HelpIndex);
+        break;
+    default:
+        break;
+    }
+}
+
+// The strip grows and shrinks with the lines the panels wrap into: the Info panel, the last one
+// shown, always ends 20 above its lower edge.
+void TfrmMain::ltWelcomePanelsResize()
+{
+    const int height = panWelcomeHelp->y() + panWelcomeHelp->height() + 20;
+    if (ltWelcomePanels->height() != height || ltWelcomePanels->minimumHeight() != height)
+        ltWelcomePanels->setFixedHeight(height);
+}
+
+void TfrmMain::lvMRUItemClick(QListWidgetItem *AItem)
+{
+    if (AItem)
+        OpenRecentEntry(AItem->text(), ListView::Tag(AItem));
+}
+
+// Rebuilds every recent item from the recent-files list, oldest first; an item's tag is its entry's index.
+void TfrmMain::FillRecentList()
+{
+    lvMRU->clear();
+    ClearRecentMenu(mbitRecent);
+    ClearRecentMenu(mitRecent);
+    TMVMRU *recent = Settings->MRU();
+    for (int i = 0; i < recent->Count(); ++i) {
+        const QString fileName = recent->Items(i)->FileName();
+        ListView::SetTag(new QListWidgetItem(fileName, lvMRU), i);
+        // The hidden menu bar's submenu, and the visible main menu's, so the recent configurations
+        // stay reachable once the welcome page is gone.
+        for (QMenu *menu : {mbitRecent, mitRecent}) {
+            QAction *item = menu->addAction(MenuItemText(fileName));
+            item->setProperty(TagProperty, i);
+            item->setProperty(TagStringProperty, fileName);
+            connect(item, &QAction::triggered, this,
+                    [this, item] { ErrorBoundary::Run([&] { RecentItemClick(item); }); });
+        }
+    }
+    mitRecent->setEnabled(!mitRecent->isEmpty());
+}
+
+void TfrmMain::RecentItemClick(QObject *Sender)
+{
+    OpenRecentEntry(Sender->property(TagStringProperty).toString(), Sender->property(TagProperty).toInt());
+}
+
+// Opens the entry's file; for a file that is gone, offers to remove exactly this entry. The settings
+// file learns of a removal when the window closes.
+void TfrmMain::OpenRecentEntry(const QString &FileName, int Index)
+{
+    if (FileExists(FileName)) {
+        OpenConfigFile(FileName);
+        return;
+    }
+    if (Dialogs().Ask(TranslateText(strFileNotExists), DialogKind::Confirmation,
+                      DialogButton::Yes | DialogButton::No, DialogButton::Yes) != DialogButton::Yes)
+        return;
+    Settings->MRU()->Delete(Index);
+    FillRecentList();
+}

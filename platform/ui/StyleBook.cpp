@@ -1,0 +1,89 @@
+#include "StyleBook.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QWidget>
+
+namespace
+{
+
+// Qt reports a sheet it cannot parse only as a warning when the sheet is applied, so the check
+// applies the sheet to a probe widget and listens for that warning.
+bool g_parseFailed = false;
+QtMessageHandler g_previousHandler = nullptr;
+
+void probeMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("Could not parse"))) {
+        g_parseFailed = true;
+        return;
+    }
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+bool qtAcceptsSheet(const QString &sheet)
+{
+    g_parseFailed = false;
+    g_previousHandler = qInstallMessageHandler(probeMessageHandler);
+    {
+        QWidget probe;
+        probe.setStyleSheet(sheet);
+        probe.ensurePolished();
+    }
+    qInstallMessageHandler(g_previousHandler);
+    g_previousHandler = nullptr;
+    return !g_parseFailed;
+}
+
+// Qt's parser quietly accepts plain words; a usable sheet has at least one "selector { ... }" rule.
+bool hasRule(const QString &sheet)
+{
+    const qsizetype open = sheet.indexOf(QLatin1Char('{'));
+    if (open <= 0 || sheet.left(open).trimmed().isEmpty())
+        return false;
+    return sheet.indexOf(QLatin1Char('}'), open) > open;
+}
+
+bool isBinary(const QString &text)
+{
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != '\f')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString StyleBook::CheckStyleSheet(const QByteArray &bytes, QString *sheet)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(bytes);
+    if (text.trimmed().isEmpty())
+        return QStringLiteral("the file is empty");
+    if (decoder.hasError() || isBinary(text))
+        return QStringLiteral("the file is not a text file");
+    if (!hasRule(text) || !qtAcceptsSheet(text))
+        return QStringLiteral("the file is not a style sheet");
+    if (sheet)
+        *sheet = text;
+    return {};
+}
+
+void StyleBook::LoadFromFile(const QString &FileName)
+{
+    m_style.clear();
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EStyleLoadError(QStringLiteral("Cannot read %1: %2").arg(FileName, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EStyleLoadError(QStringLiteral("Cannot read %1: %2").arg(FileName, file.errorString()));
+    QString sheet;
+    const QString reason = CheckStyleSheet(bytes, &sheet);
+    if (!reason.isEmpty())
+        throw EStyleLoadError(QStringLiteral("%1: %2").arg(FileName, reason));
+    m_style = sheet;
+}

@@ -1,0 +1,33 @@
+// A style book with one style item: the text of a Qt style sheet read from a ".style" file. Loading
+// checks the file before anything is applied, so a window never receives a sheet that Qt would
+// half-apply: a file that cannot be read, that is empty, that holds binary data, or whose text Qt's
+// style-sheet parser rejects (or that holds no rule at all) is refused with EStyleLoadError, and the
+// item is left empty, which is the default look.
+#pragma once
+
+#include "Morvel.Errors.h"
+
+#include <QByteArray>
+#include <QString>
+
+class EStyleLoadError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+class StyleBook
+{
+public:
+    // Reads FileName into the first (only) style item. Raises EStyleLoadError; the item is then empty.
+    void LoadFromFile(const QString &FileName);
+    // The style sheet of the first item; empty for the default look.
+    const QString &Style() const { return m_style; }
+    void Clear() { m_style.clear(); }
+
+    // Checks a style sheet text; answers the reason it is refused, or an empty text when it serves.
+    static QString CheckStyleSheet(const QByteArray &bytes, QString *sheet = nullptr);
+
+private:
+    QString m_style;
+};

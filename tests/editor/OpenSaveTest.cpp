@@ -1,0 +1,319 @@
+// Opening, creating and saving configurations: the new-file name rules and the overwrite question,
+// opening from the dialog, the command line and a second time, saving, keeping the pending option
+// changes of the open configuration when another is opened, and files that are no configuration.
+#include "PagesFixture.h"
+
+#include <ReadOnlyFile.h>
+#include <TestSupport.h>
+
+#include <QFileInfo>
+
+namespace
+{
+
+class OpenSave : public PagesFixture
+{
+protected:
+    void SetUp() override
+    {
+        PagesFixture::SetUp();
+        start();
+    }
+
+    // Opens a file through the open dialog, as the user does.
+    void openFile(const QString &path)
+    {
+        dialogs.AnswerPath(path);
+        run(frm->FileOpen);
+    }
+
+    // Creates a file through the save dialog; answer is given when the file exists.
+    void newFile(const QString &chosen, std::optional<DialogButton> answer = std::nullopt)
+    {
+        dialogs.AnswerPath(chosen);
+        if (answer)
+            dialogs.Answer(*answer);
+        run(frm->FileNew);
+    }
+
+    QString openPath() const { return frm->lblConfigFileName->text(); }
+    bool editorShown() const { return frm->ltWelcome->isHidden() && !frm->tcMain->isHidden(); }
+
+    static QString fresh(const QString &file)
+    {
+        return Rows(file, "SELECT (SELECT COUNT(*) FROM Main), (SELECT COUNT(*) FROM Report), "
+                          "(SELECT COUNT(*) FROM Apperance), (SELECT COUNT(*) FROM Divisions), "
+                          "(SELECT COUNT(*) FROM Courses), (SELECT COUNT(*) FROM Groups)")
+            .value(0);
+    }
+};
+
+TEST_F(OpenSave, NewAddsTheExtensionAndOpensTheFileInTheEditor)
+{
+    const QString chosen = dir.filePath("alpha");
+    newFile(chosen);
+    const QString created = chosen + ".mvcfg";
+
+    EXPECT_EQ(fresh(created), "1|1|1|0|0|0");
+    EXPECT_TRUE(editorShown());
+    EXPECT_EQ(openPath(), created);
+    EXPECT_EQ(RecentFiles(), QStringList{created});
+    EXPECT_TRUE(Questions().isEmpty());
+    // The dialogs offer the configuration filter and extension.
+    const auto &save = dialogs.AskedDialogs().first().fileOptions;
+    EXPECT_EQ(save.filter, "Morvel config files (*.mvcfg)|*.mvcfg");
+    EXPECT_EQ(save.defaultExtension, "mvcfg");
+    // The editor opens on its first page with every Add action usable.
+    EXPECT_EQ(frm->tcMain->currentWidget(), frm->tabMain);
+    EXPECT_EQ(frm->lvMenu->count(), 4);
+    EXPECT_EQ(frm->lvMenu->currentRow(), 0);
+    for (QAction *add : {frm->CourseAdd, frm->DivisionAdd, frm->CourseGroupAdd})
+        EXPECT_TRUE(add->isEnabled()) << add->objectName().toStdString();
+    EXPECT_TRUE(frm->lblAddDivision->isVisibleTo(frm->tabGroups));
+}
+
+TEST_F(OpenSave, NewReplacesAnotherExtensionAndLeavesThatFileAlone)
+{
+    const QString text = dir.filePath("beta.txt");
+    ASSERT_TRUE(testsupport::writeAll(text, "notes, not a configuration"));
+    newFile(text);
+
+    EXPECT_TRUE(Questions().isEmpty());
+    EXPECT_EQ(fresh(dir.filePath("beta.mvcfg")), "1|1|1|0|0|0");
+    EXPECT_EQ(testsupport::readAll(text), "notes, not a configuration");
+    EXPECT_EQ(openPath(), dir.filePath("beta.mvcfg"));
+}
+
+TEST_F(OpenSave, NewOverAnExistingConfigurationAsksFirst)
+{
+    const QString existing =
+        newConfig("existing.mvcfg", "INSERT INTO Divisions (Title, Path) VALUES ('D', '/d');");
+    const QString current = newConfig("current.mvcfg");
+    openFile(current);
+    frm->cbViewRecentBooks->click(); // a pending option change
+
+    // No: nothing changes, the open configuration stays with its pending change.
+    newFile(dir.filePath("existing.mvcfg"), DialogButton::No);
+    ASSERT_EQ(Questions(), QStringList{"Такой файл конфигурации уже существует. Перезаписать?"});
+    EXPECT_EQ(Rows(existing, "SELECT Title FROM Divisions"), QStringList{"D"});
+    EXPECT_EQ(openPath(), current);
+    EXPECT_EQ(DM->qMain->State(), DbDataSetState::Edit);
+    EXPECT_TRUE(frm->cbViewRecentBooks->isChecked());
+    EXPECT_EQ(Rows(current, "SELECT ViewRecentBooks FROM Main"), QStringList{"0"});
+
+    // Yes: a fresh configuration in its place, opened; the pending change went to its own file first.
+    newFile(dir.filePath("existing"), DialogButton::Yes);
+    EXPECT_EQ(Questions().size(), 2);
+    EXPECT_EQ(fresh(existing), "1|1|1|0|0|0");
+    EXPECT_EQ(openPath(), existing);
+    EXPECT_EQ(Rows(current, "SELECT ViewRecentBooks FROM Main"), QStringList{"1"});
+    EXPECT_EQ(dialogs.Unanswered(), 0);
+}
+
+TEST(ConfigFileName, ReplacesOnlyTheFileNamesExtension)
+{
+    const struct {
+        const char *chosen;
+        const char *name;
+    } cases[] = {
+        {"/data/school", "/data/school.mvcfg"},
+        {"/data/school.mvcfg", "/data/school.mvcfg"},
+        {"/data/school.txt", "/data/school.mvcfg"},
+        {"/data/school.2024.bak", "/data/school.2024.mvcfg"},
+        {"/data/v1.2/school", "/data/v1.2/school.mvcfg"}, // a dot in a folder name is no extension
+        {"/data/.school", "/data/.school.mvcfg"},         // nor is the dot of a hidden file
+        {"/data/school.", "/data/school.mvcfg"},
+        {"school", "school.mvcfg"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TfrmMain::ConfigFileName(c.chosen), c.name) << c.chosen;
+}
+
+TEST_F(OpenSave, ExistingFileThatCannotBeDeletedKeepsTheOpenConfiguration)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
+    const QString existing = newConfig("locked/existing.mvcfg");
+    const QString current = newConfig("current.mvcfg");
+    openFile(current);
+    testsupport::ReadOnlyFile lockedFolder(dir.filePath("locked"));
+    if (!lockedFolder.ok())
+        GTEST_SKIP() << "this file system cannot make a folder read-only";
+
+    newFile(existing, DialogButton::Yes);
+    ASSERT_EQ(Errors().size(), 1);
+    EXPECT_TRUE(Errors()[0].contains(existing)) << Errors()[0].toStdString();
+    EXPECT_EQ(fresh(existing), "1|1|1|0|0|0");
+    EXPECT_EQ(openPath(), current);
+    EXPECT_TRUE(DM->qMain->Active());
+}
+
+TEST_F(OpenSave, CancelledDialogsDoNothing)
+{
+    dialogs.AnswerPath(std::nullopt);
+    run(frm->FileOpen);
+    dialogs.AnswerPath(std::nullopt);
+    run(frm->FileNew);
+    EXPECT_FALSE(editorShown());
+    EXPECT_TRUE(RecentFiles().isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(dialogs.AskedDialogs()[0].fileOptions.fileMustExist, true);
+}
+
+TEST_F(OpenSave, SecondOpenKeepsThePageAndTheSideList)
+{
+    const QString first = newConfig("first.mvcfg");
+    const QString second =
+        newConfig("second.mvcfg", "INSERT INTO Divisions (Title, Path) VALUES ('D', '/d');");
+    openFile(first);
+    frm->lvMenu->setCurrentRow(2);
+    ASSERT_EQ(frm->tcMain->currentWidget(), frm->tabGroups);
+
+    openFile(second);
+    EXPECT_EQ(openPath(), second);
+    EXPECT_EQ(frm->tcMain->currentWidget(), frm->tabGroups);
+    EXPECT_EQ(frm->lvMenu->count(), 4);
+    EXPECT_FALSE(frm->lblAddDivision->isVisibleTo(frm->tabGroups));
+    EXPECT_EQ(RecentFiles(), (QStringList{first, second}));
+
+    // The same file again: reopened, the recent list unchanged.
+    openFile(first);
+    EXPECT_EQ(openPath(), first);
+    EXPECT_EQ(RecentFiles(), (QStringList{first, second}));
+}
+
+TEST_F(OpenSave, SaveWritesOnlyWhatIsPending)
+{
+    // Nothing open: nothing to write, no error.
+    run(frm->FileSave);
+    EXPECT_TRUE(Errors().isEmpty());
+
+    const QString file = newConfig("save.mvcfg");
+    openFile(file);
+    frm->btnButtonPrint->click();
+    run(frm->FileSave);
+    EXPECT_EQ(Rows(file, "SELECT AllowPrint FROM Report"), QStringList{"1"});
+    EXPECT_EQ(DM->qReport->State(), DbDataSetState::Browse);
+    EXPECT_EQ(DM->qMain->State(), DbDataSetState::Browse);
+    EXPECT_TRUE(Errors().isEmpty());
+}
+
+// The open configuration's pending option changes are posted before another one is opened.
+TEST_F(OpenSave, OpeningAnotherConfigurationKeepsPendingChanges)
+{
+    const QString first = newConfig("first.mvcfg");
+    const QString second = newConfig("second.mvcfg");
+    openFile(first);
+    frm->cbAllowClearBookHistory->click();
+    frm->edReportFolderName->setText("%USER%/reports"); // typed, never committed
+
+    openFile(second);
+    EXPECT_EQ(openPath(), second);
+    EXPECT_EQ(Rows(first, "SELECT AllowClearBookHistory FROM Main"), QStringList{"1"});
+    EXPECT_EQ(Rows(first, "SELECT FolderName FROM Report"), QStringList{"%USER%/reports"});
+    EXPECT_TRUE(Errors().isEmpty());
+}
+
+// When those changes are refused, the window stays on the configuration and nothing typed is lost.
+TEST_F(OpenSave, RefusedPostKeepsTheConfigurationOpen)
+{
+    const QString locked = newConfig("locked.mvcfg");
+    const QString other = newConfig("other.mvcfg");
+    testsupport::ReadOnlyFile readOnly(locked);
+    if (!readOnly.ok())
+        GTEST_SKIP() << "this file system cannot make a file read-only";
+
+    openFile(locked);
+    ASSERT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
+    EXPECT_EQ(openPath(), locked);
+    frm->cbAllowUserRegistration->click();
+    frm->edReportFolderName->setText("%USERDOCUMENTS%");
+
+    // Saving shows SQLite's error and keeps the typed values.
+    run(frm->FileSave);
+    ASSERT_EQ(Errors().size(), 1);
+    EXPECT_TRUE(Errors()[0].contains("readonly")) << Errors()[0].toStdString();
+    EXPECT_EQ(dialogs.AskedDialogs().last().caption, "Configuration Error");
+    EXPECT_TRUE(frm->cbAllowUserRegistration->isChecked());
+    EXPECT_EQ(frm->edReportFolderName->text(), "%USERDOCUMENTS%");
+
+    // Switching is refused the same way: still the same file, still the same values.
+    openFile(other);
+    EXPECT_EQ(Errors().size(), 2);
+    EXPECT_EQ(openPath(), locked);
+    EXPECT_EQ(DM->Connection->Database(), locked);
+    EXPECT_TRUE(DM->qMainAllowUserRegistration->AsBoolean());
+    EXPECT_TRUE(frm->cbAllowUserRegistration->isChecked());
+    EXPECT_EQ(frm->edReportFolderName->text(), "%USERDOCUMENTS%");
+    EXPECT_EQ(RecentFiles(), QStringList{locked});
+
+    newFile(dir.filePath("made"));
+    EXPECT_EQ(Errors().size(), 3);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("made.mvcfg")));
+    EXPECT_EQ(openPath(), locked);
+}
+
+TEST_F(OpenSave, FilesThatAreNoConfigurationAreReported)
+{
+    const QString good = newConfig("good.mvcfg");
+    const QString text = dir.filePath("text.mvcfg");
+    ASSERT_TRUE(testsupport::writeAll(text, QByteArray(4096, 'x')));
+    const QString partial = dir.filePath("partial.mvcfg");
+    Exec(partial, "CREATE TABLE Main (AutoConfig BOOL);");
+    const QString columns = newConfig("columns.mvcfg", "ALTER TABLE Report RENAME COLUMN Format TO Fmt;");
+
+    int errors = 0;
+    for (const QString &bad : {text, partial, columns}) {
+        openFile(bad);
+        EXPECT_EQ(Errors().size(), ++errors) << bad.toStdString();
+        EXPECT_EQ(dialogs.AskedDialogs().last().caption, "Configuration Error");
+        EXPECT_TRUE(RecentFiles().isEmpty());
+        EXPECT_FALSE(editorShown());
+    }
+    // The window goes on working.
+    openFile(good);
+    EXPECT_EQ(Errors().size(), errors);
+    EXPECT_TRUE(editorShown());
+    EXPECT_EQ(RecentFiles(), QStringList{good});
+}
+
+class CommandLine : public PagesFixture
+{
+};
+
+TEST_F(CommandLine, FirstArgumentOpensStraightIntoTheEditor)
+{
+    start();
+    const QString file = newConfig("cmd.mvcfg");
+    stop();
+
+    TfrmMain::SetCommandLineArguments(QStringList{file, "--ignored"});
+    start();
+    EXPECT_TRUE(frm->ltWelcome->isHidden());
+    EXPECT_FALSE(frm->tcMain->isHidden());
+    EXPECT_EQ(frm->lblConfigFileName->text(), file);
+    EXPECT_TRUE(DM->qMain->Active());
+    EXPECT_TRUE(dialogs.AskedDialogs().isEmpty());
+}
+
+TEST_F(CommandLine, OnlyTheFirstArgumentCountsAndOnlyWhenItIsAFile)
+{
+    start();
+    const QString file = newConfig("cmd.mvcfg");
+    stop();
+
+    const QList<QStringList> cases = {
+        {},                                    // no argument
+        {dir.filePath("missing.mvcfg"), file}, // a second argument alone
+        {dir.path()},                          // a folder
+    };
+    for (const QStringList &arguments : cases) {
+        TfrmMain::SetCommandLineArguments(arguments);
+        start();
+        EXPECT_FALSE(frm->ltWelcome->isHidden()) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(DM->Connection->Connected());
+        EXPECT_TRUE(dialogs.AskedDialogs().isEmpty());
+        stop();
+    }
+}
+
+} // namespace
