@@ -9,7 +9,7 @@
 //   Main.cpp          layout set-up, actions and their enabling rules, bindings, side list,
 //                     selection modes, start-up and shut-down
 //   MainFile.cpp      opening, creating and saving configurations
-//   Main.Records.cpp  adding, editing and deleting records, the courses of a group
+//   MainRecords.cpp  adding, editing and deleting records, the courses of a group
 //   MainWelcome.cpp   welcome page and recent configurations
 //   MainOptions.cpp   the option pages' own handlers
 //   MainStyles.cpp    visual styles, help and the About box
@@ -93,7 +93,7 @@ public:
     void OpenCommandLineFile();
     void ShowEditor();
 
-    // ---- Records (Main.Records.cpp)
+    // ---- Records (MainRecords.cpp)
     void DivisionAddExecute();
     void DivisionEditExecute();
     void DivisionDelExecute();
@@ -164,7 +164,7 @@ private:
     void SetupBindings();
     void ApplyPictures();
 
-    // ---- Records (Main.Records.cpp): the closing routines of the delete runs.
+    // ---- Records (MainRecords.cpp): the closing routines of the delete runs.
     void CommitAndReopenDivisions();
     void CommitAndReopenGroups();
     void CommitAndReopenCourses();
