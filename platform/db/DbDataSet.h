@@ -14,6 +14,7 @@
 #pragma once
 
 #include "DbField.h"
+#include "DbRowStore.h"
 
 #include <QList>
 #include <QObject>
@@ -71,8 +72,8 @@ public:
     DbDataSetState State() const { return m_state; }
 
     // Rows and the current row. CurrentRow() is -1 when the dataset is closed or empty.
-    int RecordCount() const { return int(m_rows.size()); }
-    bool IsEmpty() const { return m_rows.isEmpty(); }
+    int RecordCount() const { return m_rows.RowCount(); }
+    bool IsEmpty() const { return m_rows.IsEmpty(); }
     int CurrentRow() const { return m_current; }
     // Moving posts a pending edit or insert first (as a user leaving the row expects).
     void First();
@@ -155,7 +156,7 @@ private:
     QList<DbField *> m_fields;
     bool m_dynamicFields = false;
     bool m_hasRowIds = false;
-    QVector<QVector<QVariant>> m_rows;
+    DbRowStore m_rows;
     QVector<qint64> m_rowIds;
     int m_current = -1;
     int m_rowBeforeInsert = -1;
