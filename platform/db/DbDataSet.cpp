@@ -157,6 +157,7 @@ void DbDataSet::FinalizeStatement()
     sqlite3_finalize(m_stmt);
     m_stmt = nullptr;
     m_columns.clear();
+    m_paramNames.clear();
 }
 
 // Prepares the statement once per SQL text and connection; reopening only rebinds it. A dataset
@@ -178,32 +179,33 @@ void DbDataSet::PrepareStatement()
                          QStringLiteral("_rowid_ AS %1, ").arg(RowIdColumn));
         const QByteArray text = withRowId.toUtf8();
         if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr) == SQLITE_OK &&
-            m_stmt) {
+            m_stmt)
             m_hasRowIds = true;
-            return;
+        else
+            FinalizeStatement();
+    }
+    if (!m_hasRowIds) {
+        const QByteArray text = m_sql.toUtf8();
+        const char *tail = nullptr;
+        const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, &tail);
+        if (rc != SQLITE_OK) {
+            FinalizeStatement();
+            m_connection->ThrowLastError(rc);
         }
-        FinalizeStatement();
+        if (!m_stmt)
+            throw DbDataSetError(QStringLiteral("The dataset has no statement"));
     }
-    const QByteArray text = m_sql.toUtf8();
-    const char *tail = nullptr;
-    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, &tail);
-    if (rc != SQLITE_OK) {
-        FinalizeStatement();
-        m_connection->ThrowLastError(rc);
-    }
-    if (!m_stmt)
-        throw DbDataSetError(QStringLiteral("The dataset has no statement"));
-}
-
-QStringList DbDataSet::ParamNames()
-{
-    PrepareStatement();
-    QStringList names;
+    // The names are read once per statement: a detail dataset is reopened for every master row.
     for (int i = 1, n = sqlite3_bind_parameter_count(m_stmt); i <= n; ++i) {
         const char *name = sqlite3_bind_parameter_name(m_stmt, i);
-        names.append(name && *name ? QString::fromUtf8(name + 1).toLower() : QString());
+        m_paramNames.append(name && *name ? QString::fromUtf8(name + 1).toLower() : QString());
     }
-    return names;
+}
+
+const QStringList &DbDataSet::ParamNames()
+{
+    PrepareStatement();
+    return m_paramNames;
 }
 
 void DbDataSet::Fetch()
@@ -211,11 +213,9 @@ void DbDataSet::Fetch()
     PrepareStatement();
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
-    for (int i = 1, n = sqlite3_bind_parameter_count(m_stmt); i <= n; ++i) {
-        const char *name = sqlite3_bind_parameter_name(m_stmt, i);
-        const QVariant value =
-            name && *name ? m_params.value(QString::fromUtf8(name + 1).toLower()) : QVariant();
-        BindValue(i, value);
+    for (int i = 0; i < m_paramNames.size(); ++i) {
+        const QString &name = m_paramNames[i];
+        BindValue(i + 1, name.isEmpty() ? QVariant() : m_params.value(name));
     }
 
     // Map the fields onto the result columns.
@@ -301,7 +301,7 @@ void DbDataSet::Open(const QString &sql, const QVariantList &values)
     SetSQL(sql);
     if (!m_connection || !m_connection->Connected())
         throw DbError(QStringLiteral("The database connection is closed"), SQLITE_MISUSE);
-    const QStringList names = ParamNames();
+    const QStringList &names = ParamNames();
     int position = 0;
     QStringList done;
     for (const QString &name : names) {

@@ -144,12 +144,13 @@ private:
     void ClearFields();
     void PrepareStatement();
     void FinalizeStatement();
-    QStringList ParamNames();
+    const QStringList &ParamNames();
     void BindValue(int index, const QVariant &value);
 
     DbConnection *m_connection = nullptr;
     sqlite3_stmt *m_stmt = nullptr; // prepared once per SQL text, rebound at each open
     QVector<int> m_columns;         // result column of each field, for m_stmt
+    QStringList m_paramNames;       // lower-case name of each parameter of m_stmt; empty for "?"
     QString m_sql;
     QString m_updateTable;
     QVariantMap m_params; // lower-case name -> value
