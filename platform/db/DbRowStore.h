@@ -47,7 +47,7 @@ private:
     // 16 bytes: the kind, and the value itself or where it lies (in m_text or m_others).
     struct Cell {
         Kind kind = Kind::Null;
-        quint32 size = 0; // bytes of a text
+        quint32 size = 0; // bytes of a text (SQLite keeps texts below 2 GiB)
         union {
             bool boolean;
             qint64 integer = 0;
@@ -61,8 +61,8 @@ private:
 
     int m_fieldCount = 0;
     int m_rowCount = 0;
-    // Standard vectors: appending a cell or a text is then a few inlined instructions, and
-    // clearing keeps the capacity.
+    // std::vector rather than QVector: an append has no sharing to check, which showed when
+    // filling tens of thousands of cells; clearing keeps the capacity.
     std::vector<Cell> m_cells;
     std::vector<char> m_text;
     QVector<QVariant> m_others;
