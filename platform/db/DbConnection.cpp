@@ -125,6 +125,10 @@ void DbConnection::Open()
         ParamValue(QStringLiteral("SharedCache")).compare(u"True", Qt::CaseInsensitive) == 0;
     int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     flags |= sharedCache ? SQLITE_OPEN_SHAREDCACHE : SQLITE_OPEN_PRIVATECACHE;
+    // A connection is only ever used on the GUI thread, so SQLite need not lock its own mutex
+    // around every call; with one step and several column reads per row that locking was a
+    // measurable part of reading a large file.
+    flags |= SQLITE_OPEN_NOMUTEX;
 
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(m_database.toUtf8().constData(), &db, flags, nullptr);

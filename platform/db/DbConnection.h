@@ -9,6 +9,8 @@
 //
 // Statements take values only through bound parameters (":Name"); a value is never pasted into
 // the SQL text. The connection runs in automatic-commit mode unless StartTransaction() was called.
+// A connection and its datasets belong to one thread (the GUI thread): SQLite does not serialise
+// calls on it.
 #pragma once
 
 #include <QObject>

@@ -19,55 +19,36 @@ QString Quoted(const QString &identifier)
     return u'"' + text + u'"';
 }
 
-// Reads one result column straight into the field's value type.
-// `exact` is false when the value still needs the field's conversion.
-QVariant ReadColumn(sqlite3_stmt *stmt, int column, DbFieldType type, bool &exact)
+// Stores one result column in the field's value type. Values that already have it take the short
+// way; anything else (a text in an integer column, say) is read as stored and converted by the field.
+void StoreColumn(DbRowStore &rows, sqlite3_stmt *stmt, int column, const DbField &field)
 {
-    const int sqlType = sqlite3_column_type(stmt, column);
-    if (sqlType == SQLITE_NULL)
-        return QVariant();
-    switch (type) {
-    case DbFieldType::Boolean:
-        if (sqlType == SQLITE_INTEGER)
-            return QVariant(sqlite3_column_int64(stmt, column) != 0);
+    const DbFieldType type = field.DataType();
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+        rows.AddNull();
+        return;
+    case SQLITE_INTEGER:
+        if (type == DbFieldType::Boolean) {
+            rows.AddBoolean(sqlite3_column_int64(stmt, column) != 0);
+            return;
+        }
+        if (type == DbFieldType::Integer || type == DbFieldType::AutoInc || type == DbFieldType::Variant) {
+            rows.AddInteger(sqlite3_column_int64(stmt, column));
+            return;
+        }
         break;
-    case DbFieldType::Integer:
-    case DbFieldType::AutoInc:
-        if (sqlType == SQLITE_INTEGER)
-            return QVariant(qint64(sqlite3_column_int64(stmt, column)));
-        break;
-    case DbFieldType::Text:
-    case DbFieldType::Memo:
-        if (sqlType == SQLITE_TEXT) {
+    case SQLITE_TEXT:
+        if (type == DbFieldType::Text || type == DbFieldType::Memo || type == DbFieldType::Variant) {
             const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-            return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
+            rows.AddText(text, sqlite3_column_bytes(stmt, column));
+            return;
         }
         break;
     default:
         break;
     }
-    // Anything else (a text in an integer column, say) is read as stored and converted by the field.
-    exact = type == DbFieldType::Variant;
-    QVariant value;
-    switch (sqlType) {
-    case SQLITE_INTEGER:
-        value = QVariant(qint64(sqlite3_column_int64(stmt, column)));
-        break;
-    case SQLITE_FLOAT:
-        value = QVariant(sqlite3_column_double(stmt, column));
-        break;
-    case SQLITE_TEXT: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-        value = QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
-        break;
-    }
-    default: {
-        const auto *data = static_cast<const char *>(sqlite3_column_blob(stmt, column));
-        value = QVariant(QByteArray(data, sqlite3_column_bytes(stmt, column)));
-        break;
-    }
-    }
-    return value;
+    rows.AddValue(field.Coerce(DbStatement::ColumnValue(stmt, column)));
 }
 
 const QString RowIdColumn = QStringLiteral("__rowid__");
@@ -176,6 +157,7 @@ void DbDataSet::FinalizeStatement()
     sqlite3_finalize(m_stmt);
     m_stmt = nullptr;
     m_columns.clear();
+    m_paramNames.clear();
 }
 
 // Prepares the statement once per SQL text and connection; reopening only rebinds it. A dataset
@@ -197,32 +179,33 @@ void DbDataSet::PrepareStatement()
                          QStringLiteral("_rowid_ AS %1, ").arg(RowIdColumn));
         const QByteArray text = withRowId.toUtf8();
         if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr) == SQLITE_OK &&
-            m_stmt) {
+            m_stmt)
             m_hasRowIds = true;
-            return;
+        else
+            FinalizeStatement();
+    }
+    if (!m_hasRowIds) {
+        const QByteArray text = m_sql.toUtf8();
+        const char *tail = nullptr;
+        const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, &tail);
+        if (rc != SQLITE_OK) {
+            FinalizeStatement();
+            m_connection->ThrowLastError(rc);
         }
-        FinalizeStatement();
+        if (!m_stmt)
+            throw DbDataSetError(QStringLiteral("The dataset has no statement"));
     }
-    const QByteArray text = m_sql.toUtf8();
-    const char *tail = nullptr;
-    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, &tail);
-    if (rc != SQLITE_OK) {
-        FinalizeStatement();
-        m_connection->ThrowLastError(rc);
-    }
-    if (!m_stmt)
-        throw DbDataSetError(QStringLiteral("The dataset has no statement"));
-}
-
-QStringList DbDataSet::ParamNames()
-{
-    PrepareStatement();
-    QStringList names;
+    // The names are read once per statement: a detail dataset is reopened for every master row.
     for (int i = 1, n = sqlite3_bind_parameter_count(m_stmt); i <= n; ++i) {
         const char *name = sqlite3_bind_parameter_name(m_stmt, i);
-        names.append(name && *name ? QString::fromUtf8(name + 1).toLower() : QString());
+        m_paramNames.append(name && *name ? QString::fromUtf8(name + 1).toLower() : QString());
     }
-    return names;
+}
+
+const QStringList &DbDataSet::ParamNames()
+{
+    PrepareStatement();
+    return m_paramNames;
 }
 
 void DbDataSet::Fetch()
@@ -230,11 +213,9 @@ void DbDataSet::Fetch()
     PrepareStatement();
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
-    for (int i = 1, n = sqlite3_bind_parameter_count(m_stmt); i <= n; ++i) {
-        const char *name = sqlite3_bind_parameter_name(m_stmt, i);
-        const QVariant value =
-            name && *name ? m_params.value(QString::fromUtf8(name + 1).toLower()) : QVariant();
-        BindValue(i, value);
+    for (int i = 0; i < m_paramNames.size(); ++i) {
+        const QString &name = m_paramNames[i];
+        BindValue(i + 1, name.isEmpty() ? QVariant() : m_params.value(name));
     }
 
     // Map the fields onto the result columns.
@@ -269,35 +250,25 @@ void DbDataSet::Fetch()
     }
     const QVector<int> &columns = m_columns;
 
-    QVector<QVector<QVariant>> rows;
-    QVector<qint64> rowIds;
+    // Open() runs only while closed, so the store is empty here; it is filled in place to reuse
+    // the buffers of the last opening, and emptied again when a step fails.
     const int fieldCount = int(m_fields.size());
-    for (;;) {
-        const int rc = sqlite3_step(m_stmt);
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW) {
-            const QString message = QString::fromUtf8(sqlite3_errmsg(m_connection->Handle()));
-            const int extended = sqlite3_extended_errcode(m_connection->Handle());
-            sqlite3_reset(m_stmt);
-            throw DbError(message, rc & 0xff, extended);
+    m_rows.Reset(fieldCount);
+    m_rowIds.clear();
+    try {
+        while (DbStatement::Step(m_connection->Handle(), m_stmt)) {
+            for (int f = 0; f < fieldCount; ++f)
+                StoreColumn(m_rows, m_stmt, columns[f], *m_fields[f]);
+            m_rows.EndRow();
+            if (m_hasRowIds)
+                m_rowIds.append(sqlite3_column_int64(m_stmt, 0));
         }
-        QVector<QVariant> row(fieldCount);
-        for (int f = 0; f < fieldCount; ++f) {
-            const DbField *field = m_fields[f];
-            bool exact = true;
-            QVariant value = ReadColumn(m_stmt, columns[f], field->DataType(), exact);
-            if (!exact)
-                value = field->Coerce(value);
-            row[f] = std::move(value);
-        }
-        rows.append(std::move(row));
-        if (m_hasRowIds)
-            rowIds.append(sqlite3_column_int64(m_stmt, 0));
+    } catch (...) {
+        m_rows.Reset(fieldCount);
+        m_rowIds.clear();
+        throw;
     }
     sqlite3_reset(m_stmt);
-    m_rows = std::move(rows);
-    m_rowIds = std::move(rowIds);
 }
 
 void DbDataSet::BindValue(int index, const QVariant &value)
@@ -317,10 +288,10 @@ void DbDataSet::Open()
     }
     m_current = -1;
     m_bof = true;
-    m_eof = m_rows.isEmpty();
+    m_eof = m_rows.IsEmpty();
     SetState(DbDataSetState::Browse);
     emit rowsReset();
-    if (!m_rows.isEmpty())
+    if (!m_rows.IsEmpty())
         SetCurrent(0, true);
 }
 
@@ -330,7 +301,7 @@ void DbDataSet::Open(const QString &sql, const QVariantList &values)
     SetSQL(sql);
     if (!m_connection || !m_connection->Connected())
         throw DbError(QStringLiteral("The database connection is closed"), SQLITE_MISUSE);
-    const QStringList names = ParamNames();
+    const QStringList &names = ParamNames();
     int position = 0;
     QStringList done;
     for (const QString &name : names) {
@@ -346,7 +317,7 @@ void DbDataSet::Close()
 {
     if (!Active())
         return;
-    m_rows.clear();
+    m_rows.Reset(m_rows.FieldCount());
     m_rowIds.clear();
     m_buffer.clear();
     m_assigned.clear();
@@ -394,8 +365,8 @@ void DbDataSet::First()
     RequireActive();
     CheckBrowseMode();
     m_bof = true;
-    m_eof = m_rows.isEmpty();
-    if (!m_rows.isEmpty())
+    m_eof = m_rows.IsEmpty();
+    if (!m_rows.IsEmpty())
         SetCurrent(0, true);
 }
 
@@ -404,9 +375,9 @@ void DbDataSet::Last()
     RequireActive();
     CheckBrowseMode();
     m_eof = true;
-    m_bof = m_rows.isEmpty();
-    if (!m_rows.isEmpty())
-        SetCurrent(int(m_rows.size()) - 1, true);
+    m_bof = m_rows.IsEmpty();
+    if (!m_rows.IsEmpty())
+        SetCurrent(m_rows.RowCount() - 1, true);
 }
 
 void DbDataSet::Next()
@@ -414,7 +385,7 @@ void DbDataSet::Next()
     RequireActive();
     CheckBrowseMode();
     m_bof = false;
-    if (m_current + 1 >= m_rows.size()) {
+    if (m_current + 1 >= m_rows.RowCount()) {
         m_eof = true;
         return;
     }
@@ -438,7 +409,7 @@ void DbDataSet::Prior()
 void DbDataSet::MoveTo(int row)
 {
     RequireActive();
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= m_rows.RowCount())
         throw DbDataSetError(QStringLiteral("Row %1 is out of range").arg(row));
     if (row == m_current)
         return;
@@ -452,12 +423,12 @@ void DbDataSet::Append()
     RequireActive();
     CheckBrowseMode();
     m_rowBeforeInsert = m_current;
-    m_rows.append(QVector<QVariant>(m_fields.size()));
+    m_rows.AppendEmptyRow();
     if (m_hasRowIds)
         m_rowIds.append(0);
     m_buffer = QVector<QVariant>(m_fields.size());
     m_assigned = QVector<bool>(m_fields.size(), false);
-    const int row = int(m_rows.size()) - 1;
+    const int row = m_rows.RowCount() - 1;
     m_bof = m_eof = false;
     SetState(DbDataSetState::Insert);
     emit rowInserted(row);
@@ -475,7 +446,7 @@ void DbDataSet::Edit()
         return;
     if (m_current < 0)
         throw DbDataSetError(QStringLiteral("Cannot edit: the dataset has no current row"));
-    m_buffer = m_rows[m_current];
+    m_buffer = m_rows.Row(m_current);
     m_assigned = QVector<bool>(m_fields.size(), false);
     SetState(DbDataSetState::Edit);
 }
@@ -486,9 +457,8 @@ bool DbDataSet::Modified() const
         return true;
     if (m_state != DbDataSetState::Edit)
         return false;
-    const QVector<QVariant> &stored = m_rows[m_current];
     for (int f = 0; f < m_buffer.size(); ++f)
-        if (m_buffer[f] != stored[f])
+        if (m_buffer[f] != m_rows.Value(m_current, f))
             return true;
     return false;
 }
@@ -512,7 +482,7 @@ void DbDataSet::Post()
         else
             PostUpdate();
     }
-    m_rows[m_current] = m_buffer;
+    m_rows.SetRow(m_current, m_buffer);
     m_buffer.clear();
     m_assigned.clear();
     SetState(DbDataSetState::Browse);
@@ -571,7 +541,7 @@ void DbDataSet::ReadBackRow(qint64 rowId)
 
 void DbDataSet::PostUpdate()
 {
-    const QVector<QVariant> &stored = m_rows[m_current];
+    const QVector<QVariant> stored = m_rows.Row(m_current);
     QStringList assignments;
     QVariantList values;
     for (const DbField *field : m_fields) {
@@ -599,7 +569,7 @@ void DbDataSet::PostUpdate()
 QString DbDataSet::RowLocator(int row, QVariantList &values) const
 {
     if (const DbField *key = KeyField()) {
-        values.append(m_rows[row][key->Index()]);
+        values.append(m_rows.Value(row, key->Index()));
         return Quoted(key->FieldName()) + QStringLiteral(" = ?");
     }
     if (m_hasRowIds) {
@@ -635,7 +605,7 @@ void DbDataSet::Delete()
 void DbDataSet::RemoveCurrentRow(int next)
 {
     const int row = m_current;
-    m_rows.removeAt(row);
+    m_rows.RemoveRow(row);
     if (m_hasRowIds)
         m_rowIds.removeAt(row);
     m_buffer.clear();
@@ -643,8 +613,8 @@ void DbDataSet::RemoveCurrentRow(int next)
     SetState(DbDataSetState::Browse);
     emit rowRemoved(row);
     m_current = -2; // the index may stay the same while the row is another: tell it anyway
-    m_bof = m_eof = m_rows.isEmpty();
-    next = qMin(next, int(m_rows.size()) - 1);
+    m_bof = m_eof = m_rows.IsEmpty();
+    next = qMin(next, m_rows.RowCount() - 1);
     if (next >= 0)
         SetCurrent(next, true);
     else
@@ -675,11 +645,11 @@ void DbDataSet::CheckBrowseMode()
 QVariant DbDataSet::CurrentValue(int index) const
 {
     if (m_readRow >= 0)
-        return m_rows[m_readRow][index];
+        return m_rows.Value(m_readRow, index);
     if (m_state == DbDataSetState::Edit || m_state == DbDataSetState::Insert)
         return m_buffer[index];
     if (m_current >= 0)
-        return m_rows[m_current][index];
+        return m_rows.Value(m_current, index);
     return QVariant();
 }
 
@@ -701,7 +671,7 @@ QVariant DbDataSet::RowValue(int row, const DbField *field) const
 {
     if (row == m_current && (m_state == DbDataSetState::Edit || m_state == DbDataSetState::Insert))
         return m_buffer[field->Index()];
-    return m_rows.at(row).at(field->Index());
+    return m_rows.Value(row, field->Index());
 }
 
 QString DbDataSet::RowText(int row, const DbField *field, bool displayText) const
@@ -724,7 +694,7 @@ void DbDataSet::ForEachRow(const std::function<void(int row)> &visit) const
 {
     const int saved = m_readRow;
     try {
-        for (int row = 0; row < m_rows.size(); ++row) {
+        for (int row = 0; row < m_rows.RowCount(); ++row) {
             // The current row is read through its edit buffer, as the user sees it.
             m_readRow = (row == m_current && m_state != DbDataSetState::Browse) ? -1 : row;
             visit(row);

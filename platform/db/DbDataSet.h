@@ -14,6 +14,7 @@
 #pragma once
 
 #include "DbField.h"
+#include "DbRowStore.h"
 
 #include <QList>
 #include <QObject>
@@ -71,8 +72,8 @@ public:
     DbDataSetState State() const { return m_state; }
 
     // Rows and the current row. CurrentRow() is -1 when the dataset is closed or empty.
-    int RecordCount() const { return int(m_rows.size()); }
-    bool IsEmpty() const { return m_rows.isEmpty(); }
+    int RecordCount() const { return m_rows.RowCount(); }
+    bool IsEmpty() const { return m_rows.IsEmpty(); }
     int CurrentRow() const { return m_current; }
     // Moving posts a pending edit or insert first (as a user leaving the row expects).
     void First();
@@ -143,19 +144,20 @@ private:
     void ClearFields();
     void PrepareStatement();
     void FinalizeStatement();
-    QStringList ParamNames();
+    const QStringList &ParamNames();
     void BindValue(int index, const QVariant &value);
 
     DbConnection *m_connection = nullptr;
     sqlite3_stmt *m_stmt = nullptr; // prepared once per SQL text, rebound at each open
     QVector<int> m_columns;         // result column of each field, for m_stmt
+    QStringList m_paramNames;       // lower-case name of each parameter of m_stmt; empty for "?"
     QString m_sql;
     QString m_updateTable;
     QVariantMap m_params; // lower-case name -> value
     QList<DbField *> m_fields;
     bool m_dynamicFields = false;
     bool m_hasRowIds = false;
-    QVector<QVector<QVariant>> m_rows;
+    DbRowStore m_rows;
     QVector<qint64> m_rowIds;
     int m_current = -1;
     int m_rowBeforeInsert = -1;

@@ -106,17 +106,17 @@ void DbStatement::Bind(sqlite3 *db, sqlite3_stmt *stmt, int index, const QVarian
         Fail(db, rc);
 }
 
-bool DbStatement::Step()
+bool DbStatement::Step(sqlite3 *db, sqlite3_stmt *stmt)
 {
-    const int rc = sqlite3_step(m_stmt);
+    const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
         return false;
     // Leave the statement reusable; the error text stays readable until the next call.
-    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
-    const int extended = sqlite3_extended_errcode(m_db);
-    sqlite3_reset(m_stmt);
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    const int extended = sqlite3_extended_errcode(db);
+    sqlite3_reset(stmt);
     throw DbError(message, rc & 0xff, extended);
 }
 
@@ -136,20 +136,20 @@ QString DbStatement::ColumnName(int column) const
     return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
 }
 
-QVariant DbStatement::Column(int column) const
+QVariant DbStatement::ColumnValue(sqlite3_stmt *stmt, int column)
 {
-    switch (sqlite3_column_type(m_stmt, column)) {
+    switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(m_stmt, column)));
+        return QVariant(qint64(sqlite3_column_int64(stmt, column)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(m_stmt, column));
+        return QVariant(sqlite3_column_double(stmt, column));
     case SQLITE_TEXT: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column)));
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
     }
     case SQLITE_BLOB: {
-        const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
-        return QVariant(QByteArray(data, sqlite3_column_bytes(m_stmt, column)));
+        const auto *data = static_cast<const char *>(sqlite3_column_blob(stmt, column));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(stmt, column)));
     }
     default:
         return QVariant();

@@ -33,13 +33,17 @@ public:
     // Binds a value to a statement held elsewhere (the datasets keep theirs prepared).
     static void Bind(sqlite3 *db, sqlite3_stmt *stmt, int index, const QVariant &value);
     // Steps once: true when a row is ready, false when done.
-    bool Step();
+    bool Step() { return Step(m_db, m_stmt); }
+    // The same for a statement held elsewhere; a failed step leaves it reset and reusable.
+    static bool Step(sqlite3 *db, sqlite3_stmt *stmt);
     // Back to the start with every parameter unbound.
     void Reset();
 
     int ColumnCount() const;
     QString ColumnName(int column) const;
-    QVariant Column(int column) const;
+    QVariant Column(int column) const { return ColumnValue(m_stmt, column); }
+    // A column of the current row as SQLite stores it: qint64, double, QString, QByteArray or null.
+    static QVariant ColumnValue(sqlite3_stmt *stmt, int column);
 
 private:
     sqlite3 *m_db = nullptr;

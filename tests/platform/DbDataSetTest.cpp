@@ -400,6 +400,66 @@ TEST_F(DbDataSetTest, FieldsConvertTextAndCallTheTextHooks)
     items.Cancel();
 }
 
+TEST_F(DbDataSetTest, RowsReadBackExactlyWhatWasStoredOrEntered)
+{
+    const QString unicode = QStringLiteral("Ünïcødé – \U0001F600");
+    db.ExecSQL(QStringLiteral("INSERT INTO Items(Title, Flag, Num) VALUES (?, 'True', 'n/a')"), {unicode});
+    items.Open(QStringLiteral("SELECT * FROM Items WHERE ID > :Low ORDER BY ID"), {4});
+    ASSERT_EQ(items.RecordCount(), 1);
+    EXPECT_EQ(title->Value(), QVariant(unicode));
+    EXPECT_EQ(flag->Value(), QVariant(true));             // a stored text converted by the field
+    EXPECT_EQ(num->Value().typeId(), QMetaType::QString); // no number: kept as stored
+    EXPECT_EQ(num->Value().toString(), QStringLiteral("n/a"));
+    items.Edit();
+    EXPECT_FALSE(items.Modified()); // the edit buffer equals the stored row
+
+    // Values entered by the user are kept as entered, also those that are no plain number or text.
+    title->SetValue(unicode + unicode);
+    num->SetValue(QStringLiteral("x"));
+    items.Post();
+    EXPECT_EQ(items.RowValue(0, title), QVariant(unicode + unicode));
+    EXPECT_EQ(items.RowValue(0, num), QVariant(QStringLiteral("x")));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Title FROM Items WHERE ID = 5")).toString(), unicode + unicode);
+
+    // Undeclared fields keep SQLite's own types.
+    DbDataSet query;
+    query.SetConnection(&db);
+    query.Open(QStringLiteral("SELECT 1 AS I, 2.5 AS D, 'ü' AS T, x'00ff' AS B, NULL AS N, :P AS P"), {true});
+    const QList<DbField *> &f = query.Fields();
+    ASSERT_EQ(f.size(), 6);
+    EXPECT_EQ(f[0]->Value(), QVariant(qint64(1)));
+    EXPECT_EQ(f[1]->Value(), QVariant(2.5));
+    EXPECT_EQ(f[2]->Value(), QVariant(QStringLiteral("ü")));
+    EXPECT_EQ(f[3]->Value(), QVariant(QByteArray("\x00\xff", 2)));
+    EXPECT_FALSE(f[4]->Value().isValid());
+    EXPECT_EQ(f[5]->Value(), QVariant(qint64(1))); // a bound bool is stored as 1
+}
+
+TEST_F(DbDataSetTest, RowFailingMidwayLeavesTheDatasetClosedAndEmpty)
+{
+    // Rows 4, 3 and 2 read; row 1 overflows the integer range while it is stepped.
+    const QString failing = QStringLiteral(
+        "SELECT ID, Title, Flag, abs(-9223372036854775807 - ID) AS Num FROM Items ORDER BY ID DESC");
+    try {
+        items.Open(failing, {});
+        FAIL();
+    } catch (const DbError &error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("integer overflow"));
+    }
+    EXPECT_FALSE(items.Active());
+    EXPECT_EQ(items.RecordCount(), 0);
+    EXPECT_EQ(items.CurrentRow(), -1);
+
+    // The dataset opens normally afterwards, with no row left over from the failed reading; a
+    // reopening with fewer rows shows only those.
+    items.Open(QStringLiteral("SELECT * FROM Items ORDER BY Title"), {});
+    EXPECT_EQ(Titles(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                     QStringLiteral("x")}));
+    items.Open(QStringLiteral("SELECT * FROM Items WHERE Num > :Low ORDER BY Title"), {2});
+    EXPECT_EQ(Titles(), (QStringList{QStringLiteral("c"), QStringLiteral("x")}));
+    EXPECT_EQ(num->Value(), QVariant(qint64(3)));
+}
+
 TEST_F(DbDataSetTest, DatasetWithoutDeclaredFieldsMakesThemFromTheResult)
 {
     DbDataSet query;

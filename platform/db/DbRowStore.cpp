@@ -1,0 +1,127 @@
+#include "DbRowStore.h"
+
+void DbRowStore::Reset(int fieldCount)
+{
+    m_fieldCount = fieldCount;
+    m_rowCount = 0;
+    m_cells.clear();
+    m_text.clear();
+    m_others.clear();
+}
+
+void DbRowStore::AddBoolean(bool value)
+{
+    Cell cell;
+    cell.kind = Kind::Boolean;
+    cell.boolean = value;
+    m_cells.push_back(cell);
+}
+
+void DbRowStore::AddInteger(qint64 value)
+{
+    Cell cell;
+    cell.kind = Kind::Integer;
+    cell.integer = value;
+    m_cells.push_back(cell);
+}
+
+void DbRowStore::AddText(const char *utf8, qsizetype size)
+{
+    Cell cell;
+    cell.kind = Kind::Text;
+    cell.size = quint32(size);
+    cell.offset = qsizetype(m_text.size());
+    m_text.insert(m_text.end(), utf8, utf8 + size);
+    m_cells.push_back(cell);
+}
+
+void DbRowStore::AddValue(const QVariant &value)
+{
+    m_cells.push_back(CellOf(value));
+}
+
+void DbRowStore::EndRow()
+{
+    ++m_rowCount;
+    Q_ASSERT(m_cells.size() == size_t(m_rowCount) * m_fieldCount);
+}
+
+DbRowStore::Cell DbRowStore::CellOf(const QVariant &value)
+{
+    Cell cell;
+    // Only the types a cell holds exactly take the short way; a null of some type (QString())
+    // or any other type keeps its QVariant.
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        break;
+    case QMetaType::Bool:
+        cell.kind = Kind::Boolean;
+        cell.boolean = value.toBool();
+        break;
+    case QMetaType::LongLong:
+        cell.kind = Kind::Integer;
+        cell.integer = value.toLongLong();
+        break;
+    case QMetaType::Double:
+        cell.kind = Kind::Double;
+        cell.real = value.toDouble();
+        break;
+    default:
+        cell.kind = Kind::Other;
+        cell.offset = m_others.size();
+        m_others.append(value);
+        break;
+    }
+    return cell;
+}
+
+QVariant DbRowStore::ValueOf(const Cell &cell) const
+{
+    switch (cell.kind) {
+    case Kind::Null:
+        return QVariant();
+    case Kind::Boolean:
+        return QVariant(cell.boolean);
+    case Kind::Integer:
+        return QVariant(cell.integer);
+    case Kind::Double:
+        return QVariant(cell.real);
+    case Kind::Text:
+        return QVariant(QString::fromUtf8(m_text.data() + cell.offset, cell.size));
+    case Kind::Other:
+        return m_others[cell.offset];
+    }
+    return QVariant();
+}
+
+QVector<QVariant> DbRowStore::Row(int row) const
+{
+    QVector<QVariant> values;
+    values.reserve(m_fieldCount);
+    for (int f = 0; f < m_fieldCount; ++f)
+        values.append(Value(row, f));
+    return values;
+}
+
+// The texts and values the row held before stay in their buffers unused until the store is
+// reset; rows are changed one at a time by the user, so that waste stays small.
+void DbRowStore::SetRow(int row, const QVector<QVariant> &values)
+{
+    Q_ASSERT(values.size() == m_fieldCount);
+    Cell *cells = m_cells.data() + size_t(row) * m_fieldCount;
+    for (int f = 0; f < m_fieldCount; ++f)
+        cells[f] = CellOf(values[f]);
+}
+
+void DbRowStore::AppendEmptyRow()
+{
+    m_cells.resize(m_cells.size() + m_fieldCount);
+    ++m_rowCount;
+}
+
+void DbRowStore::RemoveRow(int row)
+{
+    const auto first = m_cells.begin() + ptrdiff_t(row) * m_fieldCount;
+    m_cells.erase(first, first + m_fieldCount);
+    --m_rowCount;
+}

@@ -1,0 +1,69 @@
+// The rows a dataset holds in memory, as one flat array of small cells (row after row, field after
+// field) instead of a list of QVariant lists.
+//
+// A large configuration holds tens of thousands of rows, and most of their texts are never shown.
+// Keeping each row as a QVariant list cost one allocation for the row and one more for every text,
+// all freed again when a detail dataset follows its master to the next row. Here the texts SQLite
+// returns are copied as UTF-8 into one shared buffer and become a QString only when read; numbers
+// and booleans sit in the cell itself. Any other value (one converted by a field, or entered by
+// the user) is kept as the very QVariant it was, so reading a row back gives exactly what was
+// stored.
+//
+// Clearing keeps the allocated capacity: a detail dataset reopened for every master row then
+// reuses its buffers instead of allocating them anew.
+#pragma once
+
+#include <QVariant>
+#include <QVector>
+#include <vector>
+
+class DbRowStore
+{
+public:
+    // Empties the store and sets the number of fields of every row.
+    void Reset(int fieldCount);
+    int FieldCount() const { return m_fieldCount; }
+    int RowCount() const { return m_rowCount; }
+    bool IsEmpty() const { return m_rowCount == 0; }
+
+    // Filling the next row, field by field, in field order; EndRow() completes it.
+    void AddNull() { m_cells.emplace_back(); }
+    void AddBoolean(bool value);
+    void AddInteger(qint64 value);
+    // UTF-8 text as SQLite returns it; read back as QString.
+    void AddText(const char *utf8, qsizetype size);
+    void AddValue(const QVariant &value);
+    void EndRow();
+
+    QVariant Value(int row, int field) const { return ValueOf(m_cells[size_t(row) * m_fieldCount + field]); }
+    QVector<QVariant> Row(int row) const;
+    void SetRow(int row, const QVector<QVariant> &values);
+    // A row of nulls at the end.
+    void AppendEmptyRow();
+    void RemoveRow(int row);
+
+private:
+    enum class Kind : quint8 { Null, Boolean, Integer, Double, Text, Other };
+    // 16 bytes: the kind, and the value itself or where it lies (in m_text or m_others).
+    struct Cell {
+        Kind kind = Kind::Null;
+        quint32 size = 0; // bytes of a text (SQLite keeps texts below 2 GiB)
+        union {
+            bool boolean;
+            qint64 integer = 0;
+            double real;
+            qsizetype offset; // into m_text for a text, into m_others for any other value
+        };
+    };
+
+    QVariant ValueOf(const Cell &cell) const;
+    Cell CellOf(const QVariant &value);
+
+    int m_fieldCount = 0;
+    int m_rowCount = 0;
+    // std::vector rather than QVector: an append has no sharing to check, which showed when
+    // filling tens of thousands of cells; clearing keeps the capacity.
+    std::vector<Cell> m_cells;
+    std::vector<char> m_text;
+    QVector<QVariant> m_others;
+};
