@@ -2,6 +2,7 @@
 // (dependency count, question answered Yes, the two statements per course, commit and reopen), against
 // the same two statements per course run directly with prepared SQLite statements in one
 // transaction. Prints both times and their ratio.
+#include "BenchSupport.h"
 #include "DataModule.h"
 #include "EditorLanguage.h"
 #include "Main.h"
@@ -27,17 +28,8 @@ constexpr int kCourses = 2000;
 constexpr int kGroups = 200;
 constexpr int kLinksPerCourse = 2;
 
-QTemporaryDir &Folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-void Exec(sqlite3 *db, const char *sql)
-{
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        qFatal("%s: %s", sql, sqlite3_errmsg(db));
-}
+using bench::Exec;
+using bench::Folder;
 
 void Step(sqlite3 *db, sqlite3_stmt *st)
 {

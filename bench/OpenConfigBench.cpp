@@ -1,6 +1,7 @@
 // Opening a large configuration through the data module and walking every division, its groups
 // and their courses, against plain SQLite prepared statements reading the same rows. Prints both
 // times, the ratio and the peak memory at half and full size.
+#include "BenchSupport.h"
 #include "DataModule.h"
 
 #include <QCoreApplication>
@@ -24,17 +25,8 @@ Size SizeOf(int scale)
     return {100 * scale, 20, 5000 * scale, 10};
 }
 
-QTemporaryDir &Folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-void Exec(sqlite3 *db, const char *sql)
-{
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        qFatal("%s: %s", sql, sqlite3_errmsg(db));
-}
+using bench::Exec;
+using bench::Folder;
 
 QString ConfigOf(int scale)
 {
