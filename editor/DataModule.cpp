@@ -1,6 +1,7 @@
 #include "DataModule.h"
 
 #include "ConfigSettings.h"
+#include "EditorLanguage.h"
 #include "Morvel.Common.h"
 #include "Morvel.Errors.h"
 
@@ -361,4 +362,11 @@ void TDM::WriteLog(const QString &Value)
 {
     if (IsWriteLog && Settings)
         MVCommon::WriteLog(Settings->LogFileName(), Value);
+}
+
+// The data module's own lookup reads the stored table of the language in force, not the table that
+// the windows show through.
+QString TDM::Translate(const QString &AString)
+{
+    return EditorLanguage::TranslateStored(AString);
 }
