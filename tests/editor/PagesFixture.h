@@ -11,6 +11,7 @@
 #include "Morvel.Common.h"
 #include "Morvel.DesktopOpener.h"
 #include "Morvel.Settings.h"
+#include "SqlFile.h"
 
 #include <ui/ActionUpdater.h>
 #include <ui/ErrorBoundary.h>
@@ -111,45 +112,12 @@ protected:
     }
 
     // Runs statements on a file through a connection of its own, as another program would.
-    static void Exec(const QString &file, const QString &sql)
-    {
-        sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
-        char *error = nullptr;
-        const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
-        const std::string message = error ? error : "";
-        sqlite3_free(error);
-        sqlite3_close(db);
-        ASSERT_EQ(rc, SQLITE_OK) << message;
-    }
+    static void Exec(const QString &file, const QString &sql) { testsupport::ExecOnFile(file, sql); }
 
     // The rows a query gives on a file, each as its columns joined by "|" (NULL as "NULL").
     static QStringList Rows(const QString &file, const QString &sql)
     {
-        QStringList rows;
-        sqlite3 *db = nullptr;
-        if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            ADD_FAILURE() << "cannot open " << file.toStdString();
-            sqlite3_close(db);
-            return rows;
-        }
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-            ADD_FAILURE() << sqlite3_errmsg(db);
-        } else {
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
-                QStringList columns;
-                for (int i = 0; i < sqlite3_column_count(stmt); ++i)
-                    columns << (sqlite3_column_type(stmt, i) == SQLITE_NULL
-                                    ? QStringLiteral("NULL")
-                                    : QString::fromUtf8(
-                                          reinterpret_cast<const char *>(sqlite3_column_text(stmt, i))));
-                rows << columns.join(QLatin1Char('|'));
-            }
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
-        return rows;
+        return testsupport::RowsOfFile(file, sql);
     }
 
     // Texts of the dialogs of one kind asked so far, in order.

@@ -6,6 +6,7 @@
 #include "DataModule.h"
 #include "EditorLanguage.h"
 #include "Main.h"
+#include "SqlFile.h"
 #include "ui/ActionUpdater.h"
 #include "ui/ListView.h"
 #include "ui/ScriptedDialogService.h"
@@ -49,46 +50,10 @@ protected:
     }
 
     // Runs statements on the file through a connection of its own.
-    void Exec(const QString &sql) const
-    {
-        sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open(m_file.toUtf8().constData(), &db), SQLITE_OK);
-        char *error = nullptr;
-        const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
-        const QString message = QString::fromUtf8(error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-        ASSERT_EQ(rc, SQLITE_OK) << message.toStdString();
-    }
+    void Exec(const QString &sql) const { testsupport::ExecOnFile(m_file, sql); }
 
     // The rows of a query on the file, each as its columns joined by "|" (NULL as "NULL").
-    QStringList Rows(const QString &sql) const
-    {
-        QStringList rows;
-        sqlite3 *db = nullptr;
-        if (sqlite3_open_v2(m_file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            ADD_FAILURE() << "cannot open " << m_file.toStdString();
-            sqlite3_close(db);
-            return rows;
-        }
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-            ADD_FAILURE() << sqlite3_errmsg(db);
-        } else {
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
-                QStringList columns;
-                for (int i = 0; i < sqlite3_column_count(stmt); ++i)
-                    columns << (sqlite3_column_type(stmt, i) == SQLITE_NULL
-                                    ? QStringLiteral("NULL")
-                                    : QString::fromUtf8(
-                                          reinterpret_cast<const char *>(sqlite3_column_text(stmt, i))));
-                rows << columns.join(QLatin1Char('|'));
-            }
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
-        return rows;
-    }
+    QStringList Rows(const QString &sql) const { return testsupport::RowsOfFile(m_file, sql); }
 
     int Count(const QString &sql) const
     {
