@@ -8,8 +8,10 @@
 #include <bind/ControlLink.h>
 #include <bind/ListLink.h>
 #include <ui/ActionUpdater.h>
+#include <ui/CaptionLabel.h>
 #include <ui/EmbeddedButton.h>
 #include <ui/ErrorBoundary.h>
+#include <ui/SplitterColumns.h>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,6 +19,12 @@
 #include <QTabBar>
 
 TfrmMain *frmMain = nullptr;
+
+// Outside any namespace, as the resource initializer wants.
+static void initStyleResources()
+{
+    Q_INIT_RESOURCE(Styles);
+}
 
 namespace
 {
@@ -31,6 +39,8 @@ int enabledImage(const QString &text)
 
 TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
 {
+    // The pictures the style files refer to live in a library; they are put in reach by name.
+    initStyleResources();
     if (!frmMain)
         frmMain = this;
     setupUi(this);
@@ -86,13 +96,18 @@ void TfrmMain::SetupForm()
     for (ListView *list : {lvCourses, lvDivisions, lvGroups, lvGroupCourses})
         list->setIconSize(QSize(16, 16));
 
-    // Divisions 268 wide, groups 297, the group's courses take the rest and every later change of width.
-    Splitter3->setSizes({268, 600});
-    Splitter1->setSizes({297, 300});
+    // Divisions 268 wide, groups 297, the group's courses take the rest. On a narrow window the
+    // three share the shortage, so the group's courses are not squeezed alone.
     Splitter3->setStretchFactor(0, 0);
     Splitter3->setStretchFactor(1, 1);
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
+    new SplitterColumns(Splitter3, {ltDivisions, ltGroups, ltGroupCourses}, {268, 297, 260});
+
+    // The welcome panels' headers shrink a little rather than run into the panel's edge.
+    for (CaptionLabel *header :
+         {lblWelcomeCreateHeader, lblWelcomeOpenHeader, lblWelcomeSettingsHeader, lblWelcomeHelpHeader})
+        header->SetMinimumPointSize(10);
 }
 
 void TfrmMain::ApplyPictures()

@@ -14,6 +14,9 @@ ListView::ListView(QWidget *parent) : QListWidget(parent), m_search(new QLineEdi
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIconSize(QSize(16, 16));
     setUniformItemSizes(true);
+    // Items elide their texts to the list's width, so they follow it and never need a side scroll.
+    setResizeMode(QListView::Adjust);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     placeSearchBox();
 }
 

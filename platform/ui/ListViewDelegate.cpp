@@ -2,6 +2,7 @@
 
 #include "ListView.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
 
@@ -72,5 +73,8 @@ QSize ListViewDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
     const QFontMetrics fm(option.font);
     const QFontMetrics sfm(detailFont(option.font));
     size.setHeight(qMax(size.height(), fm.height() + sfm.height() + 12));
+    // The texts are elided when drawn: an item never asks for more than the visible width.
+    if (const auto *view = qobject_cast<const QAbstractItemView *>(option.widget))
+        size.setWidth(qMin(size.width(), view->viewport()->width()));
     return size;
 }

@@ -7,9 +7,11 @@
 
 #include <bind/ListLink.h>
 #include <ui/ActionUpdater.h>
+#include <ui/CaptionLabel.h>
 #include <ui/ErrorBoundary.h>
 #include <ui/ScriptedDialogService.h>
 #include <ui/TranslationTable.h>
+#include <ui/WelcomePanel.h>
 
 #include <TestSupport.h>
 
@@ -706,6 +708,53 @@ TEST_F(MainWindow, LaidOutAsDeclared)
         EXPECT_EQ(button.size(), QSize(40, 31));
         EXPECT_LE(header.right() - button.right(), 3);
     }
+    TranslationTable::Clear();
+}
+
+// On a window of 900 x 600 with the Russian texts: no caption runs into a button or a panel edge,
+// and the group's courses are not squeezed by the two columns before them.
+TEST_F(MainWindow, CaptionsFitANarrowWindow)
+{
+    EditorLanguage::Start();
+    stop();
+    start();
+    frm->resize(900, 600);
+    QTest::qWait(50);
+    for (WelcomePanel *panel : {frm->panWelcomeCreate, frm->panWelcomeOpen, frm->panWelcomeHelp}) {
+        for (CaptionLabel *header : panel->findChildren<CaptionLabel *>()) {
+            EXPECT_EQ(header->ShownText(), header->text()) << header->objectName().toStdString();
+            const QRect area(header->mapTo(panel, header->TextArea().topLeft()), header->TextArea().size());
+            const int needed = QFontMetrics(header->ShownFont()).horizontalAdvance(header->text());
+            // Centred text keeps at least 6 pixels from the panel's right edge.
+            EXPECT_LE(area.center().x() + needed / 2, panel->width() - 6)
+                << header->objectName().toStdString();
+        }
+    }
+
+    openConfig(SampleDivisions, SampleCourses, SampleLinks);
+    clickItem(frm->lvMenu, 2);
+    QTest::qWait(50);
+    const int divisions = frm->ltDivisions->width(), groups = frm->ltGroups->width(),
+              groupCourses = frm->ltGroupCourses->width();
+    EXPECT_LT(divisions, 268);
+    EXPECT_LT(groups, 297);
+    EXPECT_GE(groupCourses * 10, divisions * 8) << divisions << " " << groups << " " << groupCourses;
+    const struct {
+        CaptionLabel *header;
+        QToolButton *toggle;
+    } headers[] = {{frm->lblDivisions, frm->Button1},
+                   {frm->Label1, frm->Button2},
+                   {frm->lblCoursesOfGroup, frm->Button4}};
+    for (const auto &h : headers)
+        EXPECT_LT(h.header->TextArea().right(), h.toggle->geometry().left())
+            << h.header->objectName().toStdString();
+
+    // With room to spare the declared widths hold and the group's courses take the rest.
+    frm->resize(1300, 600);
+    QTest::qWait(50);
+    EXPECT_EQ(frm->ltDivisions->width(), 268);
+    EXPECT_EQ(frm->ltGroups->width(), 297);
+    EXPECT_GT(frm->ltGroupCourses->width(), 297);
     TranslationTable::Clear();
 }
 

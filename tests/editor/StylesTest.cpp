@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,7 +16,15 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <ui/ListView.h>
+
+// The pictures the style files use live in the editor's library.
+static void initStyleResources()
+{
+    Q_INIT_RESOURCE(Styles);
+}
 
 namespace
 {
@@ -118,6 +127,70 @@ TEST_F(StylesTest, ShippedStylesParseAndGiveTheirLook)
         else
             EXPECT_GT(lightness, 200) << style.name;
         qApp->setStyleSheet(QString());
+    }
+}
+
+// A rectangle in widget coordinates as pixels of a grabbed image.
+QRect inPixels(const QRect &area, const QImage &image)
+{
+    const qreal ratio = image.devicePixelRatio();
+    return QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toRect();
+}
+
+// WCAG contrast ratio of two colours (1 = the same, 21 = black on white).
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The strongest contrast any pixel of the area has with the colour at its right end, where only
+// the background shows.
+double strongestContrast(const QImage &image, const QRect &area)
+{
+    const QColor background = image.pixelColor(area.right() - 2, area.center().y());
+    double best = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            best = std::max(best, contrast(image.pixelColor(x, y), background));
+    return best;
+}
+
+TEST_F(StylesTest, SelectedItemsAndComboArrowsStandOutInEveryLook)
+{
+    initStyleResources();
+    for (const char *name : {"", "Dark", "Light"}) {
+        qApp->setStyleSheet(*name ? readStyle(QString::fromLatin1(name)) : QString());
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *list = new ListView;
+        list->AddItem(QStringLiteral("Algebra"), QStringLiteral("/srv/courses/algebra"));
+        list->AddItem(QStringLiteral("Biology"), QStringLiteral("/srv/courses/biology"));
+        list->setCurrentRow(1);
+        layout->addWidget(list);
+        auto *combo = new QComboBox;
+        combo->addItems({"HTML", "PDF", "Text"});
+        combo->setFixedSize(163, 24);
+        layout->addWidget(combo);
+        window.resize(300, 200);
+        window.show();
+        QApplication::processEvents();
+
+        // The selected item's text reads against the item's own background.
+        const QImage items = list->viewport()->grab().toImage();
+        const QRect item = list->visualItemRect(list->item(1));
+        EXPECT_GE(strongestContrast(items, inPixels(item, items)), 3.0) << "style " << name;
+
+        // Something is drawn in the drop-down part of the combo box: its arrow.
+        const QImage box = combo->grab().toImage();
+        const QRect arrow(combo->width() - 22, 2, 20, combo->height() - 4);
+        EXPECT_GE(strongestContrast(box, inPixels(arrow, box)), 2.0) << "style " << name;
     }
 }
 
