@@ -12,7 +12,9 @@
 #include <ui/TranslationTable.h>
 #include <ui/WelcomePanel.h>
 
+#include <QGraphicsDropShadowEffect>
 #include <QMenu>
+#include <QtMath>
 
 namespace
 {
@@ -43,6 +45,15 @@ QString TfrmMain::MenuItemText(const QString &Text)
 
 void TfrmMain::SetupWelcomePage()
 {
+    // The title strip casts a faint, nearly sharp shadow one pixel towards the lower right.
+    auto *titleShadow = new QGraphicsDropShadowEffect(ltWelcomeTop);
+    titleShadow->setObjectName(QStringLiteral("shadowWelcomeTop"));
+    const qreal direction = qDegreesToRadians(45.0);
+    titleShadow->setOffset(qCos(direction), qSin(direction));
+    titleShadow->setBlurRadius(2);
+    titleShadow->setColor(QColor(0, 0, 0, 102));
+    ltWelcomeTop->setGraphicsEffect(titleShadow);
+
     for (WelcomePanel *panel : {panWelcomeCreate, panWelcomeOpen, panWelcomeSettings, panWelcomeHelp})
         connect(panel, &WelcomePanel::clicked, this,
                 [this, panel] { ErrorBoundary::Run([&] { panWelcomeCreateClick(panel); }); });

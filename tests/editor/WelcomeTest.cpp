@@ -8,6 +8,7 @@
 #include <ui/ListView.h>
 #include <ui/WelcomePanel.h>
 
+#include <QGraphicsDropShadowEffect>
 #include <QMenu>
 #include <QTest>
 
@@ -224,6 +225,29 @@ TEST_F(Welcome, PanelsRunTheirActions)
     EXPECT_EQ(dialogs.AskedDialogs()[0].request, ScriptedDialogService::Request::SaveFile);
     EXPECT_EQ(dialogs.AskedDialogs()[1].request, ScriptedDialogService::Request::OpenFile);
     EXPECT_EQ(opener->urls, QStringList{"https://ru.example.com/docs/configurator/"});
+}
+
+// From the top: the title strip with its faint shadow, 20 down the panels, 20 down the header of the
+// recent list and 10 below it the list itself; the page keeps 10 from the window's edges.
+TEST_F(Welcome, PageIsLaidOutDownFromItsShadowedTitle)
+{
+    startWith({});
+    QApplication::processEvents();
+    const auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(frm->ltWelcomeTop->graphicsEffect());
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->color(), QColor(0, 0, 0, 102));
+    EXPECT_NEAR(shadow->xOffset(), 0.707, 0.001);
+    EXPECT_NEAR(shadow->yOffset(), 0.707, 0.001);
+    EXPECT_LE(shadow->blurRadius(), 3);
+
+    const auto gapAbove = [](const QWidget *below, const QWidget *above) {
+        return below->y() - (above->geometry().bottom() + 1);
+    };
+    EXPECT_EQ(frm->ltWelcomeTop->y(), 10);
+    EXPECT_EQ(frm->ltWelcomeTop->height(), 73);
+    EXPECT_EQ(gapAbove(frm->ltWelcomePanels, frm->ltWelcomeTop), 20);
+    EXPECT_EQ(gapAbove(frm->lblRecent, frm->ltWelcomePanels), 20);
+    EXPECT_EQ(gapAbove(frm->lvMRU, frm->lblRecent), 10);
 }
 
 TEST_F(Welcome, PanelStripGrowsAsThePanelsWrap)
