@@ -685,7 +685,8 @@ TEST_F(MainWindow, LaidOutAsDeclared)
     const QRect side = inWindow(frm->lvMenu), pages = inWindow(frm->tcMain), tools = inWindow(frm->tbMain),
                 status = inWindow(frm->StatusBar);
     EXPECT_EQ(side.width(), 200);
-    EXPECT_GE(pages.left(), side.right());
+    // The side list keeps 2 pixels on its right and the pages 5 on their left.
+    EXPECT_EQ(pages.left() - side.right() - 1, 7);
     EXPECT_GE(pages.width(), 600);
     EXPECT_LE(tools.bottom(), side.top());
     EXPECT_EQ(tools.height(), 40);
