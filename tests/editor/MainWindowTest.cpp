@@ -692,6 +692,10 @@ TEST_F(MainWindow, LaidOutAsDeclared)
     EXPECT_EQ(tools.height(), 40);
     EXPECT_GE(status.top(), side.bottom());
     EXPECT_EQ(status.bottom(), frm->height() - 1);
+    // The file name's text keeps 3 pixels to the left and right and 1 above and below.
+    const QLabel *fileName = frm->lblConfigFileName;
+    const int m = fileName->margin();
+    EXPECT_EQ(fileName->contentsRect().adjusted(m, m, -m, -m), fileName->rect().adjusted(3, 1, -3, -1));
 
     const char *names[] = {"page-main", "page-courses", "page-groups", "page-report"};
     for (int i = 0; i < 4; ++i) {
