@@ -685,12 +685,17 @@ TEST_F(MainWindow, LaidOutAsDeclared)
     const QRect side = inWindow(frm->lvMenu), pages = inWindow(frm->tcMain), tools = inWindow(frm->tbMain),
                 status = inWindow(frm->StatusBar);
     EXPECT_EQ(side.width(), 200);
-    EXPECT_GE(pages.left(), side.right());
+    // The side list keeps 2 pixels on its right and the pages 5 on their left.
+    EXPECT_EQ(pages.left() - side.right() - 1, 7);
     EXPECT_GE(pages.width(), 600);
     EXPECT_LE(tools.bottom(), side.top());
     EXPECT_EQ(tools.height(), 40);
     EXPECT_GE(status.top(), side.bottom());
     EXPECT_EQ(status.bottom(), frm->height() - 1);
+    // The file name's text keeps 3 pixels to the left and right and 1 above and below.
+    const QLabel *fileName = frm->lblConfigFileName;
+    const int m = fileName->margin();
+    EXPECT_EQ(fileName->contentsRect().adjusted(m, m, -m, -m), fileName->rect().adjusted(3, 1, -3, -1));
 
     const char *names[] = {"page-main", "page-courses", "page-groups", "page-report"};
     for (int i = 0; i < 4; ++i) {
