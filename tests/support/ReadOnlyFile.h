@@ -1,9 +1,10 @@
-// Makes a file unwritable for the running user, also for root (who ignores permission bits): the
+// Makes a file or folder unwritable for the running user, also for root (who ignores permission bits): the
 // immutable attribute is set for root, the write bits are cleared for everyone else. The guard
 // gives the file back on destruction.
 #pragma once
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <unistd.h>
@@ -20,7 +21,7 @@ public:
             m_immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_path}) == 0;
             m_ok = m_immutable;
         } else {
-            m_ok = QFile::setPermissions(m_path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+            m_ok = QFile::setPermissions(m_path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther | Search());
         }
     }
     ~ReadOnlyFile()
@@ -28,8 +29,8 @@ public:
         if (m_immutable)
             QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
         else
-            QFile::setPermissions(m_path,
-                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+            QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                              QFile::ReadOther | Search());
     }
     ReadOnlyFile(const ReadOnlyFile &) = delete;
     ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
@@ -38,6 +39,13 @@ public:
     bool ok() const { return m_ok; }
 
 private:
+    // A folder keeps its search bits, so what it holds can still be read.
+    QFile::Permissions Search() const
+    {
+        return QFileInfo(m_path).isDir() ? QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther
+                                         : QFile::Permissions();
+    }
+
     QString m_path;
     bool m_ok = false;
     bool m_immutable = false;
