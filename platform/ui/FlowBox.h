@@ -2,7 +2,7 @@
 // last one too), wrapping onto a new line when the next child does not fit the width. Each child
 // keeps its own size and gets an outer margin; the box keeps an inner border at its top and bottom.
 // The box does not choose its own height: it reports each change of size (resized), and its owner
-// sets the height the lines need (see BottomOf).
+// sets the height the lines need from where its last child ends.
 #pragma once
 
 #include <QMargins>
