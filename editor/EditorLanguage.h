@@ -1,7 +1,7 @@
 // The editor's translation component: the stored table of original texts and their Russian
 // translations (packed at build time from forms/translation.txt), with "ru" as its language.
-// The data module owns it for the whole run; start-up puts its table in force before any window
-// is made.
+// It lives for the whole run; start-up puts its table in force before any window is made, and the
+// data module's lookup reads its stored table.
 #pragma once
 
 #include "ui/LanguageComponent.h"

@@ -1,6 +1,7 @@
 // Start-up of the configuration editor: the application object, then the data module (which loads
-// the settings and puts the translation in force), then the main window, then the message loop until
-// the main window has closed. Leaving the block destroys the window first and the data module last.
+// the settings), then the translation table in force, then the main window, then the message loop
+// until the main window has closed. Leaving the block destroys the window first and the data module
+// last.
 #include "DataModule.h"
 #include "EditorLanguage.h"
 #include "Main.h"
