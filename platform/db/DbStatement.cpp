@@ -120,22 +120,6 @@ bool DbStatement::Step(sqlite3 *db, sqlite3_stmt *stmt)
     throw DbError(message, rc & 0xff, extended);
 }
 
-void DbStatement::Reset()
-{
-    sqlite3_reset(m_stmt);
-    sqlite3_clear_bindings(m_stmt);
-}
-
-int DbStatement::ColumnCount() const
-{
-    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
-}
-
-QString DbStatement::ColumnName(int column) const
-{
-    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
-}
-
 QVariant DbStatement::ColumnValue(sqlite3_stmt *stmt, int column)
 {
     switch (sqlite3_column_type(stmt, column)) {

@@ -36,11 +36,7 @@ public:
     bool Step() { return Step(m_db, m_stmt); }
     // The same for a statement held elsewhere; a failed step leaves it reset and reusable.
     static bool Step(sqlite3 *db, sqlite3_stmt *stmt);
-    // Back to the start with every parameter unbound.
-    void Reset();
 
-    int ColumnCount() const;
-    QString ColumnName(int column) const;
     QVariant Column(int column) const { return ColumnValue(m_stmt, column); }
     // A column of the current row as SQLite stores it: qint64, double, QString, QByteArray or null.
     static QVariant ColumnValue(sqlite3_stmt *stmt, int column);
