@@ -623,14 +623,6 @@ QIcon Images::actionImage(int index)
     return withBadges(name, e.base, e.badge, e.link);
 }
 
-QString Images::actionThemeName(int index)
-{
-    const auto &entries = actionEntries();
-    if (index < 0 || index >= int(entries.size()))
-        return {};
-    return QString::fromLatin1(entries[size_t(index)].themeName);
-}
-
 QIcon Images::sideImage(int index)
 {
     static const std::vector<Entry> entries = {

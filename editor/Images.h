@@ -66,10 +66,6 @@ public:
     // The program's logo (always our own drawing), meant for 128 x 128.
     static QIcon logoImage();
 
-    // The icon-theme name that a picture prefers (empty when it has none): for tests and for
-    // anyone who wants to know why a picture looks as it does.
-    static QString actionThemeName(int index);
-
     // Whether the desktop's icon theme is consulted at all (on by default). Off, every picture is
     // our own drawing, which keeps screenshots and tests the same on every machine.
     static void setUseTheme(bool use);
