@@ -93,13 +93,18 @@ DbConnection::~DbConnection()
 void DbConnection::SetLockWait(bool wait)
 {
     m_lockWait = wait;
-    if (m_db)
-        sqlite3_busy_timeout(m_db, m_lockWait ? m_busyTimeout : 0);
+    ApplyBusyTimeout();
 }
 
 void DbConnection::SetBusyTimeout(int ms)
 {
     m_busyTimeout = ms;
+    ApplyBusyTimeout();
+}
+
+// Without lock waiting a locked file fails at once; with it, after the busy timeout.
+void DbConnection::ApplyBusyTimeout()
+{
     if (m_db)
         sqlite3_busy_timeout(m_db, m_lockWait ? m_busyTimeout : 0);
 }
@@ -152,7 +157,7 @@ void DbConnection::Open()
 
 void DbConnection::ApplySettings()
 {
-    sqlite3_busy_timeout(m_db, m_lockWait ? m_busyTimeout : 0);
+    ApplyBusyTimeout();
 
     QString locking = ParamValue(QStringLiteral("LockingMode")).toUpper();
     if (locking != u"EXCLUSIVE")

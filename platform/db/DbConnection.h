@@ -98,6 +98,7 @@ private:
     void Attach(DbDataSet *dataSet);
     void Detach(DbDataSet *dataSet);
     void ApplySettings();
+    void ApplyBusyTimeout();
     QString ParamValue(const QString &name) const;
 
     QString m_database;
