@@ -342,20 +342,14 @@ int TDM::GetDependedRecordsCount(TDlgEditType TableType, int ID)
     default:
         throw Exception(QStringLiteral("Unknown record kind %1").arg(int(TableType)));
     }
-    DbDataSet query;
-    query.SetConnection(Connection);
-    query.Open(sql, {ID});
-    return int(query.Fields().first()->AsInteger());
+    return Connection->ExecSQLScalar(sql, {ID}).toInt();
 }
 
 bool TDM::IsCourseInGroup(int GroupID, int CourseID)
 {
-    DbDataSet query;
-    query.SetConnection(Connection);
-    query.Open(QStringLiteral(
-                   "SELECT COUNT(CourseID) FROM GroupsCourses WHERE GroupID=:GroupID AND CourseID=:CourseID"),
-               {GroupID, CourseID});
-    return query.Fields().first()->AsInteger() > 0;
+    const QString sql = QStringLiteral(
+        "SELECT COUNT(CourseID) FROM GroupsCourses WHERE GroupID=:GroupID AND CourseID=:CourseID");
+    return Connection->ExecSQLScalar(sql, {GroupID, CourseID}).toLongLong() > 0;
 }
 
 void TDM::WriteLog(const QString &Value)
