@@ -188,11 +188,11 @@ void TfrmMain::CourseGroupAddExecute()
         if (ModalRunner::Exec(picker) == QDialog::Accepted) {
             ListView *courses = picker.lvCourses();
             RunTransaction([&] {
+                const int groupId = int(DM->qGroupGroupID->AsInteger());
                 for (int i = 0; i < courses->count(); ++i) {
                     QListWidgetItem *item = courses->item(i);
                     if (item->checkState() != Qt::Checked)
                         continue;
-                    const int groupId = int(DM->qGroupGroupID->AsInteger());
                     const int courseId = ListView::Tag(item);
                     // The table takes the same pair twice; the editor never writes it twice.
                     if (!DM->IsCourseInGroup(groupId, courseId))
