@@ -8,18 +8,6 @@ FlowBox::FlowBox(QWidget *parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-void FlowBox::SetChildMargins(const QMargins &margins)
-{
-    m_childMargins = margins;
-    Arrange();
-}
-
-void FlowBox::SetBorder(int border)
-{
-    m_border = border;
-    Arrange();
-}
-
 QList<QWidget *> FlowBox::shownChildren() const
 {
     QList<QWidget *> shown;

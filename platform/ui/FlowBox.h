@@ -14,13 +14,6 @@ class FlowBox : public QWidget
 public:
     explicit FlowBox(QWidget *parent = nullptr);
 
-    // The space kept around every child (default 10 left and right, 5 top and bottom).
-    QMargins ChildMargins() const { return m_childMargins; }
-    void SetChildMargins(const QMargins &margins);
-    // The inner border above the first and below the last line (default 20).
-    int Border() const { return m_border; }
-    void SetBorder(int border);
-
     // Places the children for the current width now.
     void Arrange();
 
@@ -38,6 +31,7 @@ protected:
 private:
     QList<QWidget *> shownChildren() const;
 
-    QMargins m_childMargins{10, 5, 10, 5};
-    int m_border = 20;
+    // The space kept around every child, and the inner border above the first and below the last line.
+    const QMargins m_childMargins{10, 5, 10, 5};
+    const int m_border = 20;
 };
