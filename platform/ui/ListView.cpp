@@ -103,12 +103,6 @@ bool ListView::SearchVisible() const
     return !m_search->isHidden();
 }
 
-void ListView::SetSearchVisible(bool on)
-{
-    m_search->setVisible(on);
-    placeSearchBox();
-}
-
 void ListView::SetFilterText(const QString &text)
 {
     if (m_search->text() != text) {

@@ -39,7 +39,6 @@ public:
 
     QLineEdit *SearchBox() const { return m_search; }
     bool SearchVisible() const;
-    void SetSearchVisible(bool on);
     // Shows only the items whose text contains the filter, ignoring case.
     void SetFilterText(const QString &text);
 
