@@ -280,8 +280,7 @@ void DbDataSet::Open()
 {
     if (Active())
         return;
-    if (!m_connection || !m_connection->Connected())
-        throw DbError(QStringLiteral("The database connection is closed"), SQLITE_MISUSE);
+    RequireConnected();
     {
         DbBusyScope busy;
         Fetch();
@@ -299,8 +298,7 @@ void DbDataSet::Open(const QString &sql, const QVariantList &values)
 {
     Close();
     SetSQL(sql);
-    if (!m_connection || !m_connection->Connected())
-        throw DbError(QStringLiteral("The database connection is closed"), SQLITE_MISUSE);
+    RequireConnected();
     const QStringList &names = ParamNames();
     int position = 0;
     QStringList done;
@@ -352,6 +350,12 @@ void DbDataSet::SetCurrent(int row, bool fireScroll)
         emit currentRowChanged(row);
     if (fireScroll && AfterScroll)
         AfterScroll(*this);
+}
+
+void DbDataSet::RequireConnected() const
+{
+    if (!m_connection || !m_connection->Connected())
+        throw DbError(QStringLiteral("The database connection is closed"), SQLITE_MISUSE);
 }
 
 void DbDataSet::RequireActive() const

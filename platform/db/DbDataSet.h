@@ -140,6 +140,7 @@ private:
     void RemoveCurrentRow(int next);
     // "<key> = ?" with its value appended to `values`, locating row `row` in the table.
     QString RowLocator(int row, QVariantList &values) const;
+    void RequireConnected() const;
     void RequireActive() const;
     void ClearFields();
     void PrepareStatement();
