@@ -50,6 +50,7 @@ private:
 
     std::unique_ptr<Ui::TfrmDlgEdit> ui;
     DbDataSet *m_dataSet = nullptr;
-    // lcTitle, lcPath, lcNotes, lcEnabled: both ways, written when the control is left.
+    // The links of the title, path, notes and enabled controls, in that order: both ways, written
+    // when the control is left.
     QList<ControlLink *> BL;
 };
