@@ -6,7 +6,6 @@
 #include "Morvel.Errors.h"
 
 #include <QDebug>
-#include <QStringList>
 #include <array>
 
 TDM *DM = nullptr;

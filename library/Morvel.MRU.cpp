@@ -4,7 +4,6 @@
 #include "Morvel.WholeFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QStringList>
 

@@ -12,7 +12,6 @@
 // skipped. A table line must name an original, and the table must follow the originals' order.
 #include <QByteArray>
 #include <QFile>
-#include <QHash>
 #include <QSaveFile>
 #include <QString>
 #include <QStringList>

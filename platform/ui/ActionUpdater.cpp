@@ -2,7 +2,6 @@
 
 #include "ErrorBoundary.h"
 
-#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QMenu>

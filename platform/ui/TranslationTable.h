@@ -3,7 +3,6 @@
 // as the entry's value, any other text as stored.
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
