@@ -1,7 +1,6 @@
 // The option pages' own handlers: the automatic-configuration switch, the base-path folder choosers
 // and the report folder-name templates. Every option control is bound to its column by the links
 // the window sets up; these handlers only add what a link cannot do.
-#include "DataModule.h"
 #include "Main.h"
 
 #include <bind/ControlLink.h>
