@@ -48,7 +48,7 @@ TfrmDlgEdit::TfrmDlgEdit(QWidget *parent) : QDialog(parent), ui(std::make_unique
     connect(ui->edTitle, &QLineEdit::textChanged, this, &TfrmDlgEdit::edTitleChangeTracking);
     connect(ui->edPath, &QLineEdit::textChanged, this, &TfrmDlgEdit::edPathChangeTracking);
     connect(ui->btnBrowse, &QToolButton::clicked, this,
-            [this] { ErrorBoundary::Run([this] { btnBrowseClick(); }); });
+            ErrorBoundary::Guarded([this](bool) { btnBrowseClick(); }));
 
     // The form shows the divisions until it is told which records to edit.
     if (DM)

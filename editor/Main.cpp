@@ -210,31 +210,30 @@ bool TfrmMain::Execute(QAction *action)
 // Events the form wires to handlers. Every entry goes through the error boundary.
 void TfrmMain::SetupEvents()
 {
-    const auto guard = [](auto handler) {
-        return [handler](auto &&...args) { ErrorBoundary::Run([&] { handler(args...); }); };
-    };
     connect(lvMenu, &QListWidget::itemClicked, this,
-            guard([this](QListWidgetItem *i) { lvMenuItemClick(i); }));
+            ErrorBoundary::Guarded([this](QListWidgetItem *i) { lvMenuItemClick(i); }));
     connect(lvMenu, &QListWidget::currentItemChanged, this,
-            guard([this](QListWidgetItem *i, QListWidgetItem *) { lvMenuItemClick(i); }));
+            ErrorBoundary::Guarded([this](QListWidgetItem *i, QListWidgetItem *) { lvMenuItemClick(i); }));
     connect(lvDivisions, &QListWidget::itemClicked, this,
-            guard([this](QListWidgetItem *i) { lvDivisionsItemClick(i); }));
+            ErrorBoundary::Guarded([this](QListWidgetItem *i) { lvDivisionsItemClick(i); }));
     connect(lvCourses, &QListWidget::itemDoubleClicked, this,
-            guard([this](QListWidgetItem *) { lvCoursesDblClick(); }));
+            ErrorBoundary::Guarded([this](QListWidgetItem *) { lvCoursesDblClick(); }));
     connect(lvDivisions, &QListWidget::itemDoubleClicked, this,
-            guard([this](QListWidgetItem *) { lvDivisionsDblClick(); }));
+            ErrorBoundary::Guarded([this](QListWidgetItem *) { lvDivisionsDblClick(); }));
     connect(lvGroups, &QListWidget::itemDoubleClicked, this,
-            guard([this](QListWidgetItem *) { lvGroupsDblClick(); }));
-    connect(lvMRU, &QListWidget::itemClicked, this, guard([this](QListWidgetItem *i) { lvMRUItemClick(i); }));
-    connect(AutoConfig, &QCheckBox::toggled, this, guard([this](bool) { AutoConfigChange(); }));
+            ErrorBoundary::Guarded([this](QListWidgetItem *) { lvGroupsDblClick(); }));
+    connect(lvMRU, &QListWidget::itemClicked, this,
+            ErrorBoundary::Guarded([this](QListWidgetItem *i) { lvMRUItemClick(i); }));
+    connect(AutoConfig, &QCheckBox::toggled, this,
+            ErrorBoundary::Guarded([this](bool) { AutoConfigChange(); }));
     connect(btnBasePathForCourses, &QToolButton::clicked, this,
-            guard([this](bool) { btnBasePathForCoursesClick(); }));
+            ErrorBoundary::Guarded([this](bool) { btnBasePathForCoursesClick(); }));
     connect(btnBasePathForBranches, &QToolButton::clicked, this,
-            guard([this](bool) { btnBasePathForBranchesClick(); }));
+            ErrorBoundary::Guarded([this](bool) { btnBasePathForBranchesClick(); }));
     connect(btnShowFolderTemplates, &QToolButton::clicked, this,
-            guard([this](bool) { btnShowFolderTemplatesClick(); }));
+            ErrorBoundary::Guarded([this](bool) { btnShowFolderTemplatesClick(); }));
     connect(lbReportFolderName, &QListWidget::itemClicked, this,
-            guard([this](QListWidgetItem *i) { lbReportFolderNameItemClick(i); }));
+            ErrorBoundary::Guarded([this](QListWidgetItem *i) { lbReportFolderNameItemClick(i); }));
 }
 
 void TfrmMain::SetupBindings()

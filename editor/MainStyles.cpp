@@ -40,7 +40,7 @@ void TfrmMain::FillStyleMenu(QMenu *AMenu)
         item->setCheckable(true);
         item->setChecked(name == Settings->Style());
         connect(item, &QAction::triggered, this,
-                [this, item] { ErrorBoundary::Run([&] { StyleMenuItemClick(item); }); });
+                ErrorBoundary::Guarded([this, item](bool) { StyleMenuItemClick(item); }));
     };
     addItem(strStyleDefault);
     const QDir folder(Settings->StylesDir());

@@ -56,9 +56,9 @@ void TfrmMain::SetupWelcomePage()
 
     for (WelcomePanel *panel : {panWelcomeCreate, panWelcomeOpen, panWelcomeSettings, panWelcomeHelp})
         connect(panel, &WelcomePanel::clicked, this,
-                [this, panel] { ErrorBoundary::Run([&] { panWelcomeCreateClick(panel); }); });
+                ErrorBoundary::Guarded([this, panel] { panWelcomeCreateClick(panel); }));
     connect(ltWelcomePanels, &FlowBox::resized, this,
-            [this] { ErrorBoundary::Run([&] { ltWelcomePanelsResize(); }); });
+            ErrorBoundary::Guarded([this] { ltWelcomePanelsResize(); }));
 }
 
 // The panels run the same actions as the menu items: Create, Open and Info.
@@ -111,7 +111,7 @@ void TfrmMain::FillRecentList()
             item->setProperty(TagProperty, i);
             item->setProperty(TagStringProperty, fileName);
             connect(item, &QAction::triggered, this,
-                    [this, item] { ErrorBoundary::Run([&] { RecentItemClick(item); }); });
+                    ErrorBoundary::Guarded([this, item](bool) { RecentItemClick(item); }));
         }
     }
     mitRecent->setEnabled(!mitRecent->isEmpty());

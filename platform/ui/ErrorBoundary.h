@@ -17,6 +17,12 @@ public:
     // Runs work; an error it raises is reported. Answers whether work finished without error.
     static bool Run(const std::function<void()> &work) noexcept;
 
+    // A slot for a Qt signal: runs handler with the signal's arguments inside the boundary.
+    template <typename Handler> static auto Guarded(Handler handler)
+    {
+        return [handler](auto &&...args) { Run([&] { handler(args...); }); };
+    }
+
     // Reports the exception being handled; call it only inside a catch block.
     static void ReportCurrentException() noexcept;
 };
