@@ -600,20 +600,10 @@ const std::vector<Entry> &actionEntries()
     return entries;
 }
 
-// The picture of a list entry without badges; an index out of range gives a null icon.
-QIcon plainImage(const std::vector<Entry> &entries, int index)
+// The picture of a list entry, with its badges when it has any; an index out of range gives a
+// null icon.
+QIcon imageOf(const std::vector<Entry> &entries, int index)
 {
-    if (index < 0 || index >= int(entries.size()))
-        return {};
-    const Entry &e = entries[size_t(index)];
-    return themedOr(QString::fromLatin1(e.themeName), e.base);
-}
-
-} // namespace
-
-QIcon Images::actionImage(int index)
-{
-    const auto &entries = actionEntries();
     if (index < 0 || index >= int(entries.size()))
         return {};
     const Entry &e = entries[size_t(index)];
@@ -621,6 +611,13 @@ QIcon Images::actionImage(int index)
     if (!e.badge && !e.link)
         return themedOr(name, e.base);
     return withBadges(name, e.base, e.badge, e.link);
+}
+
+} // namespace
+
+QIcon Images::actionImage(int index)
+{
+    return imageOf(actionEntries(), index);
 }
 
 QIcon Images::sideImage(int index)
@@ -631,7 +628,7 @@ QIcon Images::sideImage(int index)
         {"system-users", drawPeople, {}, false},
         {"x-office-spreadsheet", drawReport, {}, false},
     };
-    return plainImage(entries, index);
+    return imageOf(entries, index);
 }
 
 QIcon Images::smallImage(int index)
@@ -641,7 +638,7 @@ QIcon Images::smallImage(int index)
         {"", drawCheckbox, {}, false},
         {"", drawRadio, {}, false},
     };
-    return plainImage(entries, index);
+    return imageOf(entries, index);
 }
 
 QIcon Images::checkImage()
@@ -662,7 +659,7 @@ QIcon Images::welcomeImage(int index)
         {"help-faq", drawLifebuoy, {}, false},
         {"help-browser", drawHelp, {}, false},
     };
-    return plainImage(entries, index);
+    return imageOf(entries, index);
 }
 
 void Images::setUseTheme(bool use)
