@@ -4,9 +4,13 @@
 #include "EditorLanguage.h"
 #include "Morvel.Common.h"
 #include "Morvel.Errors.h"
+#include "db/DbBusyScope.h"
+#include "db/DbError.h"
+#include "db/DbStatement.h"
 
 #include <QDebug>
 #include <array>
+#include <sqlite3.h>
 
 TDM *DM = nullptr;
 TConfigManagerSettings *Settings = nullptr;
@@ -91,6 +95,75 @@ const std::array<const char *, 63> CreateConfigLines = {
 // clang-format on
 
 const QString GroupsSQL = QStringLiteral("SELECT * FROM Groups WHERE DivisionID=:DivisionID ORDER BY Title");
+
+// A set of keys travels as one bound value, a JSON array that the statements read back as rows
+// with json_each: one statement, prepared once, takes any number of keys, and SQLite tests each row
+// it scans against the whole set instead of scanning once per key.
+QString KeyList(const QList<int> &keys)
+{
+    QString text;
+    text.reserve(keys.size() * 8 + 2);
+    text += u'[';
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (i > 0)
+            text += u',';
+        text += QString::number(keys.at(i));
+    }
+    text += u']';
+    return text;
+}
+
+// Runs one statement with the values bound by position and hands each row to `row`.
+template <class RowHandler>
+void ForEachRow(DbConnection *connection, const QString &sql, const QVariantList &values, RowHandler row)
+{
+    if (!connection->Connected())
+        connection->ThrowLastError(SQLITE_MISUSE);
+    DbBusyScope busy;
+    DbStatement statement(connection->Handle(), sql);
+    for (int i = 0; i < values.size(); ++i)
+        statement.Bind(i + 1, values.at(i));
+    while (statement.Step())
+        row(statement);
+}
+
+// The statements of the set-wise operations on one kind of record; :IDs is a key list as KeyList
+// writes it.
+struct KindSQL {
+    QString stored;      // the keys of the set that name a stored record
+    QString dependents;  // key and count of dependent rows, for the keys of the set that have any
+    QStringList deletes; // deleting the records of the set, in this order
+};
+
+KindSQL SqlOfKind(TDlgEditType kind)
+{
+    switch (kind) {
+    case detCourses:
+        return {
+            QStringLiteral(
+                "SELECT CourseID FROM Courses WHERE CourseID IN (SELECT value FROM json_each(:IDs))"),
+            QStringLiteral("SELECT CourseID, COUNT(CourseID) FROM GroupsCourses "
+                           "WHERE CourseID IN (SELECT value FROM json_each(:IDs)) GROUP BY CourseID"),
+            {QStringLiteral(
+                 "DELETE FROM GroupsCourses WHERE CourseID IN (SELECT value FROM json_each(:IDs))"),
+             QStringLiteral("DELETE FROM Courses WHERE CourseID IN (SELECT value FROM json_each(:IDs))")}};
+    case detDivisions:
+        return {
+            QStringLiteral(
+                "SELECT DivisionID FROM Divisions WHERE DivisionID IN (SELECT value FROM json_each(:IDs))"),
+            QStringLiteral("SELECT DivisionID, COUNT(GroupID) FROM Groups "
+                           "WHERE DivisionID IN (SELECT value FROM json_each(:IDs)) GROUP BY DivisionID"),
+            {QStringLiteral(
+                "DELETE FROM Divisions WHERE DivisionID IN (SELECT value FROM json_each(:IDs))")}};
+    case detGroups:
+        return {
+            QStringLiteral("SELECT GroupID FROM Groups WHERE GroupID IN (SELECT value FROM json_each(:IDs))"),
+            QStringLiteral("SELECT GroupID, COUNT(GroupID) FROM GroupsCourses "
+                           "WHERE GroupID IN (SELECT value FROM json_each(:IDs)) GROUP BY GroupID"),
+            {QStringLiteral("DELETE FROM Groups WHERE GroupID IN (SELECT value FROM json_each(:IDs))")}};
+    }
+    throw Exception(QStringLiteral("Unknown record kind %1").arg(int(kind)));
+}
 
 } // namespace
 
@@ -349,6 +422,89 @@ bool TDM::IsCourseInGroup(int GroupID, int CourseID)
     const QString sql = QStringLiteral(
         "SELECT COUNT(CourseID) FROM GroupsCourses WHERE GroupID=:GroupID AND CourseID=:CourseID");
     return Connection->ExecSQLScalar(sql, {GroupID, CourseID}).toLongLong() > 0;
+}
+
+QHash<int, int> TDM::GetDependedRecordsCounts(TDlgEditType TableType, const QList<int> &IDs)
+{
+    const KindSQL sql = SqlOfKind(TableType);
+    const QVariantList keys{KeyList(IDs)};
+    QHash<int, int> counts;
+    counts.reserve(IDs.size());
+    ForEachRow(Connection, sql.stored, keys,
+               [&](const DbStatement &row) { counts.insert(row.Column(0).toInt(), 0); });
+    ForEachRow(Connection, sql.dependents, keys, [&](const DbStatement &row) {
+        const auto found = counts.find(row.Column(0).toInt());
+        if (found != counts.end())
+            *found = row.Column(1).toInt();
+    });
+    return counts;
+}
+
+void TDM::DeleteStored(TDlgEditType TableType, const QList<int> &IDs)
+{
+    if (IDs.isEmpty())
+        return;
+    const KindSQL sql = SqlOfKind(TableType);
+    const QVariantList keys{KeyList(IDs)};
+    const qsizetype wanted = QSet<int>(IDs.cbegin(), IDs.cend()).size();
+    qsizetype stored = 0;
+    ForEachRow(Connection, sql.stored, keys, [&](const DbStatement &) { ++stored; });
+    if (stored != wanted)
+        RaiseNotStored(QStringLiteral("Records to delete are missing from the configuration: %1 of %2.")
+                           .arg(wanted - stored)
+                           .arg(wanted));
+    for (const QString &statement : sql.deletes)
+        Connection->ExecSQL(statement, keys);
+}
+
+void TDM::DeleteDivisions(const QList<int> &IDs)
+{
+    DeleteStored(detDivisions, IDs);
+}
+
+void TDM::DeleteGroups(const QList<int> &IDs)
+{
+    DeleteStored(detGroups, IDs);
+}
+
+void TDM::DeleteCourses(const QList<int> &IDs)
+{
+    DeleteStored(detCourses, IDs);
+}
+
+QSet<int> TDM::CoursesInGroup(int GroupID, const QList<int> &CourseIDs)
+{
+    QSet<int> linked;
+    ForEachRow(
+        Connection,
+        QStringLiteral("SELECT DISTINCT CourseID FROM GroupsCourses "
+                       "WHERE GroupID=:GroupID AND CourseID IN (SELECT value FROM json_each(:CourseIDs))"),
+        {GroupID, KeyList(CourseIDs)}, [&](const DbStatement &row) { linked.insert(row.Column(0).toInt()); });
+    return linked;
+}
+
+void TDM::LinkCoursesToGroup(int GroupID, const QList<int> &CourseIDs)
+{
+    if (CourseIDs.isEmpty())
+        return;
+    Connection->ExecSQL(QStringLiteral("INSERT INTO GroupsCourses (GroupID, CourseID) "
+                                       "SELECT :GroupID, value FROM json_each(:CourseIDs) ORDER BY key"),
+                        {GroupID, KeyList(CourseIDs)});
+}
+
+void TDM::UnlinkCoursesFromGroup(int GroupID, const QList<int> &CourseIDs)
+{
+    if (CourseIDs.isEmpty())
+        return;
+    Connection->ExecSQL(
+        QStringLiteral("DELETE FROM GroupsCourses "
+                       "WHERE GroupID=:GroupID AND CourseID IN (SELECT value FROM json_each(:CourseIDs))"),
+        {GroupID, KeyList(CourseIDs)});
+}
+
+void TDM::RaiseNotStored(const QString &Message)
+{
+    throw DbError(Message, SQLITE_NOTFOUND);
 }
 
 void TDM::WriteLog(const QString &Value)

@@ -1,13 +1,17 @@
 // The editor's data module: the connection to the open configuration file, the datasets over its
-// tables, the schema script of a new configuration, and the counting queries the delete and link
-// handlers use. It never touches a widget; the main window binds its widgets to the datasets.
+// tables, the schema script of a new configuration, and the queries and statements of the delete
+// runs and of the courses of a group. It never touches a widget; the main window binds its widgets
+// to the datasets.
 #pragma once
 
 #include "db/DbConnection.h"
 #include "db/DbDataSet.h"
 #include "db/DbField.h"
 
+#include <QHash>
+#include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -46,6 +50,31 @@ public:
     int GetDependedRecordsCount(TDlgEditType TableType, int ID);
     // Whether a link row (GroupID, CourseID) exists.
     bool IsCourseInGroup(int GroupID, int CourseID);
+
+    // The operations of the delete runs and of the courses of a group take their keys as one set:
+    // each costs one statement per table, however many keys it is given, so a run of thousands of
+    // records reads GroupsCourses once rather than once per record. They run inside the caller's
+    // transaction and raise DbError when a statement fails.
+
+    // GetDependedRecordsCount for many records at once: the count by key, for each key that names
+    // a stored record. A key that names none is left out of the answer.
+    QHash<int, int> GetDependedRecordsCounts(TDlgEditType TableType, const QList<int> &IDs);
+    // Delete the records with these keys: a division takes its groups with it (the cascade), a
+    // group leaves its course links, a course loses its links first. Raises, before anything is
+    // deleted, when a key names no stored record: a run never skips a record silently.
+    void DeleteDivisions(const QList<int> &IDs);
+    void DeleteGroups(const QList<int> &IDs);
+    void DeleteCourses(const QList<int> &IDs);
+    // Which of these courses the group has a link row to.
+    QSet<int> CoursesInGroup(int GroupID, const QList<int> &CourseIDs);
+    // Writes one link row per course, in the order given.
+    void LinkCoursesToGroup(int GroupID, const QList<int> &CourseIDs);
+    // Removes every link row between the group and these courses.
+    void UnlinkCoursesFromGroup(int GroupID, const QList<int> &CourseIDs);
+    // The error of a run that names a record the file no longer holds (another program deleted it,
+    // or the list shows a row that was never stored): shown as a database error, and the run is
+    // rolled back as for a failed statement.
+    [[noreturn]] static void RaiseNotStored(const QString &Message);
     // Appends a log line when logging is on (it never is in this program).
     void WriteLog(const QString &Value);
     // The Russian line of the stored translation table for AString; empty when it has none.
@@ -115,6 +144,7 @@ public:
 
 private:
     void CreateComponents();
+    void DeleteStored(TDlgEditType TableType, const QList<int> &IDs);
     bool IsWriteLog = false;
     std::unique_ptr<TConfigManagerSettings> m_settings; // reached through the global Settings
 };

@@ -1,8 +1,8 @@
 // Adding, editing and deleting records, and the courses of a group.
-#include "Main.h"
 #include "Courses.h"
 #include "DataModule.h"
 #include "DlgEdit.h"
+#include "Main.h"
 
 #include "db/DbConnection.h"
 #include "db/DbDataSet.h"
@@ -13,6 +13,9 @@
 #include "ui/ModalRunner.h"
 #include "ui/TranslationTable.h"
 
+#include <QHash>
+#include <QSet>
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -22,6 +25,10 @@ namespace
 const char *const strConfirmDelDivision = "A division \"%s\" contain some groups. Delete division?";
 const char *const strConfirmDeleteGroup = "A group \"%s\" contain some courses. Delete group?";
 const char *const strConfirmDeleteCourse = "A course \"%s\" is used. Delete course?";
+
+// A ticked item whose record the file no longer holds ends the run; "%1" stands for the item's text.
+const char *const strNotStored = "\"%1\" is no longer in the configuration. Nothing was deleted.";
+const char *const strNotLinked = "The group no longer has the course \"%1\". No link was removed.";
 
 // A question is translated first and formatted afterwards: the translation decides where the title
 // goes, and a translation without a place for it shows no title.
@@ -58,28 +65,61 @@ void Reopen(DbDataSet *dataSet)
     dataSet->Open();
 }
 
+// A ticked item of a list: its record's key and the text it shows.
+struct TickedItem {
+    int key;
+    QString text;
+};
+
+enum class Visit { TopDown, BottomUp };
+
+QList<TickedItem> TickedItems(const ListView *list, Visit order)
+{
+    QList<TickedItem> ticked;
+    for (QListWidgetItem *item : list->CheckedItems())
+        ticked.append({ListView::Tag(item), item->text()});
+    if (order == Visit::BottomUp)
+        std::reverse(ticked.begin(), ticked.end());
+    return ticked;
+}
+
+QList<int> Keys(const QList<TickedItem> &items)
+{
+    QList<int> keys;
+    keys.reserve(items.size());
+    for (const TickedItem &item : items)
+        keys.append(item.key);
+    return keys;
+}
+
 // One delete run over the ticked items of a record list, closed by the kind's closing routine.
 void DeleteTicked(TfrmMain &window, ListView *list, DbDataSet *dataSet, TDlgEditType kind,
-                  const char *question, const QStringList &statements, void (TfrmMain::*closing)())
+                  const char *question, void (TDM::*deleteRecords)(const QList<int> &),
+                  void (TfrmMain::*closing)())
 {
     const bool done = RunTransaction([&] {
+        const QList<TickedItem> ticked = TickedItems(list, Visit::BottomUp);
+        // One query inside the transaction answers for every ticked record, and the records the
+        // user lets go are deleted together before the commit, so a run reads the tables once
+        // however many records it deletes.
+        const QHash<int, int> counts = DM->GetDependedRecordsCounts(kind, Keys(ticked));
+        QList<int> deleted;
         // From the bottom up; a record that others depend on is deleted only when the user agrees.
-        for (int i = list->count() - 1; i >= 0; --i) {
-            QListWidgetItem *item = list->item(i);
-            if (item->checkState() != Qt::Checked)
-                continue;
-            const int id = ListView::Tag(item);
+        for (const TickedItem &item : ticked) {
+            const auto count = counts.constFind(item.key);
+            if (count == counts.cend())
+                TDM::RaiseNotStored(QString::fromUtf8(strNotStored).arg(item.text));
             DialogButton answer = DialogButton::Yes;
-            if (DM->GetDependedRecordsCount(kind, id) > 0)
-                answer = Dialogs().Ask(FormatQuestion(question, item->text()), DialogKind::Confirmation,
+            if (*count > 0)
+                answer = Dialogs().Ask(FormatQuestion(question, item.text), DialogKind::Confirmation,
                                        DialogButton::Yes | DialogButton::No | DialogButton::Cancel,
                                        DialogButton::Yes);
             if (answer == DialogButton::Cancel)
-                break; // the items above are left alone; what was deleted so far is kept
+                break; // the items above are left alone; what was let go so far is deleted
             if (answer == DialogButton::Yes)
-                for (const QString &sql : statements)
-                    DM->Connection->ExecSQL(sql, QVariantList{id});
+                deleted.append(item.key);
         }
+        (DM->*deleteRecords)(deleted);
         (window.*closing)();
     });
     // After a failed run the list shows again what the file holds.
@@ -139,22 +179,18 @@ void TfrmMain::GroupEditExecute()
 void TfrmMain::DivisionDelExecute()
 {
     DeleteTicked(*this, lvDivisions, DM->qDivision, detDivisions, strConfirmDelDivision,
-                 {QStringLiteral("DELETE FROM Divisions WHERE DivisionID=:DivisionID")},
-                 &TfrmMain::CommitAndReopenDivisions);
+                 &TDM::DeleteDivisions, &TfrmMain::CommitAndReopenDivisions);
 }
 
 void TfrmMain::GroupDelExecute()
 {
-    DeleteTicked(*this, lvGroups, DM->qGroup, detGroups, strConfirmDeleteGroup,
-                 {QStringLiteral("DELETE FROM Groups WHERE GroupID=:GroupID")},
+    DeleteTicked(*this, lvGroups, DM->qGroup, detGroups, strConfirmDeleteGroup, &TDM::DeleteGroups,
                  &TfrmMain::CommitAndReopenGroups);
 }
 
 void TfrmMain::CourseDelExecute()
 {
-    DeleteTicked(*this, lvCourses, DM->qCourse, detCourses, strConfirmDeleteCourse,
-                 {QStringLiteral("DELETE FROM GroupsCourses WHERE CourseID=:CourseID"),
-                  QStringLiteral("DELETE FROM Courses WHERE CourseID=:CourseID")},
+    DeleteTicked(*this, lvCourses, DM->qCourse, detCourses, strConfirmDeleteCourse, &TDM::DeleteCourses,
                  &TfrmMain::CommitAndReopenCourses);
 }
 
@@ -186,21 +222,18 @@ void TfrmMain::CourseGroupAddExecute()
     {
         TfrmCourses picker(this);
         if (ModalRunner::Exec(picker) == QDialog::Accepted) {
-            ListView *courses = picker.lvCourses();
+            const QList<int> ticked = Keys(TickedItems(picker.lvCourses(), Visit::TopDown));
             RunTransaction([&] {
                 const int groupId = int(DM->qGroupGroupID->AsInteger());
-                for (int i = 0; i < courses->count(); ++i) {
-                    QListWidgetItem *item = courses->item(i);
-                    if (item->checkState() != Qt::Checked)
-                        continue;
-                    const int courseId = ListView::Tag(item);
-                    // The table takes the same pair twice; the editor never writes it twice.
-                    if (!DM->IsCourseInGroup(groupId, courseId))
-                        DM->Connection->ExecSQL(
-                            QStringLiteral(
-                                "INSERT INTO GroupsCourses (GroupID, CourseID) VALUES (:GroupID, :CourseID)"),
-                            QVariantList{groupId, courseId});
-                }
+                // The table takes the same pair twice; the editor never writes it twice.
+                QSet<int> linked = DM->CoursesInGroup(groupId, ticked);
+                QList<int> missing;
+                for (int courseId : ticked)
+                    if (!linked.contains(courseId)) {
+                        missing.append(courseId);
+                        linked.insert(courseId);
+                    }
+                DM->LinkCoursesToGroup(groupId, missing);
                 DM->Connection->Commit();
             });
         }
@@ -211,14 +244,15 @@ void TfrmMain::CourseGroupAddExecute()
 void TfrmMain::CourseGroupDelExecute()
 {
     RunTransaction([&] {
-        for (int i = lvGroupCourses->count() - 1; i >= 0; --i) {
-            QListWidgetItem *item = lvGroupCourses->item(i);
-            if (item->checkState() != Qt::Checked)
-                continue;
-            DM->Connection->ExecSQL(
-                QStringLiteral("DELETE FROM GroupsCourses WHERE GroupID=:GroupID and CourseID=:CourseID"),
-                QVariantList{int(DM->qGroupGroupID->AsInteger()), ListView::Tag(item)});
-        }
+        const QList<TickedItem> ticked = TickedItems(lvGroupCourses, Visit::BottomUp);
+        const int groupId = int(DM->qGroupGroupID->AsInteger());
+        const QList<int> courseIds = Keys(ticked);
+        // A link that is gone already would otherwise be passed over without a word.
+        const QSet<int> linked = DM->CoursesInGroup(groupId, courseIds);
+        for (const TickedItem &item : ticked)
+            if (!linked.contains(item.key))
+                TDM::RaiseNotStored(QString::fromUtf8(strNotLinked).arg(item.text));
+        DM->UnlinkCoursesFromGroup(groupId, courseIds);
         DM->Connection->Commit();
     });
     Reopen(DM->qGroupCourses);

@@ -2,6 +2,7 @@
 // reloaded list of the group's courses.
 #include "Courses.h"
 #include "RecordsFixture.h"
+#include "StatementCounter.h"
 
 #include "db/DbConnection.h"
 #include "db/DbDataSet.h"
@@ -174,4 +175,42 @@ TEST_F(CoursesOfGroupTest, FailedRemoveRunRestoresEveryLink)
     EXPECT_EQ(ConfigurationErrors(), QStringList{"link is kept"});
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-100", "11-101"}));
     EXPECT_EQ(GroupCourses().size(), 2);
+}
+
+TEST_F(CoursesOfGroupTest, LinkGoneMeanwhileFailsTheRemoveRun)
+{
+    Select(W().lvGroups, QStringLiteral("Beta"));
+    Tick(W().CourseGroupSetEditMode, W().lvGroupCourses, {"Chemistry", "Physics"});
+    W().lvGroupCourses->setCurrentRow(0);
+    Exec(QStringLiteral("DELETE FROM GroupsCourses WHERE GroupID=11 AND CourseID=101")); // another program
+    ASSERT_TRUE(Run(W().CourseGroupDel));
+    EXPECT_EQ(
+        ConfigurationErrors(),
+        QStringList{QStringLiteral("The group no longer has the course \"Physics\". No link was removed.")});
+    EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-100"}));
+    EXPECT_EQ(GroupCourses(), QStringList{"Chemistry"});
+}
+
+// Adding or removing many links costs the same statements as one.
+TEST_F(CoursesOfGroupTest, LinkRunsCostTheSameStatementsForOneCourseAsForMany)
+{
+    const auto added = [this](const QStringList &titles) {
+        StatementCounter counter(DM->Connection->Handle());
+        EXPECT_TRUE(AddThroughPicker([&](TfrmCourses &picker) { return TickAndAdd(picker, titles); }));
+        return counter.Statements();
+    };
+    const auto removed = [this](const QStringList &titles) {
+        Tick(W().CourseGroupSetEditMode, W().lvGroupCourses, titles);
+        W().lvGroupCourses->setCurrentRow(0);
+        StatementCounter counter(DM->Connection->Handle());
+        EXPECT_TRUE(Run(W().CourseGroupDel));
+        return counter.Statements();
+    };
+    const QStringList all{"Astronomy", "Chemistry", "Physics"};
+    const int addOne = added({"Astronomy"});
+    const int removeOne = removed({"Astronomy"});
+    EXPECT_EQ(added(all), addOne); // Chemistry is linked already and skipped
+    EXPECT_EQ(removed(all), removeOne);
+    EXPECT_TRUE(m_dialogs.AskedDialogs().isEmpty());
+    EXPECT_EQ(Rows(kAllLinks), (QStringList{"11-100", "11-101"}));
 }

@@ -360,6 +360,89 @@ TEST_F(DataModuleTest, CountsOfDependentRowsAndLinks)
     EXPECT_FALSE(dm->IsCourseInGroup(2, 99));
 }
 
+// The set-wise counts answer as the single count does, for every key that names a stored record.
+TEST_F(DataModuleTest, CountsOfManyRecordsAtOnceLeaveOutKeysWithoutRecord)
+{
+    const QString path = Fixture();
+    EXPECT_THROW(dm->GetDependedRecordsCounts(detGroups, {2}), DbError); // no configuration open
+    dm->OpenConfig(path);
+    dm->Connection->ExecSQL(QStringLiteral("INSERT INTO GroupsCourses VALUES (2, 1), (2, 1);"
+                                           "DELETE FROM Groups WHERE GroupID = 3;"));
+    const struct {
+        TDlgEditType kind;
+        QList<int> ids;
+        QHash<int, int> counts;
+    } cases[] = {
+        {detGroups, {2, 1, 99, 3, 2}, {{2, 4}, {1, 1}}}, // 3 is deleted, 99 never was; 2 asked twice
+        {detDivisions, {7, 9, 0}, {{7, 2}, {9, 0}}},
+        {detCourses, {3, 2, 1}, {{3, 1}, {2, 2}, {1, 3}}}, // C-a's link to the deleted H1 still counts
+        {detCourses, {}, {}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(dm->GetDependedRecordsCounts(c.kind, c.ids), c.counts) << c.kind << " " << c.ids.size();
+        for (auto it = c.counts.cbegin(); it != c.counts.cend(); ++it)
+            EXPECT_EQ(dm->GetDependedRecordsCount(c.kind, it.key()), it.value());
+    }
+}
+
+TEST_F(DataModuleTest, DeletingASetTakesWhatEachKindTakesAndRefusesAKeyWithoutRecord)
+{
+    const QString path = Fixture();
+    dm->OpenConfig(path);
+    RawDb raw(path);
+    const auto links = [&raw] {
+        return raw.Text(QStringLiteral("SELECT group_concat(g || '-' || c, ',') FROM "
+                                       "(SELECT GroupID g, CourseID c FROM GroupsCourses ORDER BY 1, 2)"));
+    };
+    const auto titles = [&raw](const char *table) {
+        return raw.Text(
+            QStringLiteral("SELECT group_concat(Title, ',') FROM (SELECT Title FROM %1 ORDER BY 1)")
+                .arg(QLatin1String(table)));
+    };
+
+    // One key that names no record refuses the whole set before anything goes.
+    EXPECT_EQ(DbErrorOf([&] {
+                  dm->DeleteCourses({2, 42});
+              }),
+              QStringLiteral("Records to delete are missing from the configuration: 1 of 2."));
+    EXPECT_THROW(dm->DeleteGroups({0}), DbError);
+    EXPECT_THROW(dm->DeleteDivisions({1, 1, 8}), DbError);
+    EXPECT_EQ(links(), QStringLiteral("1-1,2-2,2-3,3-2"));
+    EXPECT_EQ(titles("Courses"), QStringLiteral("C-a,C-b,C-c"));
+
+    dm->DeleteCourses({2, 2}); // a key given twice is one record
+    EXPECT_EQ(links(), QStringLiteral("1-1,2-3"));
+    EXPECT_EQ(titles("Courses"), QStringLiteral("C-b,C-c"));
+    dm->DeleteGroups({1});
+    EXPECT_EQ(titles("Groups"), QStringLiteral("G1,H1"));
+    EXPECT_EQ(links(), QStringLiteral("1-1,2-3")); // a group leaves its links
+    dm->DeleteDivisions({7, 9});
+    EXPECT_EQ(titles("Divisions"), QStringLiteral("Beta"));
+    EXPECT_EQ(titles("Groups"), QStringLiteral("H1")); // the cascade took G1
+    dm->DeleteCourses({});
+    EXPECT_EQ(titles("Courses"), QStringLiteral("C-b,C-c"));
+}
+
+TEST_F(DataModuleTest, LinksOfAGroupAreFoundWrittenAndRemovedAsASet)
+{
+    const QString path = Fixture();
+    dm->OpenConfig(path);
+    RawDb raw(path);
+    raw.Exec(QStringLiteral("INSERT INTO GroupsCourses VALUES (2, 2)")); // G1 - C-a twice
+    EXPECT_EQ(dm->CoursesInGroup(2, {1, 2, 3, 99}), (QSet<int>{2, 3}));
+    EXPECT_EQ(dm->CoursesInGroup(2, {}), QSet<int>{});
+
+    dm->LinkCoursesToGroup(1, {3, 2});
+    EXPECT_EQ(
+        raw.Text(QStringLiteral("SELECT group_concat(CourseID, ',') FROM "
+                                "(SELECT CourseID FROM GroupsCourses WHERE GroupID = 1 ORDER BY rowid)")),
+        QStringLiteral("1,3,2")); // in the order given
+    dm->UnlinkCoursesFromGroup(2, {2, 1});
+    EXPECT_EQ(raw.Text(QStringLiteral("SELECT group_concat(g || '-' || c, ',') FROM "
+                                      "(SELECT GroupID g, CourseID c FROM GroupsCourses ORDER BY 1, 2)")),
+              QStringLiteral("1-1,1-2,1-3,2-3,3-2")); // both rows of the pair, and no other group's
+}
+
 TEST_F(DataModuleTest, MissingOptionRowsAreAddedWithDefaultsAndTheFirstOfTwoIsEdited)
 {
     const QString path = NewConfig();

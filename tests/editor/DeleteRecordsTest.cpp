@@ -2,8 +2,11 @@
 // removes from the file, the reopened lists, and a failing run that deletes nothing.
 #include "RecordsFixture.h"
 
+#include "StatementCounter.h"
 #include "db/DbConnection.h"
 #include "db/DbDataSet.h"
+
+#include <csignal>
 
 namespace
 {
@@ -179,7 +182,140 @@ TEST_F(DeleteRecordsTest, DeleteActionsRunOnlyInSelectionMode)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Groups")), 6);
 }
 
+TEST_F(DeleteRecordsTest, EveryCourseTickedAndAnsweredYesLeavesNoCourse)
+{
+    Tick(W().CourseSetEditMode, W().lvCourses, Texts(W().lvCourses));
+    for (int i = 0; i < 3; ++i)
+        m_dialogs.Answer(DialogButton::Yes); // Physics, Drawing, Chemistry; Unused goes unasked
+    ASSERT_TRUE(Run(W().CourseDel));
+    EXPECT_EQ(Questions().size(), 3);
+    EXPECT_EQ(m_dialogs.PendingAnswers(), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Courses")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM GroupsCourses")), 0);
+    EXPECT_EQ(W().lvCourses->count(), 0);
+}
+
+// A run costs the same statements for one record as for many: the counts are read and the records
+// deleted a set at a time, never once per record.
+TEST_F(DeleteRecordsTest, RunsCostTheSameStatementsForOneRecordAsForMany)
+{
+    // Runs a delete with the named items ticked, every question answered Yes.
+    const auto statementsOf = [this](QAction *toggle, ListView *list, QAction *del,
+                                     const QStringList &titles) {
+        Tick(toggle, list, titles);
+        for (int i = 0; i < titles.size(); ++i)
+            m_dialogs.Answer(DialogButton::Yes);
+        StatementCounter counter(DM->Connection->Handle());
+        EXPECT_TRUE(Run(del));
+        EXPECT_EQ(m_dialogs.Unanswered(), 0);
+        m_dialogs.Clear();
+        return counter.Statements();
+    };
+    // Lonely has no links and goes unasked; the three others are asked about.
+    const int oneGroup = statementsOf(W().GroupSetEditMode, W().lvGroups, W().GroupDel, {"Lonely"});
+    EXPECT_EQ(statementsOf(W().GroupSetEditMode, W().lvGroups, W().GroupDel, {"G-Alpha", "G-Beta", "Solo"}),
+              oneGroup);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Groups")), 2);
+
+    const int oneCourse = statementsOf(W().CourseSetEditMode, W().lvCourses, W().CourseDel, {"Unused"});
+    EXPECT_EQ(statementsOf(W().CourseSetEditMode, W().lvCourses, W().CourseDel,
+                           {"Chemistry", "Drawing", "Physics"}),
+              oneCourse);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Courses")), 0);
+}
+
 // ---- A failing run ---------------------------------------------------------------------------------
+
+// An item whose record the file no longer holds is never passed over: the run stops with an error
+// that names it and deletes nothing.
+TEST_F(DeleteRecordsTest, TickedItemWithoutAStoredRecordFailsTheRun)
+{
+    struct Case {
+        const char *name;
+        QAction *toggle;
+        ListView *list;
+        QAction *del;
+        QStringList ticked; // the first one is gone
+        QString goneSql;    // how it went, run by another program; empty: its item has key 0
+        QString table;
+    };
+    const Case cases[] = {
+        {"course deleted meanwhile",
+         W().CourseSetEditMode,
+         W().lvCourses,
+         W().CourseDel,
+         {"Chemistry", "Unused"},
+         QStringLiteral("DELETE FROM Courses WHERE CourseID=100"),
+         "Courses"},
+        {"course item without key",
+         W().CourseSetEditMode,
+         W().lvCourses,
+         W().CourseDel,
+         {"Physics", "Unused"},
+         {},
+         "Courses"},
+        {"group deleted meanwhile",
+         W().GroupSetEditMode,
+         W().lvGroups,
+         W().GroupDel,
+         {"G-Alpha", "Lonely"},
+         QStringLiteral("DELETE FROM Groups WHERE GroupID=10"),
+         "Groups"},
+        {"division deleted meanwhile",
+         W().DivisionSetEditMode,
+         W().lvDivisions,
+         W().DivisionDel,
+         {"Arts", "Empty"},
+         QStringLiteral("DELETE FROM Divisions WHERE DivisionID=1"),
+         "Divisions"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dialogs.Clear();
+        Tick(c.toggle, c.list, c.ticked);
+        if (c.goneSql.isEmpty())
+            ListView::SetTag(c.list->findItems(c.ticked.first(), Qt::MatchExactly).first(), 0);
+        else
+            Exec(c.goneSql);
+        const QStringList before = Titles(c.table);
+
+        EXPECT_TRUE(Run(c.del));
+        EXPECT_EQ(ConfigurationErrors(),
+                  QStringList{QStringLiteral("\"%1\" is no longer in the configuration. Nothing was deleted.")
+                                  .arg(c.ticked.first())});
+        EXPECT_EQ(Titles(c.table), before);
+        EXPECT_FALSE(DM->Connection->InTransaction());
+        EXPECT_TRUE(c.list->CheckedItems().isEmpty()); // refilled from the file
+        EXPECT_TRUE(Texts(c.list).contains(c.ticked.last()));
+        EXPECT_EQ(Texts(c.list).contains(c.ticked.first()), c.goneSql.isEmpty());
+    }
+}
+
+TEST_F(DeleteRecordsTest, RunKilledBeforeItsCommitLeavesTheFileAsItWas)
+{
+    const QStringList courses = Titles("Courses");
+    const QStringList links = Rows(kAllLinks);
+    Tick(W().CourseSetEditMode, W().lvCourses, courses);
+    for (int i = 0; i < 3; ++i)
+        m_dialogs.Answer(DialogButton::Yes);
+    // The process dies when the run commits: every delete is done, none is committed.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            sqlite3_commit_hook(
+                DM->Connection->Handle(),
+                [](void *) {
+                    std::raise(SIGKILL);
+                    return 0;
+                },
+                nullptr);
+            Run(W().CourseDel);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    Exec(QStringLiteral("SELECT 1")); // the next program to open the file rolls the run back
+    EXPECT_EQ(Titles("Courses"), courses);
+    EXPECT_EQ(Rows(kAllLinks), links);
+}
 
 TEST_F(DeleteRecordsTest, FailedGroupRunDeletesNothingShowsTheErrorAndReopens)
 {
