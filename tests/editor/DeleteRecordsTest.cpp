@@ -7,6 +7,8 @@
 #include "db/DbDataSet.h"
 
 #include <csignal>
+#include <cstdlib>
+#include <string>
 
 namespace
 {
@@ -298,20 +300,28 @@ TEST_F(DeleteRecordsTest, RunKilledBeforeItsCommitLeavesTheFileAsItWas)
     Tick(W().CourseSetEditMode, W().lvCourses, courses);
     for (int i = 0; i < 3; ++i)
         m_dialogs.Answer(DialogButton::Yes);
-    // The process dies when the run commits: every delete is done, none is committed.
-    GTEST_FLAG_SET(death_test_style, "fast");
+    // The process dies when the run commits: its deletes are done (the connection counts the rows
+    // changed), none is committed.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child must work on this fixture's file
     EXPECT_EXIT(
         {
+            sqlite3 *db = DM->Connection->Handle();
+            static int changedBefore;
+            changedBefore = sqlite3_total_changes(db);
             sqlite3_commit_hook(
-                DM->Connection->Handle(),
-                [](void *) {
+                db,
+                [](void *db) {
+                    if (sqlite3_total_changes(static_cast<sqlite3 *>(db)) - changedBefore < 10)
+                        std::_Exit(1); // the four courses and six links were not all deleted
                     std::raise(SIGKILL);
                     return 0;
                 },
-                nullptr);
+                db);
             Run(W().CourseDel);
         },
         ::testing::KilledBySignal(SIGKILL), "");
+    GTEST_FLAG_SET(death_test_style, style);
     Exec(QStringLiteral("SELECT 1")); // the next program to open the file rolls the run back
     EXPECT_EQ(Titles("Courses"), courses);
     EXPECT_EQ(Rows(kAllLinks), links);
