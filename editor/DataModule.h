@@ -52,9 +52,9 @@ public:
     bool IsCourseInGroup(int GroupID, int CourseID);
 
     // The operations of the delete runs and of the courses of a group take their keys as one set:
-    // each costs one statement per table, however many keys it is given, so a run of thousands of
-    // records reads GroupsCourses once rather than once per record. They run inside the caller's
-    // transaction and raise DbError when a statement fails.
+    // each runs the same few statements however many keys it is given, so a run over thousands of
+    // records reads GroupsCourses once rather than once per record. They take part in whatever
+    // transaction the caller holds and raise DbError when a statement fails.
 
     // GetDependedRecordsCount for many records at once: the count by key, for each key that names
     // a stored record. A key that names none is left out of the answer.
@@ -71,9 +71,9 @@ public:
     void LinkCoursesToGroup(int GroupID, const QList<int> &CourseIDs);
     // Removes every link row between the group and these courses.
     void UnlinkCoursesFromGroup(int GroupID, const QList<int> &CourseIDs);
-    // The error of a run that names a record the file no longer holds (another program deleted it,
-    // or the list shows a row that was never stored): shown as a database error, and the run is
-    // rolled back as for a failed statement.
+    // Raises the error of a run that names a record the file no longer holds (another program
+    // deleted it, or the list shows a row that was never stored). It is a DbError, so it ends the
+    // run and is shown as a failed statement is.
     [[noreturn]] static void RaiseNotStored(const QString &Message);
     // Appends a log line when logging is on (it never is in this program).
     void WriteLog(const QString &Value);
