@@ -172,6 +172,43 @@ TEST_F(DbDataSetTest, CancelDropsAnAppendedRowAndRestoresAnEdit)
     EXPECT_EQ(items.CurrentRow(), -1);
 }
 
+// Observers that read every row whenever they are told anything (as a list fill does) see each
+// existing row with its own title and key through every step of an append.
+TEST_F(DbDataSetTest, AppendNeverShowsOtherRowsThroughTheNewRowsBuffer)
+{
+    items.Open();
+    items.MoveTo(1);
+    QList<std::string> seen;
+    const auto look = [&] {
+        QStringList rows;
+        items.ForEachRow([&](int row) {
+            if (row < 3)
+                rows << QStringLiteral("%1|%2").arg(id->AsInteger()).arg(title->AsString());
+        });
+        seen << rows.join(QLatin1Char(',')).toStdString();
+    };
+    QObject::connect(&items, &DbDataSet::stateChanged, &items, look);
+    QObject::connect(&items, &DbDataSet::currentRowChanged, &items, look);
+    QObject::connect(&items, &DbDataSet::rowInserted, &items, look);
+    QObject::connect(&items, &DbDataSet::rowUpdated, &items, look);
+    QObject::connect(&items, &DbDataSet::rowRemoved, &items, look);
+    const std::string expected = "2|a,1|b,3|c";
+
+    items.Append(); // insert pending
+    title->SetValue(QStringLiteral("a"));
+    EXPECT_THROW(items.Post(), DbError); // refused: the title exists
+    look();
+    items.Cancel();
+    items.Append();
+    title->SetValue(QStringLiteral("new"));
+    items.Post();
+    look();
+
+    ASSERT_FALSE(seen.isEmpty());
+    for (int i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], expected) << "observation " << i;
+}
+
 TEST_F(DbDataSetTest, EditPostUpdatesOnlyChangedFieldsByKey)
 {
     items.Open();
