@@ -102,18 +102,13 @@ void TfrmMain::FileSaveExecute()
     SaveConfig();
 }
 
-// Posts every dataset of the open configuration that holds a pending insert or edit.
+// Posts every dataset of the open configuration that holds a pending insert or edit. Text still in
+// an edit that writes its field only when left (the user pressed Ctrl+S or closed the window without
+// leaving it) is part of what is saved.
 void TfrmMain::SaveConfig()
 {
-    for (DbDataSet *dataSet : {DM->qMain, DM->qReport, DM->qDivision, DM->qGroup, DM->qCourse}) {
-        const DbDataSetState state = dataSet->State();
-        if (state != DbDataSetState::Edit && state != DbDataSetState::Insert)
-            continue;
-        // The folder-name edit writes its field only when its edit is committed; take what it holds now.
-        if (dataSet == DM->qReport)
-            ControlLink::ControlChanged(edReportFolderName);
-        dataSet->Post();
-    }
+    ControlLink::CommitPendingEdits(this);
+    DM->PostPending();
 }
 
 void TfrmMain::OpenConfigFile(const QString &FileName)
