@@ -7,6 +7,7 @@
 #include <TestSupport.h>
 
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace
 {
@@ -308,15 +309,20 @@ TEST_F(OpenSave, FilesThatAreNoConfigurationAreReported)
     const QString partial = dir.filePath("partial.mvcfg");
     Exec(partial, "CREATE TABLE Main (AutoConfig BOOL);");
     const QString columns = newConfig("columns.mvcfg", "ALTER TABLE Report RENAME COLUMN Format TO Fmt;");
+    const QString fifo = dir.filePath("pipe.mvcfg");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
 
     int errors = 0;
-    for (const QString &bad : {text, partial, columns}) {
+    for (const QString &bad : {text, partial, columns, fifo}) {
         openFile(bad);
         EXPECT_EQ(Errors().size(), ++errors) << bad.toStdString();
         EXPECT_EQ(dialogs.AskedDialogs().last().caption, "Configuration Error");
         EXPECT_TRUE(RecentFiles().isEmpty());
         EXPECT_FALSE(editorShown());
     }
+    // The file that cannot be read as a database is named, with the system's reason.
+    EXPECT_EQ(Errors()[0], "file is not a database\nFile: " + text);
+    EXPECT_EQ(Errors()[3], "disk I/O error (" + qt_error_string(ESPIPE) + ")\nFile: " + fifo);
     // The window goes on working.
     openFile(good);
     EXPECT_EQ(Errors().size(), errors);
