@@ -606,3 +606,28 @@ TEST_F(RecordHandlersTest, AddingKeepsEveryOtherItemWithItsTextAndKey)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Courses")), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM GroupsCourses")), 0);
 }
+
+// After OK the list keeps the posted row as its current item, so editing it again stays possible.
+TEST_F(RecordHandlersTest, PostedRowStaysTheCurrentItem)
+{
+    W().tcMain->setCurrentWidget(W().tabCourses);
+    Select(W().lvCourses, QStringLiteral("Biology"));
+    EXPECT_EQ(RunWithDialog(W().CourseEdit,
+                            [](const Dialog &d) {
+                                d.retype(d.edNotes(), QStringLiteral("edited"));
+                                return d.ok();
+                            }),
+              1);
+    ASSERT_NE(W().lvCourses->currentItem(), nullptr);
+    EXPECT_EQ(W().lvCourses->currentItem()->text(), QStringLiteral("Biology"));
+    W().Updater()->UpdateActions();
+    EXPECT_TRUE(W().CourseEdit->isEnabled());
+
+    EXPECT_EQ(RunWithDialog(W().CourseAdd, [](const Dialog &d) { return Fill(d, "Chemistry", "/c/chem"); }),
+              1);
+    ASSERT_NE(W().lvCourses->currentItem(), nullptr);
+    EXPECT_EQ(W().lvCourses->currentItem()->text(), QStringLiteral("Chemistry"));
+    EXPECT_EQ(DM->qCourseTitle->AsString(), QStringLiteral("Chemistry"));
+    W().Updater()->UpdateActions();
+    EXPECT_TRUE(W().CourseEdit->isEnabled());
+}

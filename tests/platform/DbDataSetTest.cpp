@@ -236,6 +236,14 @@ TEST_F(DbDataSetTest, EditPostUpdatesOnlyChangedFieldsByKey)
     items.MoveTo(0);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Title FROM Items WHERE ID = 1")).toString(),
               QStringLiteral("b2"));
+
+    // The row was deleted by another program meanwhile: the edit is refused, not dropped silently.
+    db.ExecSQL(QStringLiteral("DELETE FROM Items WHERE ID = 2"));
+    items.Edit(); // row 0, 'a', ID 2
+    title->SetValue(QStringLiteral("a2"));
+    EXPECT_THROW(items.Post(), DbDataSetError);
+    EXPECT_EQ(items.State(), DbDataSetState::Edit);
+    EXPECT_EQ(title->AsString(), QStringLiteral("a2"));
 }
 
 TEST_F(DbDataSetTest, TableWithoutKeyIsUpdatedByRowid)
