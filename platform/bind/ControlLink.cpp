@@ -110,8 +110,8 @@ void ControlLink::CommitPendingEdits(const QWidget *scope)
         if (!link->m_quiet && link->m_control && scope && scope->isAncestorOf(link->m_control) &&
             link->HasPendingText())
             pending << link;
-    // The first write may put a dataset into edit state, which shows every control bound to it its
-    // field again; the texts still to be written must not be overwritten by that.
+    // The first write may put a dataset into edit state, after which every control bound to it is
+    // shown its field again; the texts still to be written must not be overwritten by that.
     std::list<QScopedValueRollback<bool>> quiet;
     for (ControlLink *link : std::as_const(pending))
         quiet.emplace_back(link->m_quiet, true);
