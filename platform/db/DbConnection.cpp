@@ -141,7 +141,7 @@ void DbConnection::Open()
         const QString message =
             db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
-        throw DbError(message, rc & 0xff, rc);
+        throw DbError(message, rc & 0xff);
     }
     sqlite3_extended_result_codes(db, 1);
     m_db = db;
@@ -203,7 +203,7 @@ void DbConnection::Close()
 {
     if (!m_db)
         throw DbError(QStringLiteral("The database connection is closed"), SQLITE_MISUSE);
-    throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), code & 0xff, sqlite3_extended_errcode(m_db));
+    throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), code & 0xff);
 }
 
 int DbConnection::ExecSQL(const QString &sql, const QVariantList &values)

@@ -8,7 +8,7 @@ namespace
 {
 [[noreturn]] void Fail(sqlite3 *db, int rc)
 {
-    throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), rc & 0xff, sqlite3_extended_errcode(db));
+    throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), rc & 0xff);
 }
 } // namespace
 
@@ -115,9 +115,8 @@ bool DbStatement::Step(sqlite3 *db, sqlite3_stmt *stmt)
         return false;
     // Leave the statement reusable; the error text stays readable until the next call.
     const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-    const int extended = sqlite3_extended_errcode(db);
     sqlite3_reset(stmt);
-    throw DbError(message, rc & 0xff, extended);
+    throw DbError(message, rc & 0xff);
 }
 
 QVariant DbStatement::ColumnValue(sqlite3_stmt *stmt, int column)
