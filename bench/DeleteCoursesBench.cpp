@@ -3,13 +3,14 @@
 // the same two statements per course run directly with prepared SQLite statements in one
 // transaction. Prints both times and their ratio.
 #include "BenchSupport.h"
-#include "DataModule.h"
-#include "EditorLanguage.h"
-#include "Main.h"
-#include "ui/ActionUpdater.h"
-#include "ui/DialogService.h"
-#include "ui/ListView.h"
-#include "ui/ScriptedDialogService.h"
+
+#include <DataModule.h>
+#include <EditorLanguage.h>
+#include <Main.h>
+#include <ScriptedDialogService.h>
+#include <ui/ActionUpdater.h>
+#include <ui/DialogService.h>
+#include <ui/ListView.h>
 
 #include <QApplication>
 #include <QFile>

@@ -50,7 +50,7 @@ public:
     static void CorrectBounds(TMorvelSettings &settings, const QSize &screen);
 
     // ---- Actions
-    // The 23 actions in their declared order.
+    // Every action of the window, in the order the idle-time rules visit them.
     QList<QAction *> ActionList() const;
     ActionUpdater *Updater() const { return m_updater; }
     // Runs an action as its menu item does: its own rule first, then its handler if still enabled.

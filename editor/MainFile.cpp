@@ -1,11 +1,10 @@
 // Opening, creating and saving configurations.
+#include "ConfigSettings.h"
 #include "DataModule.h"
 #include "Images.h"
 #include "Main.h"
 
-#include "ConfigSettings.h"
-#include "Morvel.Errors.h"
-
+#include <Morvel.Errors.h>
 #include <bind/ControlLink.h>
 #include <ui/DialogService.h>
 #include <ui/TranslationTable.h>

@@ -1,17 +1,17 @@
 // Adding, editing and deleting records, and the courses of a group.
-#include "Main.h"
 #include "Courses.h"
 #include "DataModule.h"
 #include "DlgEdit.h"
+#include "Main.h"
 
-#include "db/DbConnection.h"
-#include "db/DbDataSet.h"
-#include "db/DbField.h"
-#include "ui/DialogService.h"
-#include "ui/ErrorBoundary.h"
-#include "ui/ListView.h"
-#include "ui/ModalRunner.h"
-#include "ui/TranslationTable.h"
+#include <db/DbConnection.h>
+#include <db/DbDataSet.h>
+#include <db/DbField.h>
+#include <ui/DialogService.h>
+#include <ui/ErrorBoundary.h>
+#include <ui/ListView.h>
+#include <ui/ModalRunner.h>
+#include <ui/TranslationTable.h>
 
 #include <functional>
 

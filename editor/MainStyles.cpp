@@ -1,14 +1,13 @@
 // Visual styles and help. A style is a Qt style sheet in a file "<name>.style" of the styles folder
 // beside the program; "Default" (or no name) is Qt's own look.
 #include "About.h"
-#include "DataModule.h"
-#include "Main.h"
-
 #include "ConfigSettings.h"
+#include "DataModule.h"
 #include "EditorLanguage.h"
-#include "Morvel.URL.h"
+#include "Main.h"
 #include "WebSites.h"
 
+#include <Morvel.URL.h>
 #include <ui/DialogService.h>
 #include <ui/ErrorBoundary.h>
 #include <ui/TranslationTable.h>

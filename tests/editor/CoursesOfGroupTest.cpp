@@ -1,11 +1,11 @@
 // The courses of a group: the course picker, adding only missing links, removing links, and the
 // reloaded list of the group's courses.
-#include "Courses.h"
 #include "RecordsFixture.h"
 
-#include "db/DbConnection.h"
-#include "db/DbDataSet.h"
-#include "ui/ModalRunner.h"
+#include <Courses.h>
+#include <db/DbConnection.h>
+#include <db/DbDataSet.h>
+#include <ui/ModalRunner.h>
 
 #include <QPushButton>
 #include <functional>

@@ -2,8 +2,8 @@
 // removes from the file, the reopened lists, and a failing run that deletes nothing.
 #include "RecordsFixture.h"
 
-#include "db/DbConnection.h"
-#include "db/DbDataSet.h"
+#include <db/DbConnection.h>
+#include <db/DbDataSet.h>
 
 namespace
 {

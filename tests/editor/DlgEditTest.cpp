@@ -1,11 +1,11 @@
 // The edit dialog: adding and editing each kind of record, the warnings and the OK button, the
 // folder chooser, and what reaches the file.
-#include "DlgEdit.h"
 #include "RecordsFixture.h"
 
-#include "db/DbDataSet.h"
-#include "db/DbError.h"
-#include "ui/ModalRunner.h"
+#include <DlgEdit.h>
+#include <db/DbDataSet.h>
+#include <db/DbError.h>
+#include <ui/ModalRunner.h>
 
 #include <QCheckBox>
 #include <QLabel>

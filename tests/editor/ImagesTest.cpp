@@ -1,6 +1,6 @@
 // The editor's pictures: every index the windows use gives a picture that really paints, at every
 // size the lists, menus and tool bar ask for, with or without the desktop's icon theme.
-#include "Images.h"
+#include <Images.h>
 
 #include <QImage>
 #include <QPixmap>

@@ -1,19 +1,18 @@
 // The main window: enabling rules, record-list keys, side list and pages, selection modes, bounds at
 // start and close, and errors that reach the window's event handlers.
-#include "ConfigSettings.h"
-#include "DataModule.h"
-#include "EditorLanguage.h"
-#include "Main.h"
+#include "ScriptedDialogService.h"
+#include "TestSupport.h"
 
+#include <ConfigSettings.h>
+#include <DataModule.h>
+#include <EditorLanguage.h>
+#include <Main.h>
 #include <bind/ListLink.h>
 #include <ui/ActionUpdater.h>
 #include <ui/CaptionLabel.h>
 #include <ui/ErrorBoundary.h>
-#include <ui/ScriptedDialogService.h>
 #include <ui/TranslationTable.h>
 #include <ui/WelcomePanel.h>
-
-#include <TestSupport.h>
 
 #include <QEventLoop>
 #include <QFile>

@@ -2,9 +2,8 @@
 // opening from the dialog, the command line and a second time, saving, keeping the pending option
 // changes of the open configuration when another is opened, and files that are no configuration.
 #include "PagesFixture.h"
-
-#include <ReadOnlyFile.h>
-#include <TestSupport.h>
+#include "ReadOnlyFile.h"
+#include "TestSupport.h"
 
 #include <QFileInfo>
 

@@ -4,18 +4,18 @@
 // Each test starts as a first run: no settings file is left from the tests before.
 #pragma once
 
-#include "ConfigSettings.h"
-#include "DataModule.h"
-#include "EditorLanguage.h"
-#include "Main.h"
-#include "Morvel.Common.h"
-#include "Morvel.DesktopOpener.h"
-#include "Morvel.Settings.h"
+#include "ScriptedDialogService.h"
 #include "SqlFile.h"
 
+#include <ConfigSettings.h>
+#include <DataModule.h>
+#include <EditorLanguage.h>
+#include <Main.h>
+#include <Morvel.Common.h>
+#include <Morvel.DesktopOpener.h>
+#include <Morvel.Settings.h>
 #include <ui/ActionUpdater.h>
 #include <ui/ErrorBoundary.h>
-#include <ui/ScriptedDialogService.h>
 #include <ui/TranslationTable.h>
 
 #include <QApplication>

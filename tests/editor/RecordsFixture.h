@@ -3,16 +3,17 @@
 // its own, as another program would see it.
 #pragma once
 
-#include "DataModule.h"
-#include "EditorLanguage.h"
-#include "Main.h"
+#include "ScriptedDialogService.h"
 #include "SqlFile.h"
-#include "ui/ActionUpdater.h"
-#include "ui/ListView.h"
-#include "ui/ScriptedDialogService.h"
-#include "ui/TranslationTable.h"
 
+#include <DataModule.h>
+#include <EditorLanguage.h>
+#include <Main.h>
 #include <Morvel.Common.h>
+#include <ui/ActionUpdater.h>
+#include <ui/ListView.h>
+#include <ui/TranslationTable.h>
+
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,8 +1,7 @@
 // Visual styles and help: the style menu built from the styles folder, choosing and loading styles,
 // files that are no style, the colours and name that reach the settings file, and the help pages.
 #include "PagesFixture.h"
-
-#include <TestSupport.h>
+#include "TestSupport.h"
 
 #include <QMenu>
 

@@ -1,8 +1,7 @@
 // The welcome page: the recent configurations in the list and in both "Recent" submenus, opening
 // and removing entries, the panels and the strip that grows as they wrap.
 #include "PagesFixture.h"
-
-#include <TestSupport.h>
+#include "TestSupport.h"
 
 #include <ui/FlowBox.h>
 #include <ui/ListView.h>

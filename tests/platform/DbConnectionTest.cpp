@@ -1,8 +1,9 @@
 // The SQLite connection: settings in force, statements and parameters, transactions, bad files.
-#include "db/DbConnection.h"
 #include "ReadOnlyFile.h"
 #include "TestSupport.h"
-#include "db/DbError.h"
+
+#include <db/DbConnection.h>
+#include <db/DbError.h>
 
 #include <QDir>
 #include <QFileInfo>
