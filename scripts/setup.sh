@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when any is missing, then configures and builds.
-# Sourced by start.sh and test.sh; BUILD_DIR names the build folder (default: build) and
-# BUILD_TARGET the one target to build (default: everything).
+# Sourced by start.sh and test.sh; BUILD_DIR names the build folder (default: build), BUILD_TARGET
+# the one target to build (default: everything), CMAKE_BUILD_TYPE the build type (default:
+# RelWithDebInfo), and MORVEL_SANITIZE=1 asks for a build under AddressSanitizer and
+# UndefinedBehaviorSanitizer (without the benchmarks). CI (CI=true) treats warnings as errors.
 set -euo pipefail
 
 ROOT_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -25,5 +27,8 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S "$ROOT_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+cmake_args=(-DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}")
+if [ "${CI:-}" = true ]; then cmake_args+=(-DMORVEL_WERROR=ON); fi
+if [ -n "${MORVEL_SANITIZE:-}" ]; then cmake_args+=(-DMORVEL_SANITIZE=ON -DMORVEL_BUILD_BENCH=OFF); fi
+cmake -S "$ROOT_DIR" -B "$BUILD_DIR" "${cmake_args[@]}" >/dev/null
 cmake --build "$BUILD_DIR" --parallel "$(nproc)" ${BUILD_TARGET:+--target "$BUILD_TARGET"}
