@@ -121,9 +121,9 @@ void BM_DeleteThroughWindow(benchmark::State &state)
         TfrmMain window;
         DM->OpenConfig(path);
         window.ShowEditor();
-        window.Execute(window.CourseSetEditMode);
-        for (int i = 0; i < window.lvCourses->count(); ++i)
-            window.lvCourses->item(i)->setCheckState(Qt::Checked);
+        window.Execute(window.findChild<QAction *>("CourseSetEditMode"));
+        for (int i = 0; i < window.findChild<ListView *>("lvCourses")->count(); ++i)
+            window.findChild<ListView *>("lvCourses")->item(i)->setCheckState(Qt::Checked);
         ScriptedDialogService dialogs;
         for (int i = 0; i < kCourses; ++i)
             dialogs.Answer(DialogButton::Yes);
@@ -131,7 +131,7 @@ void BM_DeleteThroughWindow(benchmark::State &state)
         state.ResumeTiming();
 
         const auto start = std::chrono::steady_clock::now();
-        window.Execute(window.CourseDel);
+        window.Execute(window.findChild<QAction *>("CourseDel"));
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
 
         state.PauseTiming();

@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "Images.h"
 #include "Main.h"
+#include "ui_Main.h"
 
 #include <Morvel.Errors.h>
 #include <bind/ControlLink.h>
@@ -110,7 +111,7 @@ void TfrmMain::SaveConfig()
             continue;
         // The folder-name edit writes its field only when its edit is committed; take what it holds now.
         if (dataSet == DM->qReport)
-            ControlLink::ControlChanged(edReportFolderName);
+            ControlLink::ControlChanged(ui->edReportFolderName);
         dataSet->Post();
     }
 }
@@ -124,7 +125,7 @@ void TfrmMain::OpenConfigFile(const QString &FileName)
     Settings->MRU()->Add(QString(), FileName);
     AutoConfigChange();
     ShowEditor();
-    lblAddDivision->setVisible(DM->qDivision->IsEmpty());
+    ui->lblAddDivision->setVisible(DM->qDivision->IsEmpty());
     // The main menu's "Recent" stays in use after the welcome page is gone; it shows the new entry.
     FillRecentList();
 }
@@ -140,19 +141,19 @@ void TfrmMain::OpenCommandLineFile()
 void TfrmMain::ShowEditor()
 {
     m_configFileNameText = DM->Connection->Database();
-    lblConfigFileName->setText(m_configFileNameText);
-    if (ltWelcome->isHidden())
+    ui->lblConfigFileName->setText(m_configFileNameText);
+    if (ui->ltWelcome->isHidden())
         return;
-    StatusBar->show();
-    ltWelcome->hide();
-    tcMain->show();
-    for (QAction *action : {CourseAdd, DivisionAdd, GroupAdd, CourseGroupAdd})
+    ui->StatusBar->show();
+    ui->ltWelcome->hide();
+    ui->tcMain->show();
+    for (QAction *action : {ui->CourseAdd, ui->DivisionAdd, ui->GroupAdd, ui->CourseGroupAdd})
         action->setEnabled(true);
-    tbMain->show();
-    lvMenu->show();
+    ui->tbMain->show();
+    ui->lvMenu->show();
     // The side list shows the pages' stored texts.
-    for (int i = 0; i < tcMain->count(); ++i)
-        new QListWidgetItem(Images::sideImage(i), tcMain->tabText(i), lvMenu);
-    lvMenu->setCurrentRow(0);
-    tcMain->setCurrentIndex(0);
+    for (int i = 0; i < ui->tcMain->count(); ++i)
+        new QListWidgetItem(Images::sideImage(i), ui->tcMain->tabText(i), ui->lvMenu);
+    ui->lvMenu->setCurrentRow(0);
+    ui->tcMain->setCurrentIndex(0);
 }

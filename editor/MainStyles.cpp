@@ -5,6 +5,7 @@
 #include "DataModule.h"
 #include "EditorLanguage.h"
 #include "Main.h"
+#include "ui_Main.h"
 #include "WebSites.h"
 
 #include <Morvel.URL.h>
@@ -52,7 +53,7 @@ void TfrmMain::FillStyleMenu(QMenu *AMenu)
 
 void TfrmMain::StyleMenuItemClick(QAction *Sender)
 {
-    for (QAction *item : mitStyle->actions())
+    for (QAction *item : ui->mitStyle->actions())
         item->setChecked(false);
     Sender->setChecked(true);
     Settings->SetStyle(Sender->data().toString());

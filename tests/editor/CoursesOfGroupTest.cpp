@@ -5,8 +5,10 @@
 #include <Courses.h>
 #include <db/DbConnection.h>
 #include <db/DbDataSet.h>
+#include <ui/ListView.h>
 #include <ui/ModalRunner.h>
 
+#include <QAction>
 #include <QPushButton>
 #include <functional>
 
@@ -39,7 +41,7 @@ protected:
             shown = true;
             return user(static_cast<TfrmCourses &>(dialog));
         });
-        EXPECT_TRUE(Run(W().CourseGroupAdd));
+        EXPECT_TRUE(Run(Child<QAction>(W(), "CourseGroupAdd")));
         return shown;
     }
 
@@ -56,7 +58,7 @@ protected:
         return picker.result();
     }
 
-    QStringList GroupCourses() { return Texts(W().lvGroupCourses); }
+    QStringList GroupCourses() { return Texts(Child<ListView>(W(), "lvGroupCourses")); }
 };
 
 } // namespace
@@ -114,21 +116,21 @@ TEST_F(CoursesOfGroupTest, CancelWritesNothingAndStillReloadsTheList)
 
 TEST_F(CoursesOfGroupTest, WithoutACurrentGroupNothingIsPickedOrWritten)
 {
-    Select(W().lvDivisions, QStringLiteral("Bare"));
-    ASSERT_EQ(W().lvGroups->count(), 0);
+    Select(Child<ListView>(W(), "lvDivisions"), QStringLiteral("Bare"));
+    ASSERT_EQ(Child<ListView>(W(), "lvGroups")->count(), 0);
     EXPECT_FALSE(AddThroughPicker([](TfrmCourses &picker) { return TickAndAdd(picker, {"Astronomy"}); }));
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-100", "11-101"}));
 }
 
 TEST_F(CoursesOfGroupTest, RemovingLinksLeavesTheCoursesAndTheirOtherLinks)
 {
-    Select(W().lvGroups, QStringLiteral("Beta"));
+    Select(Child<ListView>(W(), "lvGroups"), QStringLiteral("Beta"));
     QStringList shown = GroupCourses();
     shown.sort();
     ASSERT_EQ(shown, (QStringList{"Chemistry", "Physics"}));
-    Tick(W().CourseGroupSetEditMode, W().lvGroupCourses, {"Chemistry"});
-    W().lvGroupCourses->setCurrentRow(0);
-    ASSERT_TRUE(Run(W().CourseGroupDel));
+    Tick(Child<QAction>(W(), "CourseGroupSetEditMode"), Child<ListView>(W(), "lvGroupCourses"), {"Chemistry"});
+    Child<ListView>(W(), "lvGroupCourses")->setCurrentRow(0);
+    ASSERT_TRUE(Run(Child<QAction>(W(), "CourseGroupDel")));
     EXPECT_TRUE(m_dialogs.AskedDialogs().isEmpty());
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-101"}));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Courses")), 3);
@@ -138,9 +140,9 @@ TEST_F(CoursesOfGroupTest, RemovingLinksLeavesTheCoursesAndTheirOtherLinks)
 TEST_F(CoursesOfGroupTest, RemovingWithNothingTickedRemovesNothingAndReloads)
 {
     Exec(QStringLiteral("INSERT INTO GroupsCourses (GroupID, CourseID) VALUES (10, 101)"));
-    Tick(W().CourseGroupSetEditMode, W().lvGroupCourses, {});
-    W().lvGroupCourses->setCurrentRow(0);
-    ASSERT_TRUE(Run(W().CourseGroupDel));
+    Tick(Child<QAction>(W(), "CourseGroupSetEditMode"), Child<ListView>(W(), "lvGroupCourses"), {});
+    Child<ListView>(W(), "lvGroupCourses")->setCurrentRow(0);
+    ASSERT_TRUE(Run(Child<QAction>(W(), "CourseGroupDel")));
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "10-101", "11-100", "11-101"}));
     EXPECT_EQ(GroupCourses().size(), 2);
 }
@@ -167,10 +169,10 @@ TEST_F(CoursesOfGroupTest, FailedRemoveRunRestoresEveryLink)
 {
     Exec(QStringLiteral("CREATE TRIGGER KeepChemistry BEFORE DELETE ON GroupsCourses WHEN old.CourseID=100 "
                         "BEGIN SELECT RAISE(ABORT, 'link is kept'); END;"));
-    Select(W().lvGroups, QStringLiteral("Beta"));
-    Tick(W().CourseGroupSetEditMode, W().lvGroupCourses, {"Chemistry", "Physics"});
-    W().lvGroupCourses->setCurrentRow(0);
-    ASSERT_TRUE(Run(W().CourseGroupDel));
+    Select(Child<ListView>(W(), "lvGroups"), QStringLiteral("Beta"));
+    Tick(Child<QAction>(W(), "CourseGroupSetEditMode"), Child<ListView>(W(), "lvGroupCourses"), {"Chemistry", "Physics"});
+    Child<ListView>(W(), "lvGroupCourses")->setCurrentRow(0);
+    ASSERT_TRUE(Run(Child<QAction>(W(), "CourseGroupDel")));
     EXPECT_EQ(ConfigurationErrors(), QStringList{"link is kept"});
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-100", "11-101"}));
     EXPECT_EQ(GroupCourses().size(), 2);

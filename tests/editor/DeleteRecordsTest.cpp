@@ -4,6 +4,7 @@
 
 #include <db/DbConnection.h>
 #include <db/DbDataSet.h>
+#include <ui/ListView.h>
 
 namespace
 {
@@ -36,8 +37,8 @@ protected:
     void SetUp() override
     {
         RecordsWindowFixture::SetUp();
-        Select(W().lvDivisions, QStringLiteral("Science"));
-        ASSERT_EQ(Texts(W().lvGroups), (QStringList{"G-Alpha", "G-Beta", "G-Gamma", "Lonely", "Solo"}));
+        Select(Child<ListView>(W(), "lvDivisions"), QStringLiteral("Science"));
+        ASSERT_EQ(Texts(Child<ListView>(W(), "lvGroups")), (QStringList{"G-Alpha", "G-Beta", "G-Gamma", "Lonely", "Solo"}));
     }
 
     QStringList Titles(const QString &table) const
@@ -50,11 +51,11 @@ protected:
 
 TEST_F(DeleteRecordsTest, ThreeGroupsAnsweredYesNoCancelFromTheBottomUp)
 {
-    Tick(W().GroupSetEditMode, W().lvGroups, {"G-Alpha", "G-Beta", "G-Gamma"});
+    Tick(Child<QAction>(W(), "GroupSetEditMode"), Child<ListView>(W(), "lvGroups"), {"G-Alpha", "G-Beta", "G-Gamma"});
     m_dialogs.Answer(DialogButton::Yes);    // G-Gamma
     m_dialogs.Answer(DialogButton::No);     // G-Beta
     m_dialogs.Answer(DialogButton::Cancel); // G-Alpha
-    ASSERT_TRUE(Run(W().GroupDel));
+    ASSERT_TRUE(Run(Child<QAction>(W(), "GroupDel")));
 
     // The Russian group question has no place for the title.
     EXPECT_EQ(Questions(), QStringList(3, QStringLiteral("Удалить группу?")));
@@ -70,20 +71,20 @@ TEST_F(DeleteRecordsTest, ThreeGroupsAnsweredYesNoCancelFromTheBottomUp)
     EXPECT_FALSE(DM->Connection->InTransaction());
 
     // The list is refilled: no ticks, still in selection mode, the first row current.
-    EXPECT_EQ(Texts(W().lvGroups), (QStringList{"G-Alpha", "G-Beta", "Lonely", "Solo"}));
-    EXPECT_TRUE(W().lvGroups->EditMode());
-    EXPECT_TRUE(W().lvGroups->CheckedItems().isEmpty());
-    EXPECT_EQ(W().lvGroups->currentRow(), 0);
+    EXPECT_EQ(Texts(Child<ListView>(W(), "lvGroups")), (QStringList{"G-Alpha", "G-Beta", "Lonely", "Solo"}));
+    EXPECT_TRUE(Child<ListView>(W(), "lvGroups")->EditMode());
+    EXPECT_TRUE(Child<ListView>(W(), "lvGroups")->CheckedItems().isEmpty());
+    EXPECT_EQ(Child<ListView>(W(), "lvGroups")->currentRow(), 0);
     EXPECT_EQ(DM->qGroupTitle->AsString(), QStringLiteral("G-Alpha"));
 }
 
 TEST_F(DeleteRecordsTest, QuestionsComeInReverseOrderOfTheTitles)
 {
     TranslationTable::Clear(); // the English questions name their record
-    Tick(W().GroupSetEditMode, W().lvGroups, {"G-Alpha", "G-Beta", "G-Gamma"});
+    Tick(Child<QAction>(W(), "GroupSetEditMode"), Child<ListView>(W(), "lvGroups"), {"G-Alpha", "G-Beta", "G-Gamma"});
     for (int i = 0; i < 3; ++i)
         m_dialogs.Answer(DialogButton::No);
-    ASSERT_TRUE(Run(W().GroupDel));
+    ASSERT_TRUE(Run(Child<QAction>(W(), "GroupDel")));
     EXPECT_EQ(Questions(), (QStringList{"A group \"G-Gamma\" contain some courses. Delete group?",
                                         "A group \"G-Beta\" contain some courses. Delete group?",
                                         "A group \"G-Alpha\" contain some courses. Delete group?"}));
@@ -92,44 +93,44 @@ TEST_F(DeleteRecordsTest, QuestionsComeInReverseOrderOfTheTitles)
 
 TEST_F(DeleteRecordsTest, NoTickedItemDeletesNothingAndStillReopens)
 {
-    Tick(W().GroupSetEditMode, W().lvGroups, {});
-    Select(W().lvGroups, QStringLiteral("Lonely"));
+    Tick(Child<QAction>(W(), "GroupSetEditMode"), Child<ListView>(W(), "lvGroups"), {});
+    Select(Child<ListView>(W(), "lvGroups"), QStringLiteral("Lonely"));
     const QStringList before = Rows(QStringLiteral("SELECT * FROM Groups ORDER BY GroupID"));
-    ASSERT_TRUE(Run(W().GroupDel));
+    ASSERT_TRUE(Run(Child<QAction>(W(), "GroupDel")));
     EXPECT_TRUE(Questions().isEmpty());
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM Groups ORDER BY GroupID")), before);
-    EXPECT_EQ(W().lvGroups->currentRow(), 0); // the reopen makes the first row current
+    EXPECT_EQ(Child<ListView>(W(), "lvGroups")->currentRow(), 0); // the reopen makes the first row current
     EXPECT_FALSE(DM->Connection->InTransaction());
 }
 
 TEST_F(DeleteRecordsTest, RecordsWithoutDependentsGoWithoutAQuestion)
 {
-    Tick(W().GroupSetEditMode, W().lvGroups, {"Lonely"});
-    ASSERT_TRUE(Run(W().GroupDel));
-    Tick(W().CourseSetEditMode, W().lvCourses, {"Unused"});
-    ASSERT_TRUE(Run(W().CourseDel));
-    Tick(W().DivisionSetEditMode, W().lvDivisions, {"Empty"});
-    ASSERT_TRUE(Run(W().DivisionDel));
+    Tick(Child<QAction>(W(), "GroupSetEditMode"), Child<ListView>(W(), "lvGroups"), {"Lonely"});
+    ASSERT_TRUE(Run(Child<QAction>(W(), "GroupDel")));
+    Tick(Child<QAction>(W(), "CourseSetEditMode"), Child<ListView>(W(), "lvCourses"), {"Unused"});
+    ASSERT_TRUE(Run(Child<QAction>(W(), "CourseDel")));
+    Tick(Child<QAction>(W(), "DivisionSetEditMode"), Child<ListView>(W(), "lvDivisions"), {"Empty"});
+    ASSERT_TRUE(Run(Child<QAction>(W(), "DivisionDel")));
 
     EXPECT_TRUE(Questions().isEmpty());
     EXPECT_EQ(Titles("Divisions"), (QStringList{"Arts", "Science"}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM Groups WHERE Title='Lonely'")), QStringList{"0"});
     EXPECT_EQ(Titles("Courses"), (QStringList{"Chemistry", "Drawing", "Physics"}));
-    EXPECT_EQ(Texts(W().lvDivisions), (QStringList{"Arts", "Science"}));
-    EXPECT_EQ(Texts(W().lvCourses), (QStringList{"Chemistry", "Drawing", "Physics"}));
+    EXPECT_EQ(Texts(Child<ListView>(W(), "lvDivisions")), (QStringList{"Arts", "Science"}));
+    EXPECT_EQ(Texts(Child<ListView>(W(), "lvCourses")), (QStringList{"Chemistry", "Drawing", "Physics"}));
 }
 
 TEST_F(DeleteRecordsTest, CourseOfADeletedGroupStillCountsAsUsed)
 {
-    Tick(W().GroupSetEditMode, W().lvGroups, {"Solo"});
+    Tick(Child<QAction>(W(), "GroupSetEditMode"), Child<ListView>(W(), "lvGroups"), {"Solo"});
     m_dialogs.Answer(DialogButton::Yes);
-    ASSERT_TRUE(Run(W().GroupDel));
+    ASSERT_TRUE(Run(Child<QAction>(W(), "GroupDel")));
     EXPECT_EQ(Rows(QStringLiteral("SELECT GroupID FROM GroupsCourses WHERE CourseID=103")),
               QStringList{"14"});
 
-    Tick(W().CourseSetEditMode, W().lvCourses, {"Drawing"});
+    Tick(Child<QAction>(W(), "CourseSetEditMode"), Child<ListView>(W(), "lvCourses"), {"Drawing"});
     m_dialogs.Answer(DialogButton::Yes);
-    ASSERT_TRUE(Run(W().CourseDel));
+    ASSERT_TRUE(Run(Child<QAction>(W(), "CourseDel")));
     EXPECT_EQ(Questions(), (QStringList{"Удалить группу?", "Курс Drawing используется. Удалить курс?"}));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM GroupsCourses WHERE CourseID=103")), 0);
     EXPECT_EQ(Titles("Courses"), (QStringList{"Chemistry", "Physics", "Unused"}));
@@ -137,9 +138,9 @@ TEST_F(DeleteRecordsTest, CourseOfADeletedGroupStillCountsAsUsed)
 
 TEST_F(DeleteRecordsTest, CourseUsedBySeveralGroupsTakesAllItsLinks)
 {
-    Tick(W().CourseSetEditMode, W().lvCourses, {"Chemistry"});
+    Tick(Child<QAction>(W(), "CourseSetEditMode"), Child<ListView>(W(), "lvCourses"), {"Chemistry"});
     m_dialogs.Answer(DialogButton::Yes);
-    ASSERT_TRUE(Run(W().CourseDel));
+    ASSERT_TRUE(Run(Child<QAction>(W(), "CourseDel")));
     EXPECT_EQ(Questions(), QStringList{"Курс Chemistry используется. Удалить курс?"});
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"11-101", "12-101", "14-103", "20-101"}));
     EXPECT_EQ(Titles("Courses"), (QStringList{"Drawing", "Physics", "Unused"}));
@@ -147,9 +148,9 @@ TEST_F(DeleteRecordsTest, CourseUsedBySeveralGroupsTakesAllItsLinks)
 
 TEST_F(DeleteRecordsTest, CourseAnsweredNoStaysWithItsLinks)
 {
-    Tick(W().CourseSetEditMode, W().lvCourses, {"Chemistry", "Unused"});
+    Tick(Child<QAction>(W(), "CourseSetEditMode"), Child<ListView>(W(), "lvCourses"), {"Chemistry", "Unused"});
     m_dialogs.Answer(DialogButton::No); // Chemistry; Unused, below it, went without a question
-    ASSERT_TRUE(Run(W().CourseDel));
+    ASSERT_TRUE(Run(Child<QAction>(W(), "CourseDel")));
     EXPECT_EQ(Questions().size(), 1);
     EXPECT_EQ(Titles("Courses"), (QStringList{"Chemistry", "Drawing", "Physics"}));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM GroupsCourses")), 6);
@@ -157,9 +158,9 @@ TEST_F(DeleteRecordsTest, CourseAnsweredNoStaysWithItsLinks)
 
 TEST_F(DeleteRecordsTest, DivisionTakesItsGroupsAndLeavesTheirLinks)
 {
-    Tick(W().DivisionSetEditMode, W().lvDivisions, {"Science"});
+    Tick(Child<QAction>(W(), "DivisionSetEditMode"), Child<ListView>(W(), "lvDivisions"), {"Science"});
     m_dialogs.Answer(DialogButton::Yes);
-    ASSERT_TRUE(Run(W().DivisionDel));
+    ASSERT_TRUE(Run(Child<QAction>(W(), "DivisionDel")));
     ASSERT_EQ(Questions().size(), 1);
     EXPECT_TRUE(Questions().first().startsWith(QStringLiteral("В подразделении Science есть группы. Удалить "
                                                               "подразделение?")));
@@ -167,13 +168,13 @@ TEST_F(DeleteRecordsTest, DivisionTakesItsGroupsAndLeavesTheirLinks)
     EXPECT_EQ(Titles("Groups"), QStringList{"Painters"});
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM GroupsCourses")), 6);
     // The first division is current again, and the groups list follows it.
-    EXPECT_EQ(Texts(W().lvDivisions), (QStringList{"Arts", "Empty"}));
-    EXPECT_EQ(Texts(W().lvGroups), QStringList{"Painters"});
+    EXPECT_EQ(Texts(Child<ListView>(W(), "lvDivisions")), (QStringList{"Arts", "Empty"}));
+    EXPECT_EQ(Texts(Child<ListView>(W(), "lvGroups")), QStringList{"Painters"});
 }
 
 TEST_F(DeleteRecordsTest, DeleteActionsRunOnlyInSelectionMode)
 {
-    for (QAction *action : {W().DivisionDel, W().GroupDel, W().CourseDel}) {
+    for (QAction *action : {Child<QAction>(W(), "DivisionDel"), Child<QAction>(W(), "GroupDel"), Child<QAction>(W(), "CourseDel")}) {
         EXPECT_FALSE(Run(action)) << action->objectName().toStdString();
     }
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Groups")), 6);
@@ -185,21 +186,21 @@ TEST_F(DeleteRecordsTest, FailedGroupRunDeletesNothingShowsTheErrorAndReopens)
 {
     Exec(QStringLiteral("CREATE TRIGGER KeepAlpha BEFORE DELETE ON Groups WHEN old.Title='G-Alpha' "
                         "BEGIN SELECT RAISE(ABORT, 'G-Alpha is kept'); END;"));
-    Tick(W().GroupSetEditMode, W().lvGroups, {"G-Alpha", "G-Gamma", "Lonely"});
+    Tick(Child<QAction>(W(), "GroupSetEditMode"), Child<ListView>(W(), "lvGroups"), {"G-Alpha", "G-Gamma", "Lonely"});
     m_dialogs.Answer(DialogButton::Yes); // G-Gamma
     m_dialogs.Answer(DialogButton::Yes); // G-Alpha, which fails
-    EXPECT_TRUE(Run(W().GroupDel));
+    EXPECT_TRUE(Run(Child<QAction>(W(), "GroupDel")));
 
     EXPECT_EQ(ConfigurationErrors(), QStringList{"G-Alpha is kept"});
     EXPECT_FALSE(DM->Connection->InTransaction());
     // Lonely and G-Gamma went before the failure; the rollback brings them back.
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Groups")), 6);
-    EXPECT_EQ(Texts(W().lvGroups), (QStringList{"G-Alpha", "G-Beta", "G-Gamma", "Lonely", "Solo"}));
-    EXPECT_TRUE(W().lvGroups->CheckedItems().isEmpty());
+    EXPECT_EQ(Texts(Child<ListView>(W(), "lvGroups")), (QStringList{"G-Alpha", "G-Beta", "G-Gamma", "Lonely", "Solo"}));
+    EXPECT_TRUE(Child<ListView>(W(), "lvGroups")->CheckedItems().isEmpty());
 
     // The window goes on working: the next run deletes.
-    Tick(W().GroupSetEditMode, W().lvGroups, {"Lonely"});
-    EXPECT_TRUE(Run(W().GroupDel));
+    Tick(Child<QAction>(W(), "GroupSetEditMode"), Child<ListView>(W(), "lvGroups"), {"Lonely"});
+    EXPECT_TRUE(Run(Child<QAction>(W(), "GroupDel")));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Groups")), 5);
     EXPECT_EQ(ConfigurationErrors().size(), 1);
 }
@@ -209,22 +210,22 @@ TEST_F(DeleteRecordsTest, FailedCourseRunKeepsTheLinksItRemovedFirst)
     Exec(QStringLiteral("CREATE TRIGGER KeepChemistry BEFORE DELETE ON Courses WHEN old.CourseID=100 "
                         "BEGIN SELECT RAISE(ABORT, 'Chemistry is kept'); END;"));
     const QStringList links = Rows(kAllLinks);
-    Tick(W().CourseSetEditMode, W().lvCourses, {"Chemistry", "Physics"});
+    Tick(Child<QAction>(W(), "CourseSetEditMode"), Child<ListView>(W(), "lvCourses"), {"Chemistry", "Physics"});
     m_dialogs.Answer(DialogButton::Yes); // Physics
     m_dialogs.Answer(DialogButton::Yes); // Chemistry: its links go, then the course fails
-    EXPECT_TRUE(Run(W().CourseDel));
+    EXPECT_TRUE(Run(Child<QAction>(W(), "CourseDel")));
     EXPECT_EQ(ConfigurationErrors(), QStringList{"Chemistry is kept"});
     EXPECT_EQ(Rows(kAllLinks), links);
     EXPECT_EQ(Titles("Courses"), (QStringList{"Chemistry", "Drawing", "Physics", "Unused"}));
-    EXPECT_EQ(Texts(W().lvCourses), (QStringList{"Chemistry", "Drawing", "Physics", "Unused"}));
+    EXPECT_EQ(Texts(Child<ListView>(W(), "lvCourses")), (QStringList{"Chemistry", "Drawing", "Physics", "Unused"}));
 }
 
 TEST_F(DeleteRecordsTest, FailingCountEndsTheRunWithNothingDeleted)
 {
     // Another program took the link table away: the dependency count itself fails.
-    Tick(W().CourseSetEditMode, W().lvCourses, {"Unused", "Physics"});
+    Tick(Child<QAction>(W(), "CourseSetEditMode"), Child<ListView>(W(), "lvCourses"), {"Unused", "Physics"});
     Exec(QStringLiteral("ALTER TABLE GroupsCourses RENAME TO GroupsCoursesGone"));
-    EXPECT_TRUE(Run(W().CourseDel));
+    EXPECT_TRUE(Run(Child<QAction>(W(), "CourseDel")));
     ASSERT_EQ(ConfigurationErrors().size(), 1);
     EXPECT_TRUE(ConfigurationErrors().first().contains(QStringLiteral("GroupsCourses")));
     EXPECT_FALSE(DM->Connection->InTransaction());

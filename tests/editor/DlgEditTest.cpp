@@ -5,14 +5,18 @@
 #include <DlgEdit.h>
 #include <db/DbDataSet.h>
 #include <db/DbError.h>
+#include <ui/ListView.h>
 #include <ui/ModalRunner.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QWidget>
 #include <functional>
 
 namespace
@@ -417,12 +421,12 @@ class RecordHandlersEmptyTest : public RecordsWindowFixture
 
 TEST_F(RecordHandlersTest, AddActionsOpenTheDialogOnANewRowOfTheirKind)
 {
-    EXPECT_EQ(RunWithDialog(W().DivisionAdd, [](const Dialog &d) { return Fill(d, "East", "/srv/east"); }),
+    EXPECT_EQ(RunWithDialog(Child<QAction>(W(), "DivisionAdd"), [](const Dialog &d) { return Fill(d, "East", "/srv/east"); }),
               1);
-    EXPECT_EQ(RunWithDialog(W().CourseAdd, [](const Dialog &d) { return Fill(d, "Chemistry", "/c/chem"); }),
+    EXPECT_EQ(RunWithDialog(Child<QAction>(W(), "CourseAdd"), [](const Dialog &d) { return Fill(d, "Chemistry", "/c/chem"); }),
               1);
-    Select(W().lvDivisions, QStringLiteral("South"));
-    EXPECT_EQ(RunWithDialog(W().GroupAdd,
+    Select(Child<ListView>(W(), "lvDivisions"), QStringLiteral("South"));
+    EXPECT_EQ(RunWithDialog(Child<QAction>(W(), "GroupAdd"),
                             [](const Dialog &d) {
                                 EXPECT_EQ(d.form.windowTitle(), QStringLiteral("Группа"));
                                 return Fill(d, "S-Second", "/g/s2");
@@ -439,23 +443,23 @@ TEST_F(RecordHandlersTest, AddActionsOpenTheDialogOnANewRowOfTheirKind)
         texts.sort();
         return texts;
     };
-    EXPECT_EQ(sorted(Texts(W().lvDivisions)), (QStringList{"East", "North", "South"}));
-    EXPECT_EQ(sorted(Texts(W().lvGroups)), (QStringList{"S-Group", "S-Second"}));
-    EXPECT_EQ(sorted(Texts(W().lvCourses)), (QStringList{"Algebra", "Biology", "Chemistry"}));
+    EXPECT_EQ(sorted(Texts(Child<ListView>(W(), "lvDivisions"))), (QStringList{"East", "North", "South"}));
+    EXPECT_EQ(sorted(Texts(Child<ListView>(W(), "lvGroups"))), (QStringList{"S-Group", "S-Second"}));
+    EXPECT_EQ(sorted(Texts(Child<ListView>(W(), "lvCourses"))), (QStringList{"Algebra", "Biology", "Chemistry"}));
 }
 
 TEST_F(RecordHandlersTest, CancelledDivisionAddLeavesNoRowAndKeepsTheHintHidden)
 {
-    W().lblAddDivision->show();
-    EXPECT_EQ(RunWithDialog(W().DivisionAdd,
+    Child<QLabel>(W(), "lblAddDivision")->show();
+    EXPECT_EQ(RunWithDialog(Child<QAction>(W(), "DivisionAdd"),
                             [&](const Dialog &d) {
-                                EXPECT_TRUE(W().lblAddDivision->isHidden()); // hidden before the dialog
+                                EXPECT_TRUE(Child<QLabel>(W(), "lblAddDivision")->isHidden()); // hidden before the dialog
                                 return d.cancel();
                             }),
               1);
-    EXPECT_TRUE(W().lblAddDivision->isHidden());
+    EXPECT_TRUE(Child<QLabel>(W(), "lblAddDivision")->isHidden());
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Divisions")), 2);
-    EXPECT_EQ(Texts(W().lvDivisions), (QStringList{"North", "South"}));
+    EXPECT_EQ(Texts(Child<ListView>(W(), "lvDivisions")), (QStringList{"North", "South"}));
     EXPECT_EQ(DM->qDivision->State(), DbDataSetState::Browse);
 }
 
@@ -468,13 +472,13 @@ TEST_F(RecordHandlersTest, EditActionsAndDoubleClicksEditTheListsCurrentItem)
         const char *title;
         const char *table;
     };
-    Select(W().lvDivisions, QStringLiteral("South"));
-    const Case cases[] = {{W().lvDivisions, W().DivisionEdit, "South", "Divisions"},
-                          {W().lvGroups, W().GroupEdit, "S-Group", "Groups"},
-                          {W().lvCourses, W().CourseEdit, "Biology", "Courses"}};
+    Select(Child<ListView>(W(), "lvDivisions"), QStringLiteral("South"));
+    const Case cases[] = {{Child<ListView>(W(), "lvDivisions"), Child<QAction>(W(), "DivisionEdit"), "South", "Divisions"},
+                          {Child<ListView>(W(), "lvGroups"), Child<QAction>(W(), "GroupEdit"), "S-Group", "Groups"},
+                          {Child<ListView>(W(), "lvCourses"), Child<QAction>(W(), "CourseEdit"), "Biology", "Courses"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);
-        W().tcMain->setCurrentWidget(c.list == W().lvCourses ? W().tabCourses : W().tabGroups);
+        Child<QTabWidget>(W(), "tcMain")->setCurrentWidget(c.list == Child<ListView>(W(), "lvCourses") ? Child<QWidget>(W(), "tabCourses") : Child<QWidget>(W(), "tabGroups"));
         Select(c.list, QString::fromUtf8(c.title));
         // The action edits the current item's row.
         EXPECT_EQ(RunWithDialog(c.edit,
@@ -509,7 +513,7 @@ TEST_F(RecordHandlersTest, EditActionsAndDoubleClicksEditTheListsCurrentItem)
 
 TEST_F(RecordHandlersEmptyTest, CourseAddOpensTheDialogAlsoOnAnEmptyList)
 {
-    ASSERT_EQ(W().lvCourses->count(), 0);
+    ASSERT_EQ(Child<ListView>(W(), "lvCourses")->count(), 0);
     int shown = 0;
     {
         ModalRunner::Scoped runner([&](QDialog &form) {
@@ -521,12 +525,12 @@ TEST_F(RecordHandlersEmptyTest, CourseAddOpensTheDialogAlsoOnAnEmptyList)
             QTest::keyClicks(d.edPath(), QStringLiteral("/c/first"));
             return d.ok();
         });
-        ASSERT_TRUE(Run(W().CourseAdd));
+        ASSERT_TRUE(Run(Child<QAction>(W(), "CourseAdd")));
     }
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(Rows(QStringLiteral("SELECT Enabled, Title, Path FROM Courses")),
               QStringList{"1|First|/c/first"});
-    EXPECT_EQ(Texts(W().lvCourses), QStringList{"First"});
+    EXPECT_EQ(Texts(Child<ListView>(W(), "lvCourses")), QStringList{"First"});
 }
 
 TEST_F(RecordHandlersEmptyTest, EditOnAnEmptyListDoesNothing)
@@ -536,17 +540,17 @@ TEST_F(RecordHandlersEmptyTest, EditOnAnEmptyListDoesNothing)
         ++shown;
         return int(QDialog::Accepted);
     });
-    for (QAction *edit : {W().DivisionEdit, W().GroupEdit, W().CourseEdit})
+    for (QAction *edit : {Child<QAction>(W(), "DivisionEdit"), Child<QAction>(W(), "GroupEdit"), Child<QAction>(W(), "CourseEdit")})
         EXPECT_FALSE(Run(edit)) << edit->objectName().toStdString();
     EXPECT_EQ(shown, 0);
     // Without a division there is no group to add either.
-    EXPECT_FALSE(Run(W().GroupAdd));
+    EXPECT_FALSE(Run(Child<QAction>(W(), "GroupAdd")));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Groups")), 0);
 }
 
 TEST_F(RecordHandlersTest, RefusedPostIsShownAndTheWindowGoesOn)
 {
-    EXPECT_EQ(RunWithDialog(W().DivisionAdd, [](const Dialog &d) { return Fill(d, "South", "/again"); }), 1);
+    EXPECT_EQ(RunWithDialog(Child<QAction>(W(), "DivisionAdd"), [](const Dialog &d) { return Fill(d, "South", "/again"); }), 1);
     ASSERT_EQ(ConfigurationErrors().size(), 1);
     EXPECT_TRUE(ConfigurationErrors().first().contains(QStringLiteral("UNIQUE")))
         << ConfigurationErrors().first().toStdString();
@@ -554,7 +558,7 @@ TEST_F(RecordHandlersTest, RefusedPostIsShownAndTheWindowGoesOn)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Divisions")), 2);
 
     // Editing again shows the entered values; a new title posts the row.
-    EXPECT_EQ(RunWithDialog(W().DivisionEdit,
+    EXPECT_EQ(RunWithDialog(Child<QAction>(W(), "DivisionEdit"),
                             [](const Dialog &d) {
                                 EXPECT_EQ(d.edPath()->text(), QStringLiteral("/again"));
                                 d.retype(d.edTitle(), QStringLiteral("West"));

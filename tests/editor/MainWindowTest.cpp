@@ -1,5 +1,6 @@
 // The main window: enabling rules, record-list keys, side list and pages, selection modes, bounds at
 // start and close, and errors that reach the window's event handlers.
+#include "FindChild.h"
 #include "ScriptedDialogService.h"
 #include "TestSupport.h"
 
@@ -11,14 +12,27 @@
 #include <ui/ActionUpdater.h>
 #include <ui/CaptionLabel.h>
 #include <ui/ErrorBoundary.h>
+#include <ui/ListView.h>
 #include <ui/TranslationTable.h>
 #include <ui/WelcomePanel.h>
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -247,17 +261,17 @@ TEST_F(MainWindow, EnablingRulesAsATable)
         else if (c.open)
             openConfig({}, {});
         if (c.modes) {
-            for (QAction *toggle : {frm->CourseSetEditMode, frm->DivisionSetEditMode, frm->GroupSetEditMode,
-                                    frm->CourseGroupSetEditMode}) {
+            for (QAction *toggle : {Child<QAction>(*frm, "CourseSetEditMode"), Child<QAction>(*frm, "DivisionSetEditMode"), Child<QAction>(*frm, "GroupSetEditMode"),
+                                    Child<QAction>(*frm, "CourseGroupSetEditMode")}) {
                 ASSERT_TRUE(frm->Execute(toggle));
             }
         }
         if (c.open)
-            frm->tcMain->setCurrentIndex(c.page);
+            Child<QTabWidget>(*frm, "tcMain")->setCurrentIndex(c.page);
         if (c.pickGroupCourse) {
             DM->qDivision->MoveTo(0); // Arts, whose group A-1 has two courses
-            ASSERT_GT(frm->lvGroupCourses->count(), 0);
-            frm->lvGroupCourses->setCurrentRow(0);
+            ASSERT_GT(Child<ListView>(*frm, "lvGroupCourses")->count(), 0);
+            Child<ListView>(*frm, "lvGroupCourses")->setCurrentRow(0);
         }
         frm->Updater()->UpdateActions();
         std::map<std::string, bool> expected = c.expected;
@@ -273,45 +287,45 @@ TEST_F(MainWindow, EnablingRulesAsATable)
 TEST_F(MainWindow, CourseGroupDelShownEnabledRunsOnlyWithACurrentItem)
 {
     openConfig(SampleDivisions, SampleCourses, SampleLinks);
-    frm->tcMain->setCurrentWidget(frm->tabGroups);
-    frm->Execute(frm->CourseGroupSetEditMode);
-    frm->lvGroupCourses->setCurrentRow(-1);
+    Child<QTabWidget>(*frm, "tcMain")->setCurrentWidget(Child<QWidget>(*frm, "tabGroups"));
+    frm->Execute(Child<QAction>(*frm, "CourseGroupSetEditMode"));
+    Child<ListView>(*frm, "lvGroupCourses")->setCurrentRow(-1);
     frm->Updater()->UpdateActions();
-    EXPECT_TRUE(frm->CourseGroupDel->isEnabled());
-    EXPECT_FALSE(frm->Execute(frm->CourseGroupDel)); // its own rule refuses it
+    EXPECT_TRUE(Child<QAction>(*frm, "CourseGroupDel")->isEnabled());
+    EXPECT_FALSE(frm->Execute(Child<QAction>(*frm, "CourseGroupDel"))); // its own rule refuses it
 
-    clickItem(frm->lvGroupCourses, 0);
-    EXPECT_TRUE(frm->Execute(frm->CourseGroupDel));
+    clickItem(Child<ListView>(*frm, "lvGroupCourses"), 0);
+    EXPECT_TRUE(frm->Execute(Child<QAction>(*frm, "CourseGroupDel")));
 }
 
 TEST_F(MainWindow, DivisionEditNeedsRowsCourseEditNeedsACurrentItem)
 {
     openConfig(SampleDivisions, SampleCourses);
-    frm->lvDivisions->setCurrentRow(-1);
-    frm->lvCourses->setCurrentRow(-1);
+    Child<ListView>(*frm, "lvDivisions")->setCurrentRow(-1);
+    Child<ListView>(*frm, "lvCourses")->setCurrentRow(-1);
     frm->Updater()->UpdateActions();
-    EXPECT_TRUE(frm->DivisionEdit->isEnabled());
-    EXPECT_FALSE(frm->CourseEdit->isEnabled());
-    EXPECT_FALSE(frm->GroupAdd->isEnabled()); // no division selected
-    clickItem(frm->lvCourses, 1);
-    clickItem(frm->lvDivisions, 1);
+    EXPECT_TRUE(Child<QAction>(*frm, "DivisionEdit")->isEnabled());
+    EXPECT_FALSE(Child<QAction>(*frm, "CourseEdit")->isEnabled());
+    EXPECT_FALSE(Child<QAction>(*frm, "GroupAdd")->isEnabled()); // no division selected
+    clickItem(Child<ListView>(*frm, "lvCourses"), 1);
+    clickItem(Child<ListView>(*frm, "lvDivisions"), 1);
     frm->Updater()->UpdateActions();
-    EXPECT_TRUE(frm->CourseEdit->isEnabled());
-    EXPECT_TRUE(frm->GroupAdd->isEnabled());
+    EXPECT_TRUE(Child<QAction>(*frm, "CourseEdit")->isEnabled());
+    EXPECT_TRUE(Child<QAction>(*frm, "GroupAdd")->isEnabled());
 }
 
 TEST_F(MainWindow, UpdateHandlersRunWhenTheEventLoopGoesIdle)
 {
     openConfig(SampleDivisions, SampleCourses);
     frm->Updater()->UpdateActions();
-    EXPECT_FALSE(frm->DivisionDel->isEnabled());
+    EXPECT_FALSE(Child<QAction>(*frm, "DivisionDel")->isEnabled());
     frm->Updater()->SetIdleUpdates(true);
-    frm->DivisionSetEditMode->trigger();         // as a click on the toggle button
-    EXPECT_FALSE(frm->DivisionDel->isEnabled()); // nothing has run its rule yet
+    Child<QAction>(*frm, "DivisionSetEditMode")->trigger();         // as a click on the toggle button
+    EXPECT_FALSE(Child<QAction>(*frm, "DivisionDel")->isEnabled()); // nothing has run its rule yet
     QEventLoop loop;
     QTimer::singleShot(30, &loop, &QEventLoop::quit);
     loop.exec();
-    EXPECT_TRUE(frm->DivisionDel->isEnabled());
+    EXPECT_TRUE(Child<QAction>(*frm, "DivisionDel")->isEnabled());
 }
 
 // ---------------------------------------------------------------- actions as declared
@@ -361,10 +375,10 @@ TEST_F(MainWindow, ActionsAsDeclared)
         EXPECT_EQ(actions[i]->icon().isNull(), d.image < 0);
         EXPECT_EQ(actions[i]->isCheckable(), d.autoCheck);
     }
-    EXPECT_EQ(frm->GroupDel->toolTip(), "Delete group");
+    EXPECT_EQ(Child<QAction>(*frm, "GroupDel")->toolTip(), "Delete group");
     // Tool bar: eleven buttons in the declared order, with three gaps.
     QStringList bar;
-    for (QAction *a : frm->tbMain->actions())
+    for (QAction *a : Child<QToolBar>(*frm, "tbMain")->actions())
         bar << (a->isSeparator() ? "|" : a->objectName());
     EXPECT_EQ(bar.join(' '),
               "CourseAdd CourseEdit CourseDel | DivisionEdit DivisionAdd DivisionDel | GroupEdit "
@@ -380,10 +394,10 @@ TEST_F(MainWindow, SelectionModeTogglesFlipListAndActionTogether)
         QAction *toggle;
         ListView *list;
         QToolButton *button;
-    } toggles[] = {{frm->CourseSetEditMode, frm->lvCourses, frm->Button3},
-                   {frm->DivisionSetEditMode, frm->lvDivisions, frm->Button1},
-                   {frm->GroupSetEditMode, frm->lvGroups, frm->Button2},
-                   {frm->CourseGroupSetEditMode, frm->lvGroupCourses, frm->Button4}};
+    } toggles[] = {{Child<QAction>(*frm, "CourseSetEditMode"), Child<ListView>(*frm, "lvCourses"), Child<QToolButton>(*frm, "Button3")},
+                   {Child<QAction>(*frm, "DivisionSetEditMode"), Child<ListView>(*frm, "lvDivisions"), Child<QToolButton>(*frm, "Button1")},
+                   {Child<QAction>(*frm, "GroupSetEditMode"), Child<ListView>(*frm, "lvGroups"), Child<QToolButton>(*frm, "Button2")},
+                   {Child<QAction>(*frm, "CourseGroupSetEditMode"), Child<ListView>(*frm, "lvGroupCourses"), Child<QToolButton>(*frm, "Button4")}};
     for (const auto &t : toggles) {
         SCOPED_TRACE(t.toggle->objectName().toStdString());
         EXPECT_FALSE(t.list->EditMode());
@@ -397,43 +411,43 @@ TEST_F(MainWindow, SelectionModeTogglesFlipListAndActionTogether)
     // A refill keeps the mode and gives every new item its box.
     DM->qCourse->Close();
     DM->qCourse->Open();
-    EXPECT_TRUE(frm->lvCourses->EditMode());
-    EXPECT_EQ(frm->lvCourses->item(0)->checkState(), Qt::Unchecked);
-    frm->Button3->click();
-    EXPECT_FALSE(frm->lvCourses->EditMode());
-    EXPECT_FALSE(frm->CourseSetEditMode->isChecked());
+    EXPECT_TRUE(Child<ListView>(*frm, "lvCourses")->EditMode());
+    EXPECT_EQ(Child<ListView>(*frm, "lvCourses")->item(0)->checkState(), Qt::Unchecked);
+    Child<QToolButton>(*frm, "Button3")->click();
+    EXPECT_FALSE(Child<ListView>(*frm, "lvCourses")->EditMode());
+    EXPECT_FALSE(Child<QAction>(*frm, "CourseSetEditMode")->isChecked());
 }
 
 TEST_F(MainWindow, EveryRecordListCarriesKeysInTagsAlsoAfterARefill)
 {
     openConfig(SampleDivisions, SampleCourses, SampleLinks);
-    EXPECT_EQ(tags(frm->lvCourses), keys("SELECT CourseID FROM Courses ORDER BY Title"));
-    EXPECT_EQ(tags(frm->lvDivisions), keys("SELECT DivisionID FROM Divisions ORDER BY Title"));
-    EXPECT_EQ(frm->lvDivisions->item(0)->text(), "Arts");
-    EXPECT_EQ(ListView::Detail(frm->lvDivisions->item(0)), "/d/Arts");
+    EXPECT_EQ(tags(Child<ListView>(*frm, "lvCourses")), keys("SELECT CourseID FROM Courses ORDER BY Title"));
+    EXPECT_EQ(tags(Child<ListView>(*frm, "lvDivisions")), keys("SELECT DivisionID FROM Divisions ORDER BY Title"));
+    EXPECT_EQ(Child<ListView>(*frm, "lvDivisions")->item(0)->text(), "Arts");
+    EXPECT_EQ(ListView::Detail(Child<ListView>(*frm, "lvDivisions")->item(0)), "/d/Arts");
     // The groups and courses of the first division (Arts) and of its first group.
-    EXPECT_EQ(tags(frm->lvGroups), keys("SELECT GroupID FROM Groups WHERE DivisionID=:D ORDER BY Title",
-                                        {frm->lvDivisions->item(0)->data(ListView::TagRole)}));
+    EXPECT_EQ(tags(Child<ListView>(*frm, "lvGroups")), keys("SELECT GroupID FROM Groups WHERE DivisionID=:D ORDER BY Title",
+                                        {Child<ListView>(*frm, "lvDivisions")->item(0)->data(ListView::TagRole)}));
     QList<int> linked =
         keys("SELECT CourseID FROM GroupsCourses WHERE GroupID=(SELECT GroupID FROM Groups WHERE "
              "Title='A-1')");
-    QList<int> shown = tags(frm->lvGroupCourses);
+    QList<int> shown = tags(Child<ListView>(*frm, "lvGroupCourses"));
     std::sort(linked.begin(), linked.end());
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(shown, linked);
-    const int last = frm->lvCourses->count() - 1;
-    ASSERT_EQ(frm->lvCourses->item(last)->text(), "xAlgebra");
-    EXPECT_TRUE(frm->lvCourses->item(last)->icon().isNull()); // not enabled: no picture
-    EXPECT_FALSE(frm->lvCourses->item(0)->icon().isNull());
+    const int last = Child<ListView>(*frm, "lvCourses")->count() - 1;
+    ASSERT_EQ(Child<ListView>(*frm, "lvCourses")->item(last)->text(), "xAlgebra");
+    EXPECT_TRUE(Child<ListView>(*frm, "lvCourses")->item(last)->icon().isNull()); // not enabled: no picture
+    EXPECT_FALSE(Child<ListView>(*frm, "lvCourses")->item(0)->icon().isNull());
 
     // Choosing Zoology reloads its groups (Z-1, Z-2) and the courses of Z-1.
-    clickItem(frm->lvDivisions, 2);
+    clickItem(Child<ListView>(*frm, "lvDivisions"), 2);
     EXPECT_EQ(DM->qDivisionTitle->AsString(), "Zoology");
-    EXPECT_EQ(tags(frm->lvGroups), keys("SELECT GroupID FROM Groups WHERE DivisionID=:D ORDER BY Title",
-                                        {ListView::Tag(frm->lvDivisions->item(2))}));
-    ASSERT_EQ(frm->lvGroupCourses->count(), 1);
-    EXPECT_EQ(frm->lvGroupCourses->item(0)->text(), "Chemistry");
-    EXPECT_EQ(ListView::Tag(frm->lvGroupCourses->item(0)),
+    EXPECT_EQ(tags(Child<ListView>(*frm, "lvGroups")), keys("SELECT GroupID FROM Groups WHERE DivisionID=:D ORDER BY Title",
+                                        {ListView::Tag(Child<ListView>(*frm, "lvDivisions")->item(2))}));
+    ASSERT_EQ(Child<ListView>(*frm, "lvGroupCourses")->count(), 1);
+    EXPECT_EQ(Child<ListView>(*frm, "lvGroupCourses")->item(0)->text(), "Chemistry");
+    EXPECT_EQ(ListView::Tag(Child<ListView>(*frm, "lvGroupCourses")->item(0)),
               keys("SELECT CourseID FROM Courses WHERE Title='Chemistry'")[0]);
 
     // New rows and a reopen: the tags follow the new order.
@@ -441,65 +455,65 @@ TEST_F(MainWindow, EveryRecordListCarriesKeysInTagsAlsoAfterARefill)
     DM->Connection->ExecSQL("UPDATE Courses SET Enabled=1 WHERE Title='xAlgebra'");
     DM->qCourse->Close();
     DM->qCourse->Open();
-    EXPECT_EQ(frm->lvCourses->item(0)->text(), "Astronomy");
-    EXPECT_EQ(tags(frm->lvCourses), keys("SELECT CourseID FROM Courses ORDER BY Title"));
-    EXPECT_FALSE(frm->lvCourses->item(frm->lvCourses->count() - 1)->icon().isNull()); // xAlgebra now enabled
+    EXPECT_EQ(Child<ListView>(*frm, "lvCourses")->item(0)->text(), "Astronomy");
+    EXPECT_EQ(tags(Child<ListView>(*frm, "lvCourses")), keys("SELECT CourseID FROM Courses ORDER BY Title"));
+    EXPECT_FALSE(Child<ListView>(*frm, "lvCourses")->item(Child<ListView>(*frm, "lvCourses")->count() - 1)->icon().isNull()); // xAlgebra now enabled
 }
 
 // ---------------------------------------------------------------- side list and pages
 
 TEST_F(MainWindow, StartsOnTheWelcomePageAndShowsTheEditorOnce)
 {
-    EXPECT_FALSE(frm->ltWelcome->isHidden());
-    EXPECT_TRUE(frm->tcMain->isHidden());
-    EXPECT_TRUE(frm->tbMain->isHidden());
-    EXPECT_TRUE(frm->lvMenu->isHidden());
-    EXPECT_TRUE(frm->StatusBar->isHidden());
-    EXPECT_TRUE(frm->MenuBar->isHidden());
-    EXPECT_FALSE(frm->menuMain->isHidden());
-    EXPECT_TRUE(frm->tcMain->tabBar()->isHidden());
-    EXPECT_EQ(frm->tcMain->currentWidget(), frm->tabMain);
-    EXPECT_EQ(frm->lvMenu->count(), 0);
+    EXPECT_FALSE(Child<QWidget>(*frm, "ltWelcome")->isHidden());
+    EXPECT_TRUE(Child<QTabWidget>(*frm, "tcMain")->isHidden());
+    EXPECT_TRUE(Child<QToolBar>(*frm, "tbMain")->isHidden());
+    EXPECT_TRUE(Child<QListWidget>(*frm, "lvMenu")->isHidden());
+    EXPECT_TRUE(Child<QStatusBar>(*frm, "StatusBar")->isHidden());
+    EXPECT_TRUE(Child<QMenuBar>(*frm, "MenuBar")->isHidden());
+    EXPECT_FALSE(Child<QMenuBar>(*frm, "menuMain")->isHidden());
+    EXPECT_TRUE(Child<QTabWidget>(*frm, "tcMain")->tabBar()->isHidden());
+    EXPECT_EQ(Child<QTabWidget>(*frm, "tcMain")->currentWidget(), Child<QWidget>(*frm, "tabMain"));
+    EXPECT_EQ(Child<QListWidget>(*frm, "lvMenu")->count(), 0);
     EXPECT_EQ(frm->windowTitle(), "Morvel Configurator");
 
     const QString path = openConfig(SampleDivisions, SampleCourses);
-    EXPECT_TRUE(frm->ltWelcome->isHidden());
-    EXPECT_FALSE(frm->tcMain->isHidden());
-    EXPECT_FALSE(frm->tbMain->isHidden());
-    EXPECT_FALSE(frm->StatusBar->isHidden());
-    EXPECT_EQ(frm->lblConfigFileName->text(), path);
-    ASSERT_EQ(frm->lvMenu->count(), 4);
+    EXPECT_TRUE(Child<QWidget>(*frm, "ltWelcome")->isHidden());
+    EXPECT_FALSE(Child<QTabWidget>(*frm, "tcMain")->isHidden());
+    EXPECT_FALSE(Child<QToolBar>(*frm, "tbMain")->isHidden());
+    EXPECT_FALSE(Child<QStatusBar>(*frm, "StatusBar")->isHidden());
+    EXPECT_EQ(Child<QLabel>(*frm, "lblConfigFileName")->text(), path);
+    ASSERT_EQ(Child<QListWidget>(*frm, "lvMenu")->count(), 4);
     const char *texts[] = {"Main", "Courses", "Groups", "Report"};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(frm->lvMenu->item(i)->text(), texts[i]);
-        EXPECT_FALSE(frm->lvMenu->item(i)->icon().isNull());
+        EXPECT_EQ(Child<QListWidget>(*frm, "lvMenu")->item(i)->text(), texts[i]);
+        EXPECT_FALSE(Child<QListWidget>(*frm, "lvMenu")->item(i)->icon().isNull());
     }
-    EXPECT_EQ(frm->lvMenu->currentRow(), 0);
+    EXPECT_EQ(Child<QListWidget>(*frm, "lvMenu")->currentRow(), 0);
 
-    clickItem(frm->lvMenu, 2);
-    EXPECT_EQ(frm->tcMain->currentWidget(), frm->tabGroups);
-    clickItem(frm->lvMenu, 3);
-    EXPECT_EQ(frm->tcMain->currentWidget(), frm->tabReport);
+    clickItem(Child<QListWidget>(*frm, "lvMenu"), 2);
+    EXPECT_EQ(Child<QTabWidget>(*frm, "tcMain")->currentWidget(), Child<QWidget>(*frm, "tabGroups"));
+    clickItem(Child<QListWidget>(*frm, "lvMenu"), 3);
+    EXPECT_EQ(Child<QTabWidget>(*frm, "tcMain")->currentWidget(), Child<QWidget>(*frm, "tabReport"));
 
     // A second configuration keeps the page and the side list as they are.
     const QString second = openConfig({}, {});
-    EXPECT_EQ(frm->lvMenu->count(), 4);
-    EXPECT_EQ(frm->tcMain->currentWidget(), frm->tabReport);
-    EXPECT_EQ(frm->lblConfigFileName->text(), second);
+    EXPECT_EQ(Child<QListWidget>(*frm, "lvMenu")->count(), 4);
+    EXPECT_EQ(Child<QTabWidget>(*frm, "tcMain")->currentWidget(), Child<QWidget>(*frm, "tabReport"));
+    EXPECT_EQ(Child<QLabel>(*frm, "lblConfigFileName")->text(), second);
 }
 
 TEST_F(MainWindow, ClickingADivisionHidesTheAddDivisionHint)
 {
     openConfig(SampleDivisions, {});
-    frm->tcMain->setCurrentWidget(frm->tabGroups);
-    frm->lblAddDivision->show();
-    clickItem(frm->lvDivisions, 1);
-    EXPECT_TRUE(frm->lblAddDivision->isHidden());
+    Child<QTabWidget>(*frm, "tcMain")->setCurrentWidget(Child<QWidget>(*frm, "tabGroups"));
+    Child<QLabel>(*frm, "lblAddDivision")->show();
+    clickItem(Child<ListView>(*frm, "lvDivisions"), 1);
+    EXPECT_TRUE(Child<QLabel>(*frm, "lblAddDivision")->isHidden());
 }
 
 TEST_F(MainWindow, ApplicationHideMinimises)
 {
-    EXPECT_TRUE(frm->Execute(frm->ApplicationHide));
+    EXPECT_TRUE(frm->Execute(Child<QAction>(*frm, "ApplicationHide")));
     EXPECT_TRUE(frm->windowState() & Qt::WindowMinimized);
 }
 
@@ -610,26 +624,26 @@ TEST_F(MainWindow, ClosingWithoutAConfigurationWritesTheSettingsOnly)
 TEST_F(MainWindow, DatabaseErrorInAHandlerIsShownAndTheWindowGoesOn)
 {
     openConfig(SampleDivisions, SampleCourses);
-    frm->tcMain->setCurrentWidget(frm->tabGroups);
+    Child<QTabWidget>(*frm, "tcMain")->setCurrentWidget(Child<QWidget>(*frm, "tabGroups"));
     DM->qDivision->Append();
     DM->qDivisionTitle->SetAsString("Arts"); // taken
     DM->qDivisionPath->SetAsString("/x");
     const int pending = DM->qDivision->CurrentRow();
 
-    clickItem(frm->lvDivisions, 0); // leaving the row posts it, which SQLite refuses
+    clickItem(Child<ListView>(*frm, "lvDivisions"), 0); // leaving the row posts it, which SQLite refuses
     ASSERT_EQ(dialogs.AskedDialogs().size(), 1);
     EXPECT_EQ(dialogs.AskedDialogs()[0].caption, "Configuration Error");
     EXPECT_TRUE(dialogs.AskedDialogs()[0].text.contains("Divisions.Title"));
     EXPECT_EQ(DM->qDivision->CurrentRow(), pending);
-    EXPECT_EQ(frm->lvDivisions->currentRow(), pending);
+    EXPECT_EQ(Child<ListView>(*frm, "lvDivisions")->currentRow(), pending);
 
     // The window goes on: the row is dropped, the list follows, actions still run.
     DM->qDivision->Cancel();
-    clickItem(frm->lvDivisions, 1);
+    clickItem(Child<ListView>(*frm, "lvDivisions"), 1);
     EXPECT_EQ(DM->qDivisionTitle->AsString(), "Maths");
-    EXPECT_TRUE(frm->Execute(frm->DivisionSetEditMode));
+    EXPECT_TRUE(frm->Execute(Child<QAction>(*frm, "DivisionSetEditMode")));
     frm->Updater()->UpdateActions();
-    EXPECT_TRUE(frm->DivisionDel->isEnabled());
+    EXPECT_TRUE(Child<QAction>(*frm, "DivisionDel")->isEnabled());
 }
 
 TEST_F(MainWindow, UnreadableSettingsFileStillLetsTheEditorStart)
@@ -645,7 +659,7 @@ TEST_F(MainWindow, UnreadableSettingsFileStillLetsTheEditorStart)
     ASSERT_NE(Settings, nullptr);
     EXPECT_EQ(frm->width(), 900);
     EXPECT_EQ(frm->height(), 600);
-    EXPECT_FALSE(frm->ltWelcome->isHidden());
+    EXPECT_FALSE(Child<QWidget>(*frm, "ltWelcome")->isHidden());
 }
 
 } // namespace
@@ -676,13 +690,13 @@ TEST_F(MainWindow, LaidOutAsDeclared)
     frm->resize(900, 600);
     QTest::qWait(50);
     keepPicture(frm.get(), "welcome");
-    EXPECT_FALSE(frm->panWelcomeCreate->isHidden());
-    EXPECT_TRUE(frm->panWelcomeSettings->isHidden());
+    EXPECT_FALSE(Child<WelcomePanel>(*frm, "panWelcomeCreate")->isHidden());
+    EXPECT_TRUE(Child<WelcomePanel>(*frm, "panWelcomeSettings")->isHidden());
 
     openConfig(SampleDivisions, SampleCourses, SampleLinks);
     QTest::qWait(50);
-    const QRect side = inWindow(frm->lvMenu), pages = inWindow(frm->tcMain), tools = inWindow(frm->tbMain),
-                status = inWindow(frm->StatusBar);
+    const QRect side = inWindow(Child<QListWidget>(*frm, "lvMenu")), pages = inWindow(Child<QTabWidget>(*frm, "tcMain")), tools = inWindow(Child<QToolBar>(*frm, "tbMain")),
+                status = inWindow(Child<QStatusBar>(*frm, "StatusBar"));
     EXPECT_EQ(side.width(), 200);
     // The side list keeps 2 pixels on its right and the pages 5 on their left.
     EXPECT_EQ(pages.left() - side.right() - 1, 7);
@@ -692,22 +706,22 @@ TEST_F(MainWindow, LaidOutAsDeclared)
     EXPECT_GE(status.top(), side.bottom());
     EXPECT_EQ(status.bottom(), frm->height() - 1);
     // The file name's text keeps 3 pixels to the left and right and 1 above and below.
-    const QLabel *fileName = frm->lblConfigFileName;
+    const QLabel *fileName = Child<QLabel>(*frm, "lblConfigFileName");
     const int m = fileName->margin();
     EXPECT_EQ(fileName->contentsRect().adjusted(m, m, -m, -m), fileName->rect().adjusted(3, 1, -3, -1));
 
     const char *names[] = {"page-main", "page-courses", "page-groups", "page-report"};
     for (int i = 0; i < 4; ++i) {
-        clickItem(frm->lvMenu, i);
+        clickItem(Child<QListWidget>(*frm, "lvMenu"), i);
         QTest::qWait(30);
         keepPicture(frm.get(), names[i]);
     }
     // On the groups page: three columns left to right, each header's toggle at its right end.
-    const QRect divisions = inWindow(frm->ltDivisions), groups = inWindow(frm->ltGroups),
-                groupCourses = inWindow(frm->ltGroupCourses);
+    const QRect divisions = inWindow(Child<QWidget>(*frm, "ltDivisions")), groups = inWindow(Child<QWidget>(*frm, "ltGroups")),
+                groupCourses = inWindow(Child<QWidget>(*frm, "ltGroupCourses"));
     EXPECT_LT(divisions.right(), groups.left());
     EXPECT_LT(groups.right(), groupCourses.left());
-    for (QToolButton *b : {frm->Button1, frm->Button2, frm->Button4}) {
+    for (QToolButton *b : {Child<QToolButton>(*frm, "Button1"), Child<QToolButton>(*frm, "Button2"), Child<QToolButton>(*frm, "Button4")}) {
         const QRect header = inWindow(b->parentWidget()), button = inWindow(b);
         EXPECT_EQ(button.size(), QSize(40, 31));
         EXPECT_LE(header.right() - button.right(), 3);
@@ -724,7 +738,7 @@ TEST_F(MainWindow, CaptionsFitANarrowWindow)
     start();
     frm->resize(900, 600);
     QTest::qWait(50);
-    for (WelcomePanel *panel : {frm->panWelcomeCreate, frm->panWelcomeOpen, frm->panWelcomeHelp}) {
+    for (WelcomePanel *panel : {Child<WelcomePanel>(*frm, "panWelcomeCreate"), Child<WelcomePanel>(*frm, "panWelcomeOpen"), Child<WelcomePanel>(*frm, "panWelcomeHelp")}) {
         for (CaptionLabel *header : panel->findChildren<CaptionLabel *>()) {
             EXPECT_EQ(header->ShownText(), header->text()) << header->objectName().toStdString();
             const QRect area(header->mapTo(panel, header->TextArea().topLeft()), header->TextArea().size());
@@ -736,19 +750,19 @@ TEST_F(MainWindow, CaptionsFitANarrowWindow)
     }
 
     openConfig(SampleDivisions, SampleCourses, SampleLinks);
-    clickItem(frm->lvMenu, 2);
+    clickItem(Child<QListWidget>(*frm, "lvMenu"), 2);
     QTest::qWait(50);
-    const int divisions = frm->ltDivisions->width(), groups = frm->ltGroups->width(),
-              groupCourses = frm->ltGroupCourses->width();
+    const int divisions = Child<QWidget>(*frm, "ltDivisions")->width(), groups = Child<QWidget>(*frm, "ltGroups")->width(),
+              groupCourses = Child<QWidget>(*frm, "ltGroupCourses")->width();
     EXPECT_LT(divisions, 268);
     EXPECT_LT(groups, 297);
     EXPECT_GE(groupCourses * 10, divisions * 8) << divisions << " " << groups << " " << groupCourses;
     const struct {
         CaptionLabel *header;
         QToolButton *toggle;
-    } headers[] = {{frm->lblDivisions, frm->Button1},
-                   {frm->Label1, frm->Button2},
-                   {frm->lblCoursesOfGroup, frm->Button4}};
+    } headers[] = {{Child<CaptionLabel>(*frm, "lblDivisions"), Child<QToolButton>(*frm, "Button1")},
+                   {Child<CaptionLabel>(*frm, "Label1"), Child<QToolButton>(*frm, "Button2")},
+                   {Child<CaptionLabel>(*frm, "lblCoursesOfGroup"), Child<QToolButton>(*frm, "Button4")}};
     for (const auto &h : headers)
         EXPECT_LT(h.header->TextArea().right(), h.toggle->geometry().left())
             << h.header->objectName().toStdString();
@@ -756,9 +770,9 @@ TEST_F(MainWindow, CaptionsFitANarrowWindow)
     // With room to spare the declared widths hold and the group's courses take the rest.
     frm->resize(1300, 600);
     QTest::qWait(50);
-    EXPECT_EQ(frm->ltDivisions->width(), 268);
-    EXPECT_EQ(frm->ltGroups->width(), 297);
-    EXPECT_GT(frm->ltGroupCourses->width(), 297);
+    EXPECT_EQ(Child<QWidget>(*frm, "ltDivisions")->width(), 268);
+    EXPECT_EQ(Child<QWidget>(*frm, "ltGroups")->width(), 297);
+    EXPECT_GT(Child<QWidget>(*frm, "ltGroupCourses")->width(), 297);
     TranslationTable::Clear();
 }
 
@@ -774,26 +788,26 @@ TEST_F(MainWindow, TranslatedTextsAndTextsShownAsStored)
     const QString path = openConfig(SampleDivisions, SampleCourses);
     EditorLanguage::Start(); // the windows show their texts afresh when the change reaches them
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    EXPECT_EQ(frm->AutoConfig->text(), QString::fromUtf8("Автоматическая конфигурация групп и курсов"));
-    EXPECT_EQ(frm->lblCourses->text(), QString::fromUtf8("Курсы"));
+    EXPECT_EQ(Child<QCheckBox>(*frm, "AutoConfig")->text(), QString::fromUtf8("Автоматическая конфигурация групп и курсов"));
+    EXPECT_EQ(Child<CaptionLabel>(*frm, "lblCourses")->text(), QString::fromUtf8("Курсы"));
     // Window title, main menu, action texts, hints, side list and list items stay as stored.
     EXPECT_EQ(frm->windowTitle(), "Morvel Configurator");
-    EXPECT_EQ(frm->mitFile->title(), "File");
-    EXPECT_EQ(frm->FileOpen->text(), "Open...");
-    EXPECT_EQ(frm->GroupSetEditMode->toolTip(), "Set selection mode");
-    EXPECT_EQ(frm->lvMenu->item(0)->text(), "Main");
-    EXPECT_EQ(frm->tcMain->tabText(0), "Main");
-    EXPECT_EQ(frm->cbReportFormat->itemText(1), "PDF");
+    EXPECT_EQ(Child<QMenu>(*frm, "mitFile")->title(), "File");
+    EXPECT_EQ(Child<QAction>(*frm, "FileOpen")->text(), "Open...");
+    EXPECT_EQ(Child<QAction>(*frm, "GroupSetEditMode")->toolTip(), "Set selection mode");
+    EXPECT_EQ(Child<QListWidget>(*frm, "lvMenu")->item(0)->text(), "Main");
+    EXPECT_EQ(Child<QTabWidget>(*frm, "tcMain")->tabText(0), "Main");
+    EXPECT_EQ(Child<QComboBox>(*frm, "cbReportFormat")->itemText(1), "PDF");
     // The status bar keeps the open file's path when the table is put in force again.
     EditorLanguage::Reapply();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    EXPECT_EQ(frm->lblConfigFileName->text(), path);
+    EXPECT_EQ(Child<QLabel>(*frm, "lblConfigFileName")->text(), path);
     EXPECT_EQ(DM->Translate("Version"), QString::fromUtf8("Версия"));
     EXPECT_EQ(DM->Translate("No such text"), QString());
     TranslationTable::Clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    EXPECT_EQ(frm->AutoConfig->text(), "Auto configuration");
-    EXPECT_EQ(frm->lblConfigFileName->text(), path);
+    EXPECT_EQ(Child<QCheckBox>(*frm, "AutoConfig")->text(), "Auto configuration");
+    EXPECT_EQ(Child<QLabel>(*frm, "lblConfigFileName")->text(), path);
 }
 
 } // namespace

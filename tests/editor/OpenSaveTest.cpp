@@ -5,7 +5,14 @@
 #include "ReadOnlyFile.h"
 #include "TestSupport.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QWidget>
 
 namespace
 {
@@ -23,7 +30,7 @@ protected:
     void openFile(const QString &path)
     {
         dialogs.AnswerPath(path);
-        run(frm->FileOpen);
+        run(Child<QAction>(*frm, "FileOpen"));
     }
 
     // Creates a file through the save dialog; answer is given when the file exists.
@@ -32,11 +39,11 @@ protected:
         dialogs.AnswerPath(chosen);
         if (answer)
             dialogs.Answer(*answer);
-        run(frm->FileNew);
+        run(Child<QAction>(*frm, "FileNew"));
     }
 
-    QString openPath() const { return frm->lblConfigFileName->text(); }
-    bool editorShown() const { return frm->ltWelcome->isHidden() && !frm->tcMain->isHidden(); }
+    QString openPath() const { return Child<QLabel>(*frm, "lblConfigFileName")->text(); }
+    bool editorShown() const { return Child<QWidget>(*frm, "ltWelcome")->isHidden() && !Child<QTabWidget>(*frm, "tcMain")->isHidden(); }
 
     static QString fresh(const QString &file)
     {
@@ -63,12 +70,12 @@ TEST_F(OpenSave, NewAddsTheExtensionAndOpensTheFileInTheEditor)
     EXPECT_EQ(save.filter, "Morvel config files (*.mvcfg)|*.mvcfg");
     EXPECT_EQ(save.defaultExtension, "mvcfg");
     // The editor opens on its first page with every Add action usable.
-    EXPECT_EQ(frm->tcMain->currentWidget(), frm->tabMain);
-    EXPECT_EQ(frm->lvMenu->count(), 4);
-    EXPECT_EQ(frm->lvMenu->currentRow(), 0);
-    for (QAction *add : {frm->CourseAdd, frm->DivisionAdd, frm->CourseGroupAdd})
+    EXPECT_EQ(Child<QTabWidget>(*frm, "tcMain")->currentWidget(), Child<QWidget>(*frm, "tabMain"));
+    EXPECT_EQ(Child<QListWidget>(*frm, "lvMenu")->count(), 4);
+    EXPECT_EQ(Child<QListWidget>(*frm, "lvMenu")->currentRow(), 0);
+    for (QAction *add : {Child<QAction>(*frm, "CourseAdd"), Child<QAction>(*frm, "DivisionAdd"), Child<QAction>(*frm, "CourseGroupAdd")})
         EXPECT_TRUE(add->isEnabled()) << add->objectName().toStdString();
-    EXPECT_TRUE(frm->lblAddDivision->isVisibleTo(frm->tabGroups));
+    EXPECT_TRUE(Child<QLabel>(*frm, "lblAddDivision")->isVisibleTo(Child<QWidget>(*frm, "tabGroups")));
 }
 
 TEST_F(OpenSave, NewReplacesAnotherExtensionAndLeavesThatFileAlone)
@@ -89,7 +96,7 @@ TEST_F(OpenSave, NewOverAnExistingConfigurationAsksFirst)
         newConfig("existing.mvcfg", "INSERT INTO Divisions (Title, Path) VALUES ('D', '/d');");
     const QString current = newConfig("current.mvcfg");
     openFile(current);
-    frm->cbViewRecentBooks->click(); // a pending option change
+    Child<QCheckBox>(*frm, "cbViewRecentBooks")->click(); // a pending option change
 
     // No: nothing changes, the open configuration stays with its pending change.
     newFile(dir.filePath("existing.mvcfg"), DialogButton::No);
@@ -97,7 +104,7 @@ TEST_F(OpenSave, NewOverAnExistingConfigurationAsksFirst)
     EXPECT_EQ(Rows(existing, "SELECT Title FROM Divisions"), QStringList{"D"});
     EXPECT_EQ(openPath(), current);
     EXPECT_EQ(DM->qMain->State(), DbDataSetState::Edit);
-    EXPECT_TRUE(frm->cbViewRecentBooks->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(*frm, "cbViewRecentBooks")->isChecked());
     EXPECT_EQ(Rows(current, "SELECT ViewRecentBooks FROM Main"), QStringList{"0"});
 
     // Yes: a fresh configuration in its place, opened; the pending change went to its own file first.
@@ -149,9 +156,9 @@ TEST_F(OpenSave, ExistingFileThatCannotBeDeletedKeepsTheOpenConfiguration)
 TEST_F(OpenSave, CancelledDialogsDoNothing)
 {
     dialogs.AnswerPath(std::nullopt);
-    run(frm->FileOpen);
+    run(Child<QAction>(*frm, "FileOpen"));
     dialogs.AnswerPath(std::nullopt);
-    run(frm->FileNew);
+    run(Child<QAction>(*frm, "FileNew"));
     EXPECT_FALSE(editorShown());
     EXPECT_TRUE(RecentFiles().isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
@@ -164,14 +171,14 @@ TEST_F(OpenSave, SecondOpenKeepsThePageAndTheSideList)
     const QString second =
         newConfig("second.mvcfg", "INSERT INTO Divisions (Title, Path) VALUES ('D', '/d');");
     openFile(first);
-    frm->lvMenu->setCurrentRow(2);
-    ASSERT_EQ(frm->tcMain->currentWidget(), frm->tabGroups);
+    Child<QListWidget>(*frm, "lvMenu")->setCurrentRow(2);
+    ASSERT_EQ(Child<QTabWidget>(*frm, "tcMain")->currentWidget(), Child<QWidget>(*frm, "tabGroups"));
 
     openFile(second);
     EXPECT_EQ(openPath(), second);
-    EXPECT_EQ(frm->tcMain->currentWidget(), frm->tabGroups);
-    EXPECT_EQ(frm->lvMenu->count(), 4);
-    EXPECT_FALSE(frm->lblAddDivision->isVisibleTo(frm->tabGroups));
+    EXPECT_EQ(Child<QTabWidget>(*frm, "tcMain")->currentWidget(), Child<QWidget>(*frm, "tabGroups"));
+    EXPECT_EQ(Child<QListWidget>(*frm, "lvMenu")->count(), 4);
+    EXPECT_FALSE(Child<QLabel>(*frm, "lblAddDivision")->isVisibleTo(Child<QWidget>(*frm, "tabGroups")));
     EXPECT_EQ(RecentFiles(), (QStringList{first, second}));
 
     // The same file again: reopened, the recent list unchanged.
@@ -183,13 +190,13 @@ TEST_F(OpenSave, SecondOpenKeepsThePageAndTheSideList)
 TEST_F(OpenSave, SaveWritesOnlyWhatIsPending)
 {
     // Nothing open: nothing to write, no error.
-    run(frm->FileSave);
+    run(Child<QAction>(*frm, "FileSave"));
     EXPECT_TRUE(Errors().isEmpty());
 
     const QString file = newConfig("save.mvcfg");
     openFile(file);
-    frm->btnButtonPrint->click();
-    run(frm->FileSave);
+    Child<QCheckBox>(*frm, "btnButtonPrint")->click();
+    run(Child<QAction>(*frm, "FileSave"));
     EXPECT_EQ(Rows(file, "SELECT AllowPrint FROM Report"), QStringList{"1"});
     EXPECT_EQ(DM->qReport->State(), DbDataSetState::Browse);
     EXPECT_EQ(DM->qMain->State(), DbDataSetState::Browse);
@@ -202,8 +209,8 @@ TEST_F(OpenSave, OpeningAnotherConfigurationKeepsPendingChanges)
     const QString first = newConfig("first.mvcfg");
     const QString second = newConfig("second.mvcfg");
     openFile(first);
-    frm->cbAllowClearBookHistory->click();
-    frm->edReportFolderName->setText("%USER%/reports"); // typed, never committed
+    Child<QCheckBox>(*frm, "cbAllowClearBookHistory")->click();
+    Child<QLineEdit>(*frm, "edReportFolderName")->setText("%USER%/reports"); // typed, never committed
 
     openFile(second);
     EXPECT_EQ(openPath(), second);
@@ -224,16 +231,16 @@ TEST_F(OpenSave, RefusedPostKeepsTheConfigurationOpen)
     openFile(locked);
     ASSERT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
     EXPECT_EQ(openPath(), locked);
-    frm->cbAllowUserRegistration->click();
-    frm->edReportFolderName->setText("%USERDOCUMENTS%");
+    Child<QCheckBox>(*frm, "cbAllowUserRegistration")->click();
+    Child<QLineEdit>(*frm, "edReportFolderName")->setText("%USERDOCUMENTS%");
 
     // Saving shows SQLite's error and keeps the typed values.
-    run(frm->FileSave);
+    run(Child<QAction>(*frm, "FileSave"));
     ASSERT_EQ(Errors().size(), 1);
     EXPECT_TRUE(Errors()[0].contains("readonly")) << Errors()[0].toStdString();
     EXPECT_EQ(dialogs.AskedDialogs().last().caption, "Configuration Error");
-    EXPECT_TRUE(frm->cbAllowUserRegistration->isChecked());
-    EXPECT_EQ(frm->edReportFolderName->text(), "%USERDOCUMENTS%");
+    EXPECT_TRUE(Child<QCheckBox>(*frm, "cbAllowUserRegistration")->isChecked());
+    EXPECT_EQ(Child<QLineEdit>(*frm, "edReportFolderName")->text(), "%USERDOCUMENTS%");
 
     // Switching is refused the same way: still the same file, still the same values.
     openFile(other);
@@ -241,8 +248,8 @@ TEST_F(OpenSave, RefusedPostKeepsTheConfigurationOpen)
     EXPECT_EQ(openPath(), locked);
     EXPECT_EQ(DM->Connection->Database(), locked);
     EXPECT_TRUE(DM->qMainAllowUserRegistration->AsBoolean());
-    EXPECT_TRUE(frm->cbAllowUserRegistration->isChecked());
-    EXPECT_EQ(frm->edReportFolderName->text(), "%USERDOCUMENTS%");
+    EXPECT_TRUE(Child<QCheckBox>(*frm, "cbAllowUserRegistration")->isChecked());
+    EXPECT_EQ(Child<QLineEdit>(*frm, "edReportFolderName")->text(), "%USERDOCUMENTS%");
     EXPECT_EQ(RecentFiles(), QStringList{locked});
 
     newFile(dir.filePath("made"));
@@ -287,9 +294,9 @@ TEST_F(CommandLine, FirstArgumentOpensStraightIntoTheEditor)
 
     TfrmMain::SetCommandLineArguments(QStringList{file, "--ignored"});
     start();
-    EXPECT_TRUE(frm->ltWelcome->isHidden());
-    EXPECT_FALSE(frm->tcMain->isHidden());
-    EXPECT_EQ(frm->lblConfigFileName->text(), file);
+    EXPECT_TRUE(Child<QWidget>(*frm, "ltWelcome")->isHidden());
+    EXPECT_FALSE(Child<QTabWidget>(*frm, "tcMain")->isHidden());
+    EXPECT_EQ(Child<QLabel>(*frm, "lblConfigFileName")->text(), file);
     EXPECT_TRUE(DM->qMain->Active());
     EXPECT_TRUE(dialogs.AskedDialogs().isEmpty());
 }
@@ -308,7 +315,7 @@ TEST_F(CommandLine, OnlyTheFirstArgumentCountsAndOnlyWhenItIsAFile)
     for (const QStringList &arguments : cases) {
         TfrmMain::SetCommandLineArguments(arguments);
         start();
-        EXPECT_FALSE(frm->ltWelcome->isHidden()) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(Child<QWidget>(*frm, "ltWelcome")->isHidden()) << arguments.join(' ').toStdString();
         EXPECT_FALSE(DM->Connection->Connected());
         EXPECT_TRUE(dialogs.AskedDialogs().isEmpty());
         stop();

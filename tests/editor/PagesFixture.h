@@ -4,6 +4,7 @@
 // Each test starts as a first run: no settings file is left from the tests before.
 #pragma once
 
+#include "FindChild.h"
 #include "ScriptedDialogService.h"
 #include "SqlFile.h"
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ScriptedDialogService.h"
+#include "FindChild.h"
 #include "SqlFile.h"
 
 #include <DataModule.h>

@@ -3,6 +3,8 @@
 #include "PagesFixture.h"
 #include "TestSupport.h"
 
+#include <QAction>
+#include <QListWidget>
 #include <QMenu>
 
 namespace
@@ -36,7 +38,7 @@ protected:
     QStringList menuNames() const
     {
         QStringList names;
-        for (QAction *item : frm->mitStyle->actions())
+        for (QAction *item : Child<QMenu>(*frm, "mitStyle")->actions())
             names << item->data().toString();
         return names;
     }
@@ -44,13 +46,13 @@ protected:
     QStringList checkedNames() const
     {
         QStringList names;
-        for (QAction *item : frm->mitStyle->actions())
+        for (QAction *item : Child<QMenu>(*frm, "mitStyle")->actions())
             if (item->isChecked())
                 names << item->data().toString();
         return names;
     }
 
-    void choose(int index) { frm->mitStyle->actions().at(index)->trigger(); }
+    void choose(int index) { Child<QMenu>(*frm, "mitStyle")->actions().at(index)->trigger(); }
     int indexOf(const QString &name) const { return menuNames().indexOf(name); }
 
     // The file names of the styles folder without extension, in the folder's own order.
@@ -132,7 +134,7 @@ TEST_F(StylesHelp, DefaultAsksForARestartAndADefaultFileIsNeverLoaded)
         EXPECT_EQ(Settings->Style(), "Default");
         EXPECT_FALSE(frm->StyleBookInUse());
         EXPECT_EQ(checkedNames(), QStringList{"Default"});
-        EXPECT_TRUE(frm->mitStyle->actions().at(index)->isChecked());
+        EXPECT_TRUE(Child<QMenu>(*frm, "mitStyle")->actions().at(index)->isChecked());
         // The look chosen earlier in the run stays until the restart the notice asks for.
         EXPECT_EQ(qApp->styleSheet(), QString::fromUtf8(darkSheet));
     }
@@ -205,18 +207,18 @@ TEST_F(StylesHelp, ChoosingAStyleRebuildsTheRecentItems)
         Settings->MRU()->Add(QString(), file);
     frm = std::make_unique<TfrmMain>();
     frm->Updater()->SetIdleUpdates(false);
-    QListWidgetItem *before = frm->lvMRU->item(0);
+    QListWidgetItem *before = Child<QListWidget>(*frm, "lvMRU")->item(0);
     ASSERT_TRUE(before);
 
     choose(indexOf("Dark"));
-    ASSERT_EQ(frm->lvMRU->count(), 2);
+    ASSERT_EQ(Child<QListWidget>(*frm, "lvMRU")->count(), 2);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(frm->lvMRU->item(i)->text(), files[i]);
-        EXPECT_EQ(frm->lvMRU->item(i)->data(Qt::UserRole + 1).toInt(), i);
-        EXPECT_EQ(frm->mitRecent->actions().at(i)->property("Tag").toInt(), i);
+        EXPECT_EQ(Child<QListWidget>(*frm, "lvMRU")->item(i)->text(), files[i]);
+        EXPECT_EQ(Child<QListWidget>(*frm, "lvMRU")->item(i)->data(Qt::UserRole + 1).toInt(), i);
+        EXPECT_EQ(Child<QMenu>(*frm, "mitRecent")->actions().at(i)->property("Tag").toInt(), i);
     }
-    EXPECT_EQ(frm->mbitRecent->actions().size(), 2);
-    EXPECT_EQ(frm->mitRecent->actions().size(), 2);
+    EXPECT_EQ(Child<QMenu>(*frm, "mbitRecent")->actions().size(), 2);
+    EXPECT_EQ(Child<QMenu>(*frm, "mitRecent")->actions().size(), 2);
 }
 
 TEST_F(StylesHelp, HelpPagesFollowTheLanguage)
@@ -225,7 +227,7 @@ TEST_F(StylesHelp, HelpPagesFollowTheLanguage)
     EXPECT_EQ(Settings->HelpURL(), "https://ru.example.com/docs/configurator/");
     EXPECT_EQ(Settings->ApplicationURL(), "https://ru.example.com/tavrelle.html");
     EXPECT_EQ(Settings->SupportURL(), "https://ru.example.com/support.html");
-    run(frm->HelpIndex);
+    run(Child<QAction>(*frm, "HelpIndex"));
     EXPECT_EQ(opener->urls, QStringList{"https://ru.example.com/docs/configurator/"});
 
     for (const char *lang : {"en", "RU", ""}) {
@@ -241,7 +243,7 @@ TEST_F(StylesHelp, HelpPagesFollowTheLanguage)
 TEST_F(StylesHelp, PdfManualIsHandedToTheDesktopUnchecked)
 {
     start();
-    run(frm->HelpDocPDF);
+    run(Child<QAction>(*frm, "HelpDocPDF"));
     EXPECT_EQ(opener->files, QStringList{dir.filePath("bin/mvconfig.pdf")});
     EXPECT_TRUE(dialogs.AskedDialogs().isEmpty());
     EXPECT_TRUE(Errors().isEmpty());
