@@ -1,7 +1,6 @@
 // The main window: enabling rules, record-list keys, side list and pages, selection modes, bounds at
 // start and close, and errors that reach the window's event handlers.
-#include "FindChild.h"
-#include "ScriptedDialogService.h"
+#include "EditorFixture.h"
 #include "TestSupport.h"
 
 #include <ConfigSettings.h>
@@ -46,67 +45,39 @@ struct Division {
     QStringList groups;
 };
 
-class MainWindow : public ::testing::Test
+class MainWindow : public EditorFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        // Every test starts as a first run: no settings file from the tests before.
-        start();
-        const QString path = settingsPath();
-        stop();
-        QFile::remove(path);
+        EditorFixture::SetUp();
         start();
     }
-
-    void TearDown() override { stop(); }
-
-    void start()
-    {
-        dm = std::make_unique<TDM>();
-        frm = std::make_unique<TfrmMain>();
-        frm->show();
-        frm->Updater()->SetIdleUpdates(false); // each test runs its passes where it wants them
-    }
-
-    void stop()
-    {
-        frm.reset();
-        dm.reset();
-    }
-
-    static QString settingsPath() { return Settings ? Settings->SettingsFileName() : QString(); }
 
     // A configuration with divisions (each with its groups), courses and links, opened in the editor.
-    // Titles are inserted out of order so that keys and list order differ.
+    // Titles are inserted out of order so that keys and list order differ; a course whose title
+    // starts with "x" is disabled.
     QString openConfig(const QList<Division> &divisions, const QStringList &courses,
                        const QList<QPair<QString, QString>> &links = {})
     {
-        const QString path = dir.filePath(QStringLiteral("c%1.mvcfg").arg(++configs));
-        DM->CreateConfig(path);
-        DbConnection &c = *DM->Connection;
-        c.Open();
+        QStringList sql;
         for (const Division &d : divisions) {
-            c.ExecSQL("INSERT INTO Divisions (Enabled, Title, Path) VALUES (1, :T, :P)",
-                      {d.title, "/d/" + d.title});
+            sql << QStringLiteral("INSERT INTO Divisions (Enabled, Title, Path) VALUES (1, '%1', '/d/%1');")
+                       .arg(d.title);
             for (const QString &g : d.groups)
-                c.ExecSQL("INSERT INTO Groups (DivisionID, Enabled, Title, Path) VALUES "
-                          "((SELECT DivisionID FROM Divisions WHERE Title=:D), 1, :T, :P)",
-                          {d.title, g, "/g/" + g});
+                sql << QStringLiteral("INSERT INTO Groups (DivisionID, Enabled, Title, Path) VALUES ((SELECT "
+                                      "DivisionID FROM Divisions WHERE Title='%1'), 1, '%2', '/g/%2');")
+                           .arg(d.title, g);
         }
         for (const QString &course : courses)
-            c.ExecSQL("INSERT INTO Courses (Enabled, Title, Path) VALUES (:E, :T, :P)",
-                      {course.startsWith('x') ? 0 : 1, course, "/c/" + course});
+            sql << QStringLiteral("INSERT INTO Courses (Enabled, Title, Path) VALUES (%1, '%2', '/c/%2');")
+                       .arg(course.startsWith('x') ? 0 : 1)
+                       .arg(course);
         for (const auto &[group, course] : links)
-            c.ExecSQL(
-                "INSERT INTO GroupsCourses (GroupID, CourseID) VALUES ((SELECT GroupID FROM Groups WHERE "
-                "Title=:G), (SELECT CourseID FROM Courses WHERE Title=:C))",
-                {group, course});
-        c.Close();
-        DM->OpenConfig(path);
-        frm->ShowEditor();
-        return path;
+            sql << QStringLiteral("INSERT INTO GroupsCourses (GroupID, CourseID) VALUES ((SELECT GroupID FROM "
+                                  "Groups WHERE Title='%1'), (SELECT CourseID FROM Courses WHERE Title='%2'));")
+                       .arg(group, course);
+        return EditorFixture::openConfig(sql.join(u'\n'), QStringLiteral("c%1.mvcfg").arg(++configs));
     }
 
     QVariant scalar(const QString &sql, const QVariantList &values = {})
@@ -139,12 +110,7 @@ protected:
                           list->visualItemRect(list->item(row)).center());
     }
 
-    QTemporaryDir dir;
     int configs = 0;
-    ScriptedDialogService dialogs;
-    ScopedDialogService scope{dialogs};
-    std::unique_ptr<TDM> dm;
-    std::unique_ptr<TfrmMain> frm;
 };
 
 const QList<Division> SampleDivisions = {
@@ -574,7 +540,7 @@ TEST_F(MainWindow, StoredBoundsAreAppliedAtStartAndWrittenAtClose)
     frm->show();
     frm->resize(700, 500);
     EXPECT_TRUE(frm->close());
-    const auto json = nlohmann::json::parse(testsupport::readAll(settingsPath()).toStdString());
+    const auto json = nlohmann::json::parse(testsupport::readAll(SettingsPath()).toStdString());
     EXPECT_EQ(json["mainFormWidth"], 700);
     EXPECT_EQ(json["mainFormHeight"], 500);
     EXPECT_EQ(json["mainFormLeft"], frm->x());
@@ -588,7 +554,7 @@ TEST_F(MainWindow, SettingsAreWrittenBeforePendingEditsArePostedAndARefusedPostK
     DM->qCourse->Append();
     DM->qCourseTitle->SetAsString("Biology"); // already taken: the post is refused by SQLite
     frm->resize(810, 610);
-    QFile::remove(settingsPath());
+    QFile::remove(SettingsPath());
 
     EXPECT_FALSE(frm->close());
     EXPECT_TRUE(frm->isVisible());
@@ -597,7 +563,7 @@ TEST_F(MainWindow, SettingsAreWrittenBeforePendingEditsArePostedAndARefusedPostK
     EXPECT_TRUE(dialogs.AskedDialogs()[0].text.contains("UNIQUE constraint failed"))
         << dialogs.AskedDialogs()[0].text.toStdString();
     // settings.json was written first; the options posted before the refused row; the connection stays.
-    EXPECT_EQ(nlohmann::json::parse(testsupport::readAll(settingsPath()).toStdString())["mainFormWidth"],
+    EXPECT_EQ(nlohmann::json::parse(testsupport::readAll(SettingsPath()).toStdString())["mainFormWidth"],
               810);
     EXPECT_EQ(scalar("SELECT ViewMenu FROM Main").toInt(), 0);
     EXPECT_TRUE(DM->Connection->Connected());
@@ -613,9 +579,9 @@ TEST_F(MainWindow, SettingsAreWrittenBeforePendingEditsArePostedAndARefusedPostK
 
 TEST_F(MainWindow, ClosingWithoutAConfigurationWritesTheSettingsOnly)
 {
-    EXPECT_FALSE(QFile::exists(settingsPath()));
+    EXPECT_FALSE(QFile::exists(SettingsPath()));
     EXPECT_TRUE(frm->close());
-    EXPECT_TRUE(QFile::exists(settingsPath()));
+    EXPECT_TRUE(QFile::exists(SettingsPath()));
     EXPECT_TRUE(dialogs.AskedDialogs().isEmpty());
 }
 
@@ -648,7 +614,7 @@ TEST_F(MainWindow, DatabaseErrorInAHandlerIsShownAndTheWindowGoesOn)
 
 TEST_F(MainWindow, UnreadableSettingsFileStillLetsTheEditorStart)
 {
-    const QString path = settingsPath();
+    const QString path = SettingsPath();
     stop();
     ASSERT_TRUE(testsupport::writeAll(path, "[1, 2"));
     TDM::SetLoadErrorHandler([](const std::exception &) { ErrorBoundary::ReportCurrentException(); });

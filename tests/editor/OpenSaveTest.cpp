@@ -1,7 +1,7 @@
 // Opening, creating and saving configurations: the new-file name rules and the overwrite question,
 // opening from the dialog, the command line and a second time, saving, keeping the pending option
 // changes of the open configuration when another is opened, and files that are no configuration.
-#include "PagesFixture.h"
+#include "EditorFixture.h"
 #include "ReadOnlyFile.h"
 #include "TestSupport.h"
 
@@ -17,12 +17,12 @@
 namespace
 {
 
-class OpenSave : public PagesFixture
+class OpenSave : public EditorFixture
 {
 protected:
     void SetUp() override
     {
-        PagesFixture::SetUp();
+        EditorFixture::SetUp();
         start();
     }
 
@@ -282,7 +282,7 @@ TEST_F(OpenSave, FilesThatAreNoConfigurationAreReported)
     EXPECT_EQ(RecentFiles(), QStringList{good});
 }
 
-class CommandLine : public PagesFixture
+class CommandLine : public EditorFixture
 {
 };
 

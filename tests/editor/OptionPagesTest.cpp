@@ -1,7 +1,7 @@
 // The option pages: every option control reaches its column and comes back after a reopen, the
 // automatic-configuration switch governs the base paths, the folder choosers write at once, the
 // folder-name templates reach the file when saved, and the report format's text mapping.
-#include "PagesFixture.h"
+#include "EditorFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,12 +17,12 @@
 namespace
 {
 
-class OptionPages : public PagesFixture
+class OptionPages : public EditorFixture
 {
 protected:
     void SetUp() override
     {
-        PagesFixture::SetUp();
+        EditorFixture::SetUp();
         start();
         file = newConfig("options.mvcfg");
         open(file);
@@ -50,8 +50,6 @@ protected:
         if (commit)
             QTest::keyClick(edit, Qt::Key_Return);
     }
-
-    QString file;
 };
 
 struct BoxColumn {

@@ -1,6 +1,6 @@
 // Visual styles and help: the style menu built from the styles folder, choosing and loading styles,
 // files that are no style, the colours and name that reach the settings file, and the help pages.
-#include "PagesFixture.h"
+#include "EditorFixture.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -14,7 +14,7 @@ const QByteArray darkSheet = "QWidget { background-color: #202124; color: #e8eae
 const QByteArray lightSheet = "QWidget { background-color: #fafafa; color: #202124; }\n";
 const QString restartRu = QStringLiteral("Перезапустите приложение чтобы применить стиль по умолчанию.");
 
-class StylesHelp : public PagesFixture
+class StylesHelp : public EditorFixture
 {
 protected:
     QString stylesDir() const { return dir.filePath("bin/styles"); }

@@ -1,6 +1,6 @@
 // The welcome page: the recent configurations in the list and in both "Recent" submenus, opening
 // and removing entries, the panels and the strip that grows as they wrap.
-#include "PagesFixture.h"
+#include "EditorFixture.h"
 #include "TestSupport.h"
 
 #include <ui/CaptionLabel.h>
@@ -21,7 +21,7 @@ namespace
 
 const QString strFileNotExistsRu = QStringLiteral("Этот файл не существует. Удалить его из списка?");
 
-class Welcome : public PagesFixture
+class Welcome : public EditorFixture
 {
 protected:
     // The data module, the given recent entries, then the window.
