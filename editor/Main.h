@@ -21,6 +21,7 @@
 #include <QMainWindow>
 #include <QSize>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -87,8 +88,9 @@ private:
 
     // ---- Start-up and shut-down
     void FormCreate();
-    // Raises when a step fails; the window then stays open (closeEvent).
-    void FormClose();
+    // Answers whether the window may close. A step that fails is shown, and the user is asked
+    // whether to go on without what could not be saved; No keeps the window open as it was.
+    bool FormClose();
     void SetupForm();
     void SetupActions();
     void SetupEvents();
@@ -129,6 +131,10 @@ private:
     void FileSaveExecute();
     void OpenConfigFile(const QString &FileName);
     void SaveConfig();
+    // Runs a step that saves before the open configuration is left (closing the window, opening or
+    // creating another). A failure is shown; the user then decides whether to discard what could not
+    // be saved and go on. Answers whether to go on.
+    bool SavedOrDiscarded(const std::function<void()> &Save);
     void OpenCommandLineFile();
 
     // ---- Records (MainRecords.cpp)
