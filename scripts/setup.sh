@@ -27,7 +27,9 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake_args=(-DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}")
+# Every switch is passed each time, so a build folder never keeps one from an earlier run.
+cmake_args=(-DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" -DMORVEL_WERROR=OFF -DMORVEL_SANITIZE=OFF
+            -DMORVEL_BUILD_BENCH=ON)
 if [ "${CI:-}" = true ]; then cmake_args+=(-DMORVEL_WERROR=ON); fi
 if [ -n "${MORVEL_SANITIZE:-}" ]; then cmake_args+=(-DMORVEL_SANITIZE=ON -DMORVEL_BUILD_BENCH=OFF); fi
 cmake -S "$ROOT_DIR" -B "$BUILD_DIR" "${cmake_args[@]}" >/dev/null
