@@ -5,12 +5,13 @@
 // median of the repetitions with their spread, the ratio of the medians, and how the window's time
 // grows from the small size to the large one.
 #include "BenchSupport.h"
-#include "DataModule.h"
-#include "EditorLanguage.h"
-#include "Main.h"
-#include "ui/DialogService.h"
-#include "ui/ListView.h"
-#include "ui/ScriptedDialogService.h"
+
+#include <DataModule.h>
+#include <EditorLanguage.h>
+#include <Main.h>
+#include <ScriptedDialogService.h>
+#include <ui/DialogService.h>
+#include <ui/ListView.h>
 
 #include <QApplication>
 #include <QFile>
@@ -134,16 +135,17 @@ void BM_DeleteThroughWindow(benchmark::State &state)
         TfrmMain window;
         DM->OpenConfig(path);
         window.ShowEditor();
-        window.Execute(window.CourseSetEditMode);
-        for (int i = 0; i < window.lvCourses->count(); ++i)
-            window.lvCourses->item(i)->setCheckState(Qt::Checked);
+        window.Execute(window.findChild<QAction *>("CourseSetEditMode"));
+        ListView *list = window.findChild<ListView *>("lvCourses");
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setCheckState(Qt::Checked);
         ScriptedDialogService dialogs;
         for (int i = 0; i < courses; ++i)
             dialogs.Answer(DialogButton::Yes);
         ScopedDialogService scoped(dialogs);
 
         const auto start = std::chrono::steady_clock::now();
-        window.Execute(window.CourseDel);
+        window.Execute(window.findChild<QAction *>("CourseDel"));
         Record(state, "window", std::chrono::steady_clock::now() - start);
 
         DM->Connection->Close();

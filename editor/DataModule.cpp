@@ -2,11 +2,12 @@
 
 #include "ConfigSettings.h"
 #include "EditorLanguage.h"
-#include "Morvel.Common.h"
-#include "Morvel.Errors.h"
-#include "db/DbBusyScope.h"
-#include "db/DbError.h"
-#include "db/DbStatement.h"
+
+#include <Morvel.Common.h>
+#include <Morvel.Errors.h>
+#include <db/DbBusyScope.h>
+#include <db/DbError.h>
+#include <db/DbStatement.h>
 
 #include <QDebug>
 #include <array>

@@ -3,15 +3,16 @@
 #include "DataModule.h"
 #include "DlgEdit.h"
 #include "Main.h"
+#include "ui_Main.h"
 
-#include "db/DbConnection.h"
-#include "db/DbDataSet.h"
-#include "db/DbField.h"
-#include "ui/DialogService.h"
-#include "ui/ErrorBoundary.h"
-#include "ui/ListView.h"
-#include "ui/ModalRunner.h"
-#include "ui/TranslationTable.h"
+#include <db/DbConnection.h>
+#include <db/DbDataSet.h>
+#include <db/DbField.h>
+#include <ui/DialogService.h>
+#include <ui/ErrorBoundary.h>
+#include <ui/ListView.h>
+#include <ui/ModalRunner.h>
+#include <ui/TranslationTable.h>
 
 #include <QHash>
 #include <QSet>
@@ -140,8 +141,8 @@ bool HasCurrentGroup()
 void TfrmMain::DivisionAddExecute()
 {
     DM->qDivision->Append();
-    if (!lblAddDivision->isHidden())
-        lblAddDivision->hide();
+    if (!ui->lblAddDivision->isHidden())
+        ui->lblAddDivision->hide();
     TfrmDlgEdit::EditDataSet(detDivisions);
 }
 
@@ -156,7 +157,7 @@ void TfrmMain::CourseAddExecute()
     // The course list shows the appended row as its current item, so the edit action's rule holds
     // for it, also when the list was empty before.
     DM->qCourse->Append();
-    Execute(CourseEdit);
+    Execute(ui->CourseEdit);
 }
 
 void TfrmMain::CourseEditExecute()
@@ -178,19 +179,19 @@ void TfrmMain::GroupEditExecute()
 
 void TfrmMain::DivisionDelExecute()
 {
-    DeleteTicked(*this, lvDivisions, DM->qDivision, detDivisions, strConfirmDelDivision,
+    DeleteTicked(*this, ui->lvDivisions, DM->qDivision, detDivisions, strConfirmDelDivision,
                  &TDM::DeleteDivisions, &TfrmMain::CommitAndReopenDivisions);
 }
 
 void TfrmMain::GroupDelExecute()
 {
-    DeleteTicked(*this, lvGroups, DM->qGroup, detGroups, strConfirmDeleteGroup, &TDM::DeleteGroups,
+    DeleteTicked(*this, ui->lvGroups, DM->qGroup, detGroups, strConfirmDeleteGroup, &TDM::DeleteGroups,
                  &TfrmMain::CommitAndReopenGroups);
 }
 
 void TfrmMain::CourseDelExecute()
 {
-    DeleteTicked(*this, lvCourses, DM->qCourse, detCourses, strConfirmDeleteCourse, &TDM::DeleteCourses,
+    DeleteTicked(*this, ui->lvCourses, DM->qCourse, detCourses, strConfirmDeleteCourse, &TDM::DeleteCourses,
                  &TfrmMain::CommitAndReopenCourses);
 }
 
@@ -244,7 +245,7 @@ void TfrmMain::CourseGroupAddExecute()
 void TfrmMain::CourseGroupDelExecute()
 {
     RunTransaction([&] {
-        const QList<TickedItem> ticked = TickedItems(lvGroupCourses, Visit::BottomUp);
+        const QList<TickedItem> ticked = TickedItems(ui->lvGroupCourses, Visit::BottomUp);
         const int groupId = int(DM->qGroupGroupID->AsInteger());
         const QList<int> courseIds = Keys(ticked);
         // A link that is gone already would otherwise be passed over without a word.

@@ -1,13 +1,15 @@
 // The courses of a group: the course picker, adding only missing links, removing links, and the
 // reloaded list of the group's courses.
-#include "Courses.h"
-#include "RecordsFixture.h"
+#include "EditorFixture.h"
 #include "StatementCounter.h"
 
-#include "db/DbConnection.h"
-#include "db/DbDataSet.h"
-#include "ui/ModalRunner.h"
+#include <Courses.h>
+#include <db/DbConnection.h>
+#include <db/DbDataSet.h>
+#include <ui/ListView.h>
+#include <ui/ModalRunner.h>
 
+#include <QAction>
 #include <QPushButton>
 #include <functional>
 
@@ -27,10 +29,14 @@ INSERT INTO GroupsCourses (GroupID, CourseID) VALUES (10, 100), (11, 100), (11, 
 
 const QString kAllLinks = QStringLiteral("SELECT GroupID || '-' || CourseID FROM GroupsCourses ORDER BY 1");
 
-class CoursesOfGroupTest : public RecordsWindowFixture
+class CoursesOfGroupTest : public EditorFixture
 {
 protected:
-    QString SeedSql() const override { return QString::fromUtf8(kSeed); }
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        startOn(QString::fromUtf8(kSeed));
+    }
 
     // Runs CourseGroupAdd with the picker answered by `user`; answers whether the picker was shown.
     bool AddThroughPicker(const std::function<int(TfrmCourses &)> &user)
@@ -40,7 +46,7 @@ protected:
             shown = true;
             return user(static_cast<TfrmCourses &>(dialog));
         });
-        EXPECT_TRUE(Run(W().CourseGroupAdd));
+        EXPECT_TRUE(run(Child<QAction>(*frm, "CourseGroupAdd")));
         return shown;
     }
 
@@ -57,7 +63,7 @@ protected:
         return picker.result();
     }
 
-    QStringList GroupCourses() { return Texts(W().lvGroupCourses); }
+    QStringList GroupCourses() { return Texts(Child<ListView>(*frm, "lvGroupCourses")); }
 };
 
 } // namespace
@@ -90,7 +96,7 @@ TEST_F(CoursesOfGroupTest, AddWritesOnlyMissingLinksWithoutAnyMessage)
     ASSERT_TRUE(AddThroughPicker([](TfrmCourses &picker) {
         return TickAndAdd(picker, {"Chemistry", "Physics", "Astronomy"});
     }));
-    EXPECT_TRUE(m_dialogs.AskedDialogs().isEmpty());
+    EXPECT_TRUE(dialogs.AskedDialogs().isEmpty());
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "10-101", "10-102", "11-100", "11-101"}));
     QStringList shown = GroupCourses();
     shown.sort();
@@ -115,22 +121,22 @@ TEST_F(CoursesOfGroupTest, CancelWritesNothingAndStillReloadsTheList)
 
 TEST_F(CoursesOfGroupTest, WithoutACurrentGroupNothingIsPickedOrWritten)
 {
-    Select(W().lvDivisions, QStringLiteral("Bare"));
-    ASSERT_EQ(W().lvGroups->count(), 0);
+    Select(Child<ListView>(*frm, "lvDivisions"), QStringLiteral("Bare"));
+    ASSERT_EQ(Child<ListView>(*frm, "lvGroups")->count(), 0);
     EXPECT_FALSE(AddThroughPicker([](TfrmCourses &picker) { return TickAndAdd(picker, {"Astronomy"}); }));
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-100", "11-101"}));
 }
 
 TEST_F(CoursesOfGroupTest, RemovingLinksLeavesTheCoursesAndTheirOtherLinks)
 {
-    Select(W().lvGroups, QStringLiteral("Beta"));
+    Select(Child<ListView>(*frm, "lvGroups"), QStringLiteral("Beta"));
     QStringList shown = GroupCourses();
     shown.sort();
     ASSERT_EQ(shown, (QStringList{"Chemistry", "Physics"}));
-    Tick(W().CourseGroupSetEditMode, W().lvGroupCourses, {"Chemistry"});
-    W().lvGroupCourses->setCurrentRow(0);
-    ASSERT_TRUE(Run(W().CourseGroupDel));
-    EXPECT_TRUE(m_dialogs.AskedDialogs().isEmpty());
+    Tick(Child<QAction>(*frm, "CourseGroupSetEditMode"), Child<ListView>(*frm, "lvGroupCourses"), {"Chemistry"});
+    Child<ListView>(*frm, "lvGroupCourses")->setCurrentRow(0);
+    ASSERT_TRUE(run(Child<QAction>(*frm, "CourseGroupDel")));
+    EXPECT_TRUE(dialogs.AskedDialogs().isEmpty());
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-101"}));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Courses")), 3);
     EXPECT_EQ(GroupCourses(), QStringList{"Physics"});
@@ -139,9 +145,9 @@ TEST_F(CoursesOfGroupTest, RemovingLinksLeavesTheCoursesAndTheirOtherLinks)
 TEST_F(CoursesOfGroupTest, RemovingWithNothingTickedRemovesNothingAndReloads)
 {
     Exec(QStringLiteral("INSERT INTO GroupsCourses (GroupID, CourseID) VALUES (10, 101)"));
-    Tick(W().CourseGroupSetEditMode, W().lvGroupCourses, {});
-    W().lvGroupCourses->setCurrentRow(0);
-    ASSERT_TRUE(Run(W().CourseGroupDel));
+    Tick(Child<QAction>(*frm, "CourseGroupSetEditMode"), Child<ListView>(*frm, "lvGroupCourses"), {});
+    Child<ListView>(*frm, "lvGroupCourses")->setCurrentRow(0);
+    ASSERT_TRUE(run(Child<QAction>(*frm, "CourseGroupDel")));
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "10-101", "11-100", "11-101"}));
     EXPECT_EQ(GroupCourses().size(), 2);
 }
@@ -168,10 +174,10 @@ TEST_F(CoursesOfGroupTest, FailedRemoveRunRestoresEveryLink)
 {
     Exec(QStringLiteral("CREATE TRIGGER KeepChemistry BEFORE DELETE ON GroupsCourses WHEN old.CourseID=100 "
                         "BEGIN SELECT RAISE(ABORT, 'link is kept'); END;"));
-    Select(W().lvGroups, QStringLiteral("Beta"));
-    Tick(W().CourseGroupSetEditMode, W().lvGroupCourses, {"Chemistry", "Physics"});
-    W().lvGroupCourses->setCurrentRow(0);
-    ASSERT_TRUE(Run(W().CourseGroupDel));
+    Select(Child<ListView>(*frm, "lvGroups"), QStringLiteral("Beta"));
+    Tick(Child<QAction>(*frm, "CourseGroupSetEditMode"), Child<ListView>(*frm, "lvGroupCourses"), {"Chemistry", "Physics"});
+    Child<ListView>(*frm, "lvGroupCourses")->setCurrentRow(0);
+    ASSERT_TRUE(run(Child<QAction>(*frm, "CourseGroupDel")));
     EXPECT_EQ(ConfigurationErrors(), QStringList{"link is kept"});
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-100", "11-101"}));
     EXPECT_EQ(GroupCourses().size(), 2);
@@ -179,11 +185,12 @@ TEST_F(CoursesOfGroupTest, FailedRemoveRunRestoresEveryLink)
 
 TEST_F(CoursesOfGroupTest, LinkGoneMeanwhileFailsTheRemoveRun)
 {
-    Select(W().lvGroups, QStringLiteral("Beta"));
-    Tick(W().CourseGroupSetEditMode, W().lvGroupCourses, {"Chemistry", "Physics"});
-    W().lvGroupCourses->setCurrentRow(0);
+    Select(Child<ListView>(*frm, "lvGroups"), QStringLiteral("Beta"));
+    Tick(Child<QAction>(*frm, "CourseGroupSetEditMode"), Child<ListView>(*frm, "lvGroupCourses"),
+         {"Chemistry", "Physics"});
+    Child<ListView>(*frm, "lvGroupCourses")->setCurrentRow(0);
     Exec(QStringLiteral("DELETE FROM GroupsCourses WHERE GroupID=11 AND CourseID=101")); // another program
-    ASSERT_TRUE(Run(W().CourseGroupDel));
+    ASSERT_TRUE(run(Child<QAction>(*frm, "CourseGroupDel")));
     EXPECT_EQ(
         ConfigurationErrors(),
         QStringList{QStringLiteral("The group no longer has the course \"Physics\". No link was removed.")});
@@ -200,10 +207,10 @@ TEST_F(CoursesOfGroupTest, LinkRunsCostTheSameStatementsForOneCourseAsForMany)
         return counter.Statements();
     };
     const auto removed = [this](const QStringList &titles) {
-        Tick(W().CourseGroupSetEditMode, W().lvGroupCourses, titles);
-        W().lvGroupCourses->setCurrentRow(0);
+        Tick(Child<QAction>(*frm, "CourseGroupSetEditMode"), Child<ListView>(*frm, "lvGroupCourses"), titles);
+        Child<ListView>(*frm, "lvGroupCourses")->setCurrentRow(0);
         StatementCounter counter(DM->Connection->Handle());
-        EXPECT_TRUE(Run(W().CourseGroupDel));
+        EXPECT_TRUE(run(Child<QAction>(*frm, "CourseGroupDel")));
         return counter.Statements();
     };
     const QStringList all{"Astronomy", "Chemistry", "Physics"};
@@ -211,6 +218,6 @@ TEST_F(CoursesOfGroupTest, LinkRunsCostTheSameStatementsForOneCourseAsForMany)
     const int removeOne = removed({"Astronomy"});
     EXPECT_EQ(added(all), addOne); // Chemistry is linked already and skipped
     EXPECT_EQ(removed(all), removeOne);
-    EXPECT_TRUE(m_dialogs.AskedDialogs().isEmpty());
+    EXPECT_TRUE(dialogs.AskedDialogs().isEmpty());
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"11-100", "11-101"}));
 }
