@@ -63,6 +63,8 @@ TfrmMain::~TfrmMain()
 // The parts of the layout that a form file cannot say.
 void TfrmMain::SetupForm()
 {
+    // The smallest bounds FormCreate lets through; the pages scroll rather than force a bigger window.
+    setMinimumSize(150, 100);
     tcMain->tabBar()->hide();
     // The tool bar, the side list and the status bar stay hidden until the editor is shown.
     tbMain->hide();
@@ -290,12 +292,16 @@ void TfrmMain::SetupBindings()
 
 // ---------------------------------------------------------------- start-up and shut-down
 
-void TfrmMain::CorrectBounds(TMorvelSettings &settings, const QSize &screen)
+void TfrmMain::CorrectBounds(TMorvelSettings &settings, const QSize &screen, const QSize &available)
 {
     if (settings.MainFormWidth() <= 149)
         settings.SetMainFormWidth(900);
     if (settings.MainFormHeight() <= 99)
         settings.SetMainFormHeight(600);
+    if (available.width() > 0 && settings.MainFormWidth() > available.width())
+        settings.SetMainFormWidth(available.width());
+    if (available.height() > 0 && settings.MainFormHeight() > available.height())
+        settings.SetMainFormHeight(available.height());
     if (settings.MainFormTop() == 0)
         settings.SetMainFormTop(screen.height() / 2 - 300);
     if (settings.MainFormLeft() == 0)
@@ -305,9 +311,11 @@ void TfrmMain::CorrectBounds(TMorvelSettings &settings, const QSize &screen)
 void TfrmMain::FormCreate()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    CorrectBounds(*Settings, screen ? screen->size() : QSize());
-    move(Settings->MainFormLeft(), Settings->MainFormTop());
-    resize(Settings->MainFormWidth(), Settings->MainFormHeight());
+    CorrectBounds(*Settings, screen ? screen->size() : QSize(), screen ? screen->availableSize() : QSize());
+    // The bounds are the client area's, as FormClose stores them: a window frame, whether there is
+    // one and however thick, never shifts the window from one run to the next.
+    setGeometry(Settings->MainFormLeft(), Settings->MainFormTop(), Settings->MainFormWidth(),
+                Settings->MainFormHeight());
 
     tcMain->hide();
     ltWelcome->show();
@@ -322,10 +330,11 @@ void TfrmMain::FormCreate()
 
 void TfrmMain::FormClose()
 {
-    Settings->SetMainFormTop(y());
-    Settings->SetMainFormLeft(x());
-    Settings->SetMainFormWidth(width());
-    Settings->SetMainFormHeight(height());
+    const QRect bounds = geometry();
+    Settings->SetMainFormTop(bounds.top());
+    Settings->SetMainFormLeft(bounds.left());
+    Settings->SetMainFormWidth(bounds.width());
+    Settings->SetMainFormHeight(bounds.height());
     Settings->SaveToFile(Settings->SettingsFileName());
     SaveConfig();
     DM->Connection->Close();

@@ -46,8 +46,10 @@ public:
     void FormClose();
     // The first four steps of FormCreate: a width of 149 or less becomes 900, a height of 99 or less
     // 600, a top of exactly 0 becomes (screen height div 2) - 300, a left of exactly 0
-    // (screen width div 2) - 450. The corrected values are written into the settings.
-    static void CorrectBounds(TMorvelSettings &settings, const QSize &screen);
+    // (screen width div 2) - 450. A width or height beyond the screen's available area (when one is
+    // given) is shrunk to it, so a stored size far too large cannot push the window out of reach.
+    // The corrected values are written into the settings.
+    static void CorrectBounds(TMorvelSettings &settings, const QSize &screen, const QSize &available = {});
 
     // ---- Actions
     // The 23 actions in their declared order.

@@ -17,6 +17,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -552,8 +553,8 @@ TEST_F(MainWindow, StoredBoundsAreAppliedAtStartAndWrittenAtClose)
     Settings->SetMainFormWidth(640);
     Settings->SetMainFormHeight(99);
     frm = std::make_unique<TfrmMain>();
-    EXPECT_EQ(frm->y(), -20);
-    EXPECT_EQ(frm->x(), 35);
+    EXPECT_EQ(frm->geometry().top(), -20);
+    EXPECT_EQ(frm->geometry().left(), 35);
     EXPECT_EQ(frm->width(), 640);
     EXPECT_EQ(frm->height(), 600);
     EXPECT_EQ(Settings->MainFormHeight(), 600);
@@ -564,8 +565,8 @@ TEST_F(MainWindow, StoredBoundsAreAppliedAtStartAndWrittenAtClose)
     const auto json = nlohmann::json::parse(testsupport::readAll(settingsPath()).toStdString());
     EXPECT_EQ(json["mainFormWidth"], 700);
     EXPECT_EQ(json["mainFormHeight"], 500);
-    EXPECT_EQ(json["mainFormLeft"], frm->x());
-    EXPECT_EQ(json["mainFormTop"], frm->y());
+    EXPECT_EQ(json["mainFormLeft"], frm->geometry().left());
+    EXPECT_EQ(json["mainFormTop"], frm->geometry().top());
 }
 
 TEST_F(MainWindow, SettingsAreWrittenBeforePendingEditsArePostedAndARefusedPostKeepsTheWindowOpen)
@@ -644,7 +645,8 @@ TEST_F(MainWindow, UnreadableSettingsFileStillLetsTheEditorStart)
     ASSERT_EQ(dialogs.AskedDialogs().size(), 1);
     EXPECT_FALSE(dialogs.AskedDialogs()[0].text.isEmpty());
     ASSERT_NE(Settings, nullptr);
-    EXPECT_EQ(frm->width(), 900);
+    // The default width, unless the screen is narrower (the offscreen one is 800 wide).
+    EXPECT_EQ(frm->width(), qMin(900, QGuiApplication::primaryScreen()->availableSize().width()));
     EXPECT_EQ(frm->height(), 600);
     EXPECT_FALSE(frm->ltWelcome->isHidden());
 }

@@ -1,0 +1,123 @@
+// The main window measured as it is shown: bounds kept from one run to the next, the tool bar, the
+// option pages at several widths, and the template list under its edit, in every look.
+#include "PagesFixture.h"
+
+#include <QFileInfo>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
+
+void PrintTo(const QRect &r, std::ostream *os)
+{
+    *os << r.left() << "," << r.top() << " " << r.width() << "x" << r.height();
+}
+
+namespace
+{
+
+class WindowGeometry : public PagesFixture
+{
+protected:
+    // Starts the program with these stored bounds, as a window with or without a frame.
+    void startWith(const QRect &stored, bool frame)
+    {
+        dm = std::make_unique<TDM>();
+        Settings->SetMainFormTop(stored.top());
+        Settings->SetMainFormLeft(stored.left());
+        Settings->SetMainFormWidth(stored.width());
+        Settings->SetMainFormHeight(stored.height());
+        frm = std::make_unique<TfrmMain>();
+        frm->setWindowFlag(Qt::FramelessWindowHint, !frame);
+        frm->show();
+        QTest::qWait(20);
+    }
+
+    QRect storedBounds() const
+    {
+        const nlohmann::json json = SettingsJson();
+        return QRect(json["mainFormLeft"].get<int>(), json["mainFormTop"].get<int>(),
+                     json["mainFormWidth"].get<int>(), json["mainFormHeight"].get<int>());
+    }
+
+    // Opens a new configuration and shows the page; the window gets the size asked for.
+    void showPage(QWidget *page, const QSize &size)
+    {
+        if (frm->tcMain->isHidden())
+            frm->OpenConfigFile(newConfig(QStringLiteral("pages.mvcfg")));
+        frm->resize(size);
+        frm->tcMain->setCurrentWidget(page);
+        QTest::qWait(30);
+    }
+
+    // Puts one of the looks in force as the style menu does: the default one, or a shipped style
+    // file copied into the styles folder beside the program.
+    void applyLook(const QString &look)
+    {
+        if (look == QLatin1String("Default")) {
+            qApp->setStyleSheet(QString());
+        } else {
+            const QString shipped = QFileInfo(QStringLiteral(__FILE__))
+                                        .dir()
+                                        .filePath(QStringLiteral("../../styles/") + look + ".style");
+            QDir().mkpath(Settings->StylesDir());
+            const QString target = QDir(Settings->StylesDir()).filePath(look + ".style");
+            QFile::remove(target);
+            ASSERT_TRUE(QFile::copy(shipped, target));
+            frm->LoadStyle(look);
+        }
+        QTest::qWait(20);
+    }
+};
+
+const QStringList Looks = {QStringLiteral("Default"), QStringLiteral("Dark"), QStringLiteral("Light")};
+
+TEST_F(WindowGeometry, StoredBoundsComeBackUnchangedRunAfterRun)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const struct {
+        QRect stored;   // left, top, width, height as stored
+        QRect expected; // the client area shown, and stored again
+        bool frameless; // only: the platform pulls a framed window that starts off the screen back in
+    } cases[] = {
+        {QRect(300, 0, 640, 100), QRect(300, screen.height() / 2 - 300, 640, 100), false},
+        {QRect(40, 60, 150, 480), QRect(40, 60, 150, 480), false},
+        {QRect(-20, 35, 700, 500), QRect(-20, 35, 700, 500), true},
+    };
+    for (const bool frame : {true, false}) {
+        for (const auto &c : cases) {
+            if (frame && c.frameless)
+                continue;
+            SCOPED_TRACE(testing::Message()
+                         << (frame ? "frame " : "frameless ") << c.stored.left() << "," << c.stored.top()
+                         << " " << c.stored.width() << "x" << c.stored.height());
+            QRect stored = c.stored;
+            for (int run = 0; run < 3; ++run) {
+                startWith(stored, frame);
+                EXPECT_EQ(frm->geometry(), c.expected) << "run " << run;
+                ASSERT_TRUE(closeWindow());
+                stop();
+                stored = storedBounds();
+                EXPECT_EQ(stored, c.expected) << "run " << run;
+            }
+        }
+    }
+}
+
+TEST_F(WindowGeometry, SizeBeyondTheScreenIsShrunkToItsAvailableArea)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    startWith(QRect(10, 10, 16777216, 16777216), true);
+    EXPECT_EQ(frm->size(), available.size());
+    ASSERT_TRUE(closeWindow());
+    EXPECT_EQ(SettingsJson()["mainFormWidth"], available.width());
+
+    // The lower bounds hold as before.
+    stop();
+    startWith(QRect(10, 10, 149, 16777216), true);
+    EXPECT_EQ(frm->size(), QSize(qMin(900, available.width()), available.height()));
+    stop();
+    startWith(QRect(10, 10, 640, 99), true);
+    EXPECT_EQ(frm->size(), QSize(640, 600));
+}
+
+} // namespace
