@@ -78,6 +78,8 @@ void TfrmMain::SetupForm()
     lblAddDivision->setAttribute(Qt::WA_TransparentForMouseEvents);
     lbReportFolderName->hide();
     lbReportFolderName->raise();
+    // The open template list follows its edit when a change of look or font moves the edit's row.
+    edReportFolderName->installEventFilter(this);
     panWelcomeSettings->hide();
     setContextMenuPolicy(Qt::NoContextMenu);
 
@@ -97,6 +99,12 @@ void TfrmMain::SetupForm()
 
     for (ListView *list : {lvCourses, lvDivisions, lvGroups, lvGroupCourses})
         list->setIconSize(QSize(16, 16));
+
+    // The tool bar's buttons are 40 x 40 whatever border and padding a look gives them, so they
+    // fit the 40-pixel bar.
+    for (QAction *action : tbMain->actions())
+        if (QWidget *button = tbMain->widgetForAction(action); button && !action->isSeparator())
+            button->setFixedSize(40, 40);
 
     // Divisions 268 wide, groups 297, the group's courses take the rest. On a narrow window the
     // three share the shortage, so the group's courses are not squeezed alone.
@@ -347,6 +355,13 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
+}
+
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edReportFolderName && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        PlaceFolderTemplates();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TfrmMain::changeEvent(QEvent *event)

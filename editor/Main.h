@@ -157,10 +157,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void SetupForm();
+    void PlaceFolderTemplates();
     void SetupActions();
     void SetupEvents();
     void SetupBindings();

@@ -57,7 +57,16 @@ void TfrmMain::btnShowFolderTemplatesClick()
     for (int i = 0; i < templates->count(); ++i)
         height += templates->sizeHintForRow(i);
     templates->resize(templates->width(), qMax(65, height));
+    PlaceFolderTemplates();
     templates->raise();
+}
+
+// The template list opens just under the edit, wherever the look in force puts the edit's row.
+void TfrmMain::PlaceFolderTemplates()
+{
+    QWidget *page = lbReportFolderName->parentWidget();
+    const QPoint underEdit = edReportFolderName->mapTo(page, QPoint(0, edReportFolderName->height()));
+    lbReportFolderName->move(underEdit);
 }
 
 // The template replaces the whole text; it reaches the column when the configuration is saved.

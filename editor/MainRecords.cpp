@@ -1,8 +1,8 @@
 // Adding, editing and deleting records, and the courses of a group.
-#include "Main.h"
 #include "Courses.h"
 #include "DataModule.h"
 #include "DlgEdit.h"
+#include "Main.h"
 
 #include "db/DbConnection.h"
 #include "db/DbDataSet.h"

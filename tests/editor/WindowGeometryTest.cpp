@@ -2,8 +2,11 @@
 // option pages at several widths, and the template list under its edit, in every look.
 #include "PagesFixture.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -118,6 +121,99 @@ TEST_F(WindowGeometry, SizeBeyondTheScreenIsShrunkToItsAvailableArea)
     stop();
     startWith(QRect(10, 10, 640, 99), true);
     EXPECT_EQ(frm->size(), QSize(640, 600));
+}
+
+} // namespace
+
+namespace
+{
+
+QRect inWindow(const QWidget *w)
+{
+    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+}
+
+TEST_F(WindowGeometry, ToolBarButtonsAreDeclaredSizeAndFitTheBarInEveryLook)
+{
+    start();
+    for (const QString &look : Looks) {
+        SCOPED_TRACE(look.toStdString());
+        applyLook(look);
+        showPage(frm->tabCourses, QSize(900, 600));
+        const QRect bar = inWindow(frm->tbMain);
+        EXPECT_EQ(bar.height(), 40);
+        int buttons = 0;
+        for (QAction *action : frm->tbMain->actions()) {
+            if (action->isSeparator())
+                continue;
+            const QRect button = inWindow(frm->tbMain->widgetForAction(action));
+            EXPECT_EQ(button.size(), QSize(40, 40)) << action->objectName().toStdString();
+            EXPECT_TRUE(bar.contains(button)) << action->objectName().toStdString();
+            ++buttons;
+        }
+        EXPECT_EQ(buttons, 11);
+    }
+}
+
+TEST_F(WindowGeometry, ViewBoxIsDeclaredWidthAndHistoryBoxTakesTheRest)
+{
+    start();
+    for (const int width : {900, 1400}) {
+        showPage(frm->tabMain, QSize(width, 600));
+        SCOPED_TRACE(width);
+        EXPECT_EQ(frm->gbView->width(), 369);
+        // The history box reaches the page's right margin.
+        const QWidget *contents = frm->tabMainContents;
+        EXPECT_EQ(frm->gbViewHistory->mapTo(contents, QPoint(frm->gbViewHistory->width(), 0)).x(),
+                  contents->width() - 5);
+        EXPECT_GT(frm->gbViewHistory->width(), 250);
+    }
+}
+
+// On a small window the option pages keep every text whole and scroll to it.
+TEST_F(WindowGeometry, OptionPagesScrollRatherThanCutTheirControls)
+{
+    start();
+    for (const QString &look : Looks) {
+        SCOPED_TRACE(look.toStdString());
+        applyLook(look);
+        for (QWidget *page : {frm->tabMain, frm->tabReport}) {
+            showPage(page, QSize(640, 480));
+            QScrollArea *scroll = page->findChild<QScrollArea *>();
+            ASSERT_NE(scroll, nullptr);
+            QWidget *contents = scroll->widget();
+            for (QAbstractButton *box : contents->findChildren<QCheckBox *>()) {
+                EXPECT_GE(box->width(), box->sizeHint().width()) << box->objectName().toStdString();
+                const QRect inContents(box->mapTo(contents, QPoint(0, 0)), box->size());
+                EXPECT_TRUE(contents->rect().contains(inContents)) << box->objectName().toStdString();
+            }
+            if (page == frm->tabMain) {
+                // The history box lies partly beyond the right edge: the page scrolls to it.
+                EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+                scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+                const QRect box = inWindow(frm->gbViewHistory);
+                EXPECT_LE(box.right(), inWindow(scroll->viewport()).right());
+            }
+        }
+    }
+}
+
+TEST_F(WindowGeometry, TemplateListOpensUnderItsEditInEveryLook)
+{
+    start();
+    for (const QString &look : Looks) {
+        SCOPED_TRACE(look.toStdString());
+        applyLook(look);
+        showPage(frm->tabReport, QSize(900, 600));
+        frm->btnShowFolderTemplates->click();
+        ASSERT_TRUE(frm->lbReportFolderName->isVisible());
+        const QRect edit = inWindow(frm->edReportFolderName), list = inWindow(frm->lbReportFolderName);
+        EXPECT_GT(list.top(), edit.bottom());
+        EXPECT_LE(list.top(), edit.bottom() + 3);
+        EXPECT_EQ(list.left(), edit.left());
+        frm->btnShowFolderTemplates->click();
+        EXPECT_TRUE(frm->lbReportFolderName->isHidden());
+    }
 }
 
 } // namespace
