@@ -15,7 +15,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QTabBar>
 
 TfrmMain *frmMain = nullptr;
@@ -50,6 +54,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     SetupEvents();
     SetupWelcomePage();
     SetupBindings();
+    SetupTabOrder();
     // Creation goes on whatever the creation handler meets; the user is told what failed.
     ErrorBoundary::Run([this] { FormCreate(); });
 }
@@ -66,6 +71,11 @@ void TfrmMain::SetupForm()
     // The smallest bounds FormCreate lets through; the pages scroll rather than force a bigger window.
     setMinimumSize(150, 100);
     tcMain->tabBar()->hide();
+    // Without its tab bar the page control itself has nothing to focus; Tab goes on to the controls
+    // of the page, and a page that scrolls brings the focused control into view.
+    tcMain->setFocusPolicy(Qt::NoFocus);
+    for (QScrollArea *scroll : {sbTabMain, sbTabReport})
+        scroll->setFocusPolicy(Qt::NoFocus);
     // The tool bar, the side list and the status bar stay hidden until the editor is shown.
     tbMain->hide();
     lvMenu->hide();
@@ -210,6 +220,46 @@ void TfrmMain::SetupActions()
         // Actions live on the window, so their shortcuts work wherever the focus is inside it.
         addAction(entry.action);
     }
+    // F10 opens the menu bar's first menu, as on Linux desktops; the arrow keys go on from there.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] { OpenMenuBar(); });
+}
+
+void TfrmMain::OpenMenuBar()
+{
+    for (QAction *menu : menuBar()->actions())
+        if (menu->isVisible() && menu->isEnabled()) {
+            menuBar()->setActiveAction(menu);
+            return;
+        }
+}
+
+// Tab runs from the side list through the page shown, and on each record list from its search box
+// to the list and then to its header's toggle. Widgets on hidden pages are passed over.
+void TfrmMain::SetupTabOrder()
+{
+    QList<QWidget *> chain{lvMenu,
+                           cbAllowUserRegistration,
+                           AutoConfig,
+                           edBasePathForGroups,
+                           edBasePathForCourses,
+                           cbViewRecentBooks,
+                           cbViewToolbar,
+                           cbViewMenu,
+                           cbViewBookHistory,
+                           cbWriteBookHistory,
+                           cbAllowUpdateBookHistory,
+                           cbAllowClearBookHistory};
+    const struct {
+        ListView *list;
+        QToolButton *toggle;
+    } lists[] = {
+        {lvCourses, Button3}, {lvDivisions, Button1}, {lvGroups, Button2}, {lvGroupCourses, Button4}};
+    for (const auto &l : lists)
+        chain << l.list->SearchBox() << l.list << l.toggle;
+    chain << btnButtonExport << btnButtonPrint << btnAutoSave << cbReportFormat << edReportFolderName;
+    for (int i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 }
 
 bool TfrmMain::Execute(QAction *action)
@@ -224,6 +274,11 @@ void TfrmMain::SetupEvents()
             ErrorBoundary::Guarded([this](QListWidgetItem *i) { lvMenuItemClick(i); }));
     connect(lvMenu, &QListWidget::currentItemChanged, this,
             ErrorBoundary::Guarded([this](QListWidgetItem *i, QListWidgetItem *) { lvMenuItemClick(i); }));
+    // Whatever switches the page (Ctrl+Tab, code), the side list shows it as its current item.
+    connect(tcMain, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index < lvMenu->count() && lvMenu->currentRow() != index)
+            lvMenu->setCurrentRow(index);
+    });
     connect(lvDivisions, &QListWidget::itemClicked, this,
             ErrorBoundary::Guarded([this](QListWidgetItem *i) { lvDivisionsItemClick(i); }));
     connect(lvCourses, &QListWidget::itemDoubleClicked, this,
@@ -359,6 +414,14 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    // Enter on a recent configuration opens it, as a click does.
+    if (watched == lvMRU && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && lvMRU->currentItem()) {
+            ErrorBoundary::Run([this] { lvMRUItemClick(lvMRU->currentItem()); });
+            return true;
+        }
+    }
     if (watched == edReportFolderName && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         PlaceFolderTemplates();
     return QMainWindow::eventFilter(watched, event);

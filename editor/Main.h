@@ -162,6 +162,8 @@ protected:
 
 private:
     void SetupForm();
+    void SetupTabOrder();
+    void OpenMenuBar();
     void PlaceFolderTemplates();
     void SetupActions();
     void SetupEvents();

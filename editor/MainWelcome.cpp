@@ -57,6 +57,7 @@ void TfrmMain::SetupWelcomePage()
     for (WelcomePanel *panel : {panWelcomeCreate, panWelcomeOpen, panWelcomeSettings, panWelcomeHelp})
         connect(panel, &WelcomePanel::clicked, this,
                 ErrorBoundary::Guarded([this, panel] { panWelcomeCreateClick(panel); }));
+    lvMRU->installEventFilter(this);
     connect(ltWelcomePanels, &FlowBox::resized, this,
             ErrorBoundary::Guarded([this] { ltWelcomePanelsResize(); }));
 }

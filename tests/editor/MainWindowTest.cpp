@@ -357,7 +357,7 @@ TEST_F(MainWindow, ActionsAsDeclared)
         SCOPED_TRACE(d.name);
         EXPECT_EQ(actions[i]->objectName(), d.name);
         EXPECT_EQ(actions[i]->property("category").toString(), d.category);
-        EXPECT_EQ(actions[i]->text(), d.text);
+        EXPECT_EQ(testsupport::shownText(actions[i]->text()), d.text);
         EXPECT_EQ(actions[i]->shortcut(), QKeySequence(d.shortcut));
         EXPECT_EQ(actions[i]->property("imageIndex").toInt(), d.image);
         EXPECT_EQ(actions[i]->icon().isNull(), d.image < 0);
@@ -781,8 +781,8 @@ TEST_F(MainWindow, TranslatedTextsAndTextsShownAsStored)
     EXPECT_EQ(frm->lblCourses->text(), QString::fromUtf8("Курсы"));
     // Window title, main menu, action texts, hints, side list and list items stay as stored.
     EXPECT_EQ(frm->windowTitle(), "Morvel Configurator");
-    EXPECT_EQ(frm->mitFile->title(), "File");
-    EXPECT_EQ(frm->FileOpen->text(), "Open...");
+    EXPECT_EQ(testsupport::shownText(frm->mitFile->title()), "File");
+    EXPECT_EQ(testsupport::shownText(frm->FileOpen->text()), "Open...");
     EXPECT_EQ(frm->GroupSetEditMode->toolTip(), "Set selection mode");
     EXPECT_EQ(frm->lvMenu->item(0)->text(), "Main");
     EXPECT_EQ(frm->tcMain->tabText(0), "Main");
