@@ -9,6 +9,7 @@
 #include <bind/ListLink.h>
 #include <ui/ActionUpdater.h>
 #include <ui/CaptionLabel.h>
+#include <ui/DisabledIconStyle.h>
 #include <ui/EmbeddedButton.h>
 #include <ui/ErrorBoundary.h>
 #include <ui/SplitterColumns.h>
@@ -45,6 +46,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
 {
     // The pictures the style files refer to live in a library; they are put in reach by name.
     initStyleResources();
+    DisabledIconStyle::Install();
     if (!frmMain)
         frmMain = this;
     setupUi(this);
@@ -134,7 +136,7 @@ void TfrmMain::ApplyPictures()
 {
     for (QAction *action : ActionList()) {
         const int index = action->property("imageIndex").toInt();
-        action->setIcon(Images::actionImage(index));
+        action->setIcon(DisabledIconStyle::Styled(Images::actionImage(index)));
     }
     mbitRecent->setIcon(Images::actionImage(Images::imgRecent));
     // The course list of a group shows no pictures.
