@@ -90,6 +90,7 @@ void TfrmMain::SetupForm()
     lblAddDivision->setAttribute(Qt::WA_TransparentForMouseEvents);
     lbReportFolderName->hide();
     lbReportFolderName->raise();
+    sbTabMain->viewport()->installEventFilter(this);
     // The open template list follows its edit when a change of look or font moves the edit's row.
     edReportFolderName->installEventFilter(this);
     panWelcomeSettings->hide();
@@ -225,6 +226,17 @@ void TfrmMain::SetupActions()
     // F10 opens the menu bar's first menu, as on Linux desktops; the arrow keys go on from there.
     auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menuKey, &QShortcut::activated, this, [this] { OpenMenuBar(); });
+}
+
+// "Show to user" is 369 wide and "Book view history" takes the rest. Where the page is too narrow
+// for the history box's texts, "Show to user" gives way first, down to what its own texts need;
+// only then does the page scroll.
+void TfrmMain::FitViewBox()
+{
+    const QMargins margins = ltTabMain->contentsMargins();
+    const int room = sbTabMain->viewport()->width() - margins.left() - margins.right() -
+                     ltLayout1->spacing() - gbViewHistory->minimumSizeHint().width();
+    gbView->setFixedWidth(qBound(gbView->minimumSizeHint().width(), room, 369));
 }
 
 void TfrmMain::OpenMenuBar()
@@ -426,6 +438,8 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == edReportFolderName && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         PlaceFolderTemplates();
+    if (watched == sbTabMain->viewport() && event->type() == QEvent::Resize)
+        FitViewBox();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -433,6 +447,7 @@ void TfrmMain::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         retranslateUi(this);
+        FitViewBox();
         if (!m_configFileNameText.isNull())
             lblConfigFileName->setText(m_configFileNameText);
     }

@@ -165,6 +165,7 @@ private:
     void SetupTabOrder();
     void OpenMenuBar();
     void PlaceFolderTemplates();
+    void FitViewBox();
     void SetupActions();
     void SetupEvents();
     void SetupBindings();

@@ -158,15 +158,27 @@ TEST_F(WindowGeometry, ToolBarButtonsAreDeclaredSizeAndFitTheBarInEveryLook)
 TEST_F(WindowGeometry, ViewBoxIsDeclaredWidthAndHistoryBoxTakesTheRest)
 {
     start();
-    for (const int width : {900, 1400}) {
-        showPage(frm->tabMain, QSize(width, 600));
-        SCOPED_TRACE(width);
-        EXPECT_EQ(frm->gbView->width(), 369);
-        // The history box reaches the page's right margin.
-        const QWidget *contents = frm->tabMainContents;
-        EXPECT_EQ(frm->gbViewHistory->mapTo(contents, QPoint(frm->gbViewHistory->width(), 0)).x(),
-                  contents->width() - 5);
-        EXPECT_GT(frm->gbViewHistory->width(), 250);
+    for (const QString &look : Looks) {
+        SCOPED_TRACE(look.toStdString());
+        applyLook(look);
+        for (const int width : {1400, 900}) {
+            SCOPED_TRACE(width);
+            showPage(frm->tabMain, QSize(width, 600));
+            // The history box reaches the page's right margin and shows its texts whole.
+            const QWidget *contents = frm->tabMainContents;
+            EXPECT_EQ(frm->gbViewHistory->mapTo(contents, QPoint(frm->gbViewHistory->width(), 0)).x(),
+                      contents->width() - 5);
+            EXPECT_GE(frm->gbViewHistory->width(), frm->gbViewHistory->minimumSizeHint().width());
+            // With room to spare the view box is 369 wide; at the default width the long Russian
+            // history texts take what they need from it, and the page does not scroll.
+            const int room = contents->width() - 10 - 5 - 6 - frm->gbViewHistory->minimumSizeHint().width();
+            EXPECT_EQ(frm->gbView->width(), qMin(369, room));
+            EXPECT_EQ(frm->sbTabMain->horizontalScrollBar()->maximum(), 0);
+            if (width == 1400)
+                EXPECT_EQ(frm->gbView->width(), 369);
+            else
+                EXPECT_GE(frm->gbView->width(), 340);
+        }
     }
 }
 
