@@ -83,7 +83,8 @@ void WelcomePanel::focusOutEvent(QFocusEvent *event)
 void WelcomePanel::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
-    if (!hasFocus())
+    // Marked as the other controls are: once the keyboard has moved the focus in this window.
+    if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange))
         return;
     QPainter painter(this);
     painter.setPen(QPen(palette().color(QPalette::Highlight), 2));

@@ -1,7 +1,8 @@
 // A clickable panel of the welcome page: a hand-point cursor, a drop shadow only while the pointer
 // is over it, and a click signal. Its labels pass their mouse events up to it, so a click anywhere
-// on the panel counts. It takes the focus by Tab, shows it with a frame in the highlight colour, and
-// Enter or Space click it. Tag tells the panels apart for their one shared click handler.
+// on the panel counts. It takes the focus by Tab, shows it (once the keyboard moves the focus) with a frame
+// in the highlight colour, and Enter or Space click it. Tag tells the panels apart for their one shared click
+// handler.
 #pragma once
 
 #include <QFrame>
