@@ -91,6 +91,8 @@ void TfrmMain::SetupForm()
     lbReportFolderName->hide();
     lbReportFolderName->raise();
     sbTabMain->viewport()->installEventFilter(this);
+    // The welcome page scrolls in a window too small for it; its scroll area comes and goes with it.
+    ltWelcome->installEventFilter(this);
     // The open template list follows its edit when a change of look or font moves the edit's row.
     edReportFolderName->installEventFilter(this);
     panWelcomeSettings->hide();
@@ -440,6 +442,9 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
         PlaceFolderTemplates();
     if (watched == sbTabMain->viewport() && event->type() == QEvent::Resize)
         FitViewBox();
+    if (watched == ltWelcome &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        sbWelcome->setVisible(event->type() == QEvent::ShowToParent);
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -229,3 +229,26 @@ TEST_F(WindowGeometry, TemplateListOpensUnderItsEditInEveryLook)
 }
 
 } // namespace
+
+namespace
+{
+
+// A window lower than the welcome page scrolls it rather than lay its parts over each other; the
+// scroll area goes with the page when the editor replaces it.
+TEST_F(WindowGeometry, WelcomePageScrollsInALowWindow)
+{
+    start();
+    frm->resize(640, 300);
+    QTest::qWait(30);
+    const QRect panels = inWindow(frm->ltWelcomePanels), recent = inWindow(frm->lblRecent);
+    EXPECT_GE(recent.top(), panels.bottom());
+    EXPECT_GT(frm->sbWelcome->verticalScrollBar()->maximum(), 0);
+
+    frm->OpenConfigFile(newConfig(QStringLiteral("w.mvcfg")));
+    frm->resize(900, 600);
+    QTest::qWait(30);
+    EXPECT_TRUE(frm->sbWelcome->isHidden());
+    EXPECT_EQ(inWindow(frm->tcMain).right(), frm->width() - 3); // the pages reach the right margin
+}
+
+} // namespace
