@@ -73,23 +73,6 @@ double strongestContrast(const QImage &image, const QRect &area, QRgb background
 class Looks : public PagesFixture
 {
 protected:
-    void applyLook(const QString &look)
-    {
-        if (look == QLatin1String("Default")) {
-            qApp->setStyleSheet(QString());
-        } else {
-            const QString shipped = QFileInfo(QStringLiteral(__FILE__))
-                                        .dir()
-                                        .filePath(QStringLiteral("../../styles/") + look + ".style");
-            QDir().mkpath(Settings->StylesDir());
-            const QString target = QDir(Settings->StylesDir()).filePath(look + ".style");
-            QFile::remove(target);
-            ASSERT_TRUE(QFile::copy(shipped, target));
-            frm->LoadStyle(look);
-        }
-        QTest::qWait(20);
-    }
-
     void openEditor()
     {
         frm->OpenConfigFile(newConfig(QStringLiteral("looks.mvcfg"),

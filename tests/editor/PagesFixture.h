@@ -21,8 +21,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -76,6 +78,25 @@ protected:
         frm = std::make_unique<TfrmMain>();
         frm->show();
         frm->Updater()->SetIdleUpdates(false);
+    }
+
+    // Puts one of the looks in force as the style menu does: "Default" as at a fresh start, or a
+    // shipped style file copied into the styles folder beside the program.
+    void applyLook(const QString &look)
+    {
+        if (look == QLatin1String("Default")) {
+            qApp->setStyleSheet(QString());
+        } else {
+            const QString shipped = QFileInfo(QStringLiteral(__FILE__))
+                                        .dir()
+                                        .filePath(QStringLiteral("../../styles/") + look + ".style");
+            QDir().mkpath(Settings->StylesDir());
+            const QString target = QDir(Settings->StylesDir()).filePath(look + ".style");
+            QFile::remove(target);
+            ASSERT_TRUE(QFile::copy(shipped, target));
+            frm->LoadStyle(look);
+        }
+        QTest::qWait(20);
     }
 
     // Closes the window as the user does; answers whether it closed.

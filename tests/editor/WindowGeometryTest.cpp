@@ -51,25 +51,6 @@ protected:
         frm->tcMain->setCurrentWidget(page);
         QTest::qWait(30);
     }
-
-    // Puts one of the looks in force as the style menu does: the default one, or a shipped style
-    // file copied into the styles folder beside the program.
-    void applyLook(const QString &look)
-    {
-        if (look == QLatin1String("Default")) {
-            qApp->setStyleSheet(QString());
-        } else {
-            const QString shipped = QFileInfo(QStringLiteral(__FILE__))
-                                        .dir()
-                                        .filePath(QStringLiteral("../../styles/") + look + ".style");
-            QDir().mkpath(Settings->StylesDir());
-            const QString target = QDir(Settings->StylesDir()).filePath(look + ".style");
-            QFile::remove(target);
-            ASSERT_TRUE(QFile::copy(shipped, target));
-            frm->LoadStyle(look);
-        }
-        QTest::qWait(20);
-    }
 };
 
 const QStringList Looks = {QStringLiteral("Default"), QStringLiteral("Dark"), QStringLiteral("Light")};
