@@ -1,9 +1,8 @@
 // FastStringReplace against QString::replace on the same 1 MB text and the same replacement.
-#include "Morvel.Common.h"
+#include <Morvel.Common.h>
 
 #include <QString>
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstdio>
 

@@ -2,7 +2,8 @@
 // and their courses, against plain SQLite prepared statements reading the same rows. Prints both
 // times, the ratio and the peak memory at half and full size.
 #include "BenchSupport.h"
-#include "DataModule.h"
+
+#include <DataModule.h>
 
 #include <QCoreApplication>
 #include <QFile>

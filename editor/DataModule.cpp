@@ -2,8 +2,9 @@
 
 #include "ConfigSettings.h"
 #include "EditorLanguage.h"
-#include "Morvel.Common.h"
-#include "Morvel.Errors.h"
+
+#include <Morvel.Common.h>
+#include <Morvel.Errors.h>
 
 #include <QDebug>
 #include <array>
@@ -266,6 +267,15 @@ void TDM::OpenConfig(const QString &FileName)
     // The option controls write straight into these rows; saving posts them.
     qMain->Edit();
     qReport->Edit();
+}
+
+void TDM::PostPending()
+{
+    for (DbDataSet *dataSet : {qMain, qReport, qDivision, qGroup, qCourse}) {
+        const DbDataSetState state = dataSet->State();
+        if (state == DbDataSetState::Edit || state == DbDataSetState::Insert)
+            dataSet->Post();
+    }
 }
 
 void TDM::qDivisionAfterScroll(DbDataSet &)

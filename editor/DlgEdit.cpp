@@ -2,13 +2,13 @@
 
 #include "ui_DlgEdit.h"
 
-#include "bind/ControlLink.h"
-#include "db/DbDataSet.h"
-#include "db/DbField.h"
-#include "ui/DialogService.h"
-#include "ui/ErrorBoundary.h"
-#include "ui/ModalRunner.h"
-#include "ui/TranslationTable.h"
+#include <bind/ControlLink.h>
+#include <db/DbDataSet.h>
+#include <db/DbField.h>
+#include <ui/DialogService.h>
+#include <ui/ErrorBoundary.h>
+#include <ui/ModalRunner.h>
+#include <ui/TranslationTable.h>
 
 #include <QApplication>
 
@@ -102,8 +102,7 @@ void TfrmDlgEdit::SetDataSet(DbDataSet *dataSet)
 
 void TfrmDlgEdit::CommitEdits()
 {
-    for (ControlLink *link : std::as_const(BL))
-        link->WriteControl();
+    ControlLink::CommitPendingEdits(this);
 }
 
 bool TfrmDlgEdit::HasContent(const QString &text)

@@ -3,6 +3,7 @@
 #include "ConfigSettings.h"
 #include "DataModule.h"
 #include "Images.h"
+#include "ui_Main.h"
 
 #include <bind/ComboBoxLink.h>
 #include <bind/ControlLink.h>
@@ -42,14 +43,14 @@ int enabledImage(const QString &text)
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
+TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TfrmMain>())
 {
     // The pictures the style files refer to live in a library; they are put in reach by name.
     initStyleResources();
     DisabledIconStyle::Install();
     if (!frmMain)
         frmMain = this;
-    setupUi(this);
+    ui->setupUi(this);
     SetupForm();
     ApplyPictures();
     SetupActions();
@@ -72,66 +73,66 @@ void TfrmMain::SetupForm()
 {
     // The smallest bounds FormCreate lets through; the pages scroll rather than force a bigger window.
     setMinimumSize(150, 100);
-    tcMain->tabBar()->hide();
+    ui->tcMain->tabBar()->hide();
     // Without its tab bar the page control itself has nothing to focus; Tab goes on to the controls
     // of the page, and a page that scrolls brings the focused control into view.
-    tcMain->setFocusPolicy(Qt::NoFocus);
-    for (QScrollArea *scroll : {sbTabMain, sbTabReport})
+    ui->tcMain->setFocusPolicy(Qt::NoFocus);
+    for (QScrollArea *scroll : {ui->sbTabMain, ui->sbTabReport})
         scroll->setFocusPolicy(Qt::NoFocus);
     // The tool bar, the side list and the status bar stay hidden until the editor is shown.
-    tbMain->hide();
-    lvMenu->hide();
-    StatusBar->hide();
-    StatusBar->addWidget(lblConfigFileName, 1);
-    lblConfigFileName->setContentsMargins(3, 1, 3, 1);
+    ui->tbMain->hide();
+    ui->lvMenu->hide();
+    ui->StatusBar->hide();
+    ui->StatusBar->addWidget(ui->lblConfigFileName, 1);
+    ui->lblConfigFileName->setContentsMargins(3, 1, 3, 1);
     // The main menu's "Configurator" menu is kept for desktops that show an application menu.
-    mitMain->menuAction()->setVisible(false);
-    lblAddDivision->hide();
-    lblAddDivision->setAttribute(Qt::WA_TransparentForMouseEvents);
-    lbReportFolderName->hide();
-    lbReportFolderName->raise();
-    sbTabMain->viewport()->installEventFilter(this);
+    ui->mitMain->menuAction()->setVisible(false);
+    ui->lblAddDivision->hide();
+    ui->lblAddDivision->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ui->lbReportFolderName->hide();
+    ui->lbReportFolderName->raise();
+    ui->sbTabMain->viewport()->installEventFilter(this);
     // The welcome page scrolls in a window too small for it; its scroll area comes and goes with it.
-    ltWelcome->installEventFilter(this);
+    ui->ltWelcome->installEventFilter(this);
     // The open template list follows its edit when a change of look or font moves the edit's row.
-    edReportFolderName->installEventFilter(this);
-    panWelcomeSettings->hide();
+    ui->edReportFolderName->installEventFilter(this);
+    ui->panWelcomeSettings->hide();
     setContextMenuPolicy(Qt::NoContextMenu);
 
     const struct {
         QToolButton *button;
         QAction *action;
-    } toggles[] = {{Button1, DivisionSetEditMode},
-                   {Button2, GroupSetEditMode},
-                   {Button3, CourseSetEditMode},
-                   {Button4, CourseGroupSetEditMode}};
+    } toggles[] = {{ui->Button1, ui->DivisionSetEditMode},
+                   {ui->Button2, ui->GroupSetEditMode},
+                   {ui->Button3, ui->CourseSetEditMode},
+                   {ui->Button4, ui->CourseGroupSetEditMode}};
     for (const auto &t : toggles)
         t.button->setDefaultAction(t.action);
 
-    EmbeddedButton::Attach(edBasePathForGroups, btnBasePathForBranches);
-    EmbeddedButton::Attach(edBasePathForCourses, btnBasePathForCourses);
-    EmbeddedButton::Attach(edReportFolderName, btnShowFolderTemplates);
+    EmbeddedButton::Attach(ui->edBasePathForGroups, ui->btnBasePathForBranches);
+    EmbeddedButton::Attach(ui->edBasePathForCourses, ui->btnBasePathForCourses);
+    EmbeddedButton::Attach(ui->edReportFolderName, ui->btnShowFolderTemplates);
 
-    for (ListView *list : {lvCourses, lvDivisions, lvGroups, lvGroupCourses})
+    for (ListView *list : {ui->lvCourses, ui->lvDivisions, ui->lvGroups, ui->lvGroupCourses})
         list->setIconSize(QSize(16, 16));
 
     // The tool bar's buttons are 40 x 40 whatever border and padding a look gives them, so they
     // fit the 40-pixel bar.
-    for (QAction *action : tbMain->actions())
-        if (QWidget *button = tbMain->widgetForAction(action); button && !action->isSeparator())
+    for (QAction *action : ui->tbMain->actions())
+        if (QWidget *button = ui->tbMain->widgetForAction(action); button && !action->isSeparator())
             button->setFixedSize(40, 40);
 
     // Divisions 268 wide, groups 297, the group's courses take the rest. On a narrow window the
     // three share the shortage, so the group's courses are not squeezed alone.
-    Splitter3->setStretchFactor(0, 0);
-    Splitter3->setStretchFactor(1, 1);
-    Splitter1->setStretchFactor(0, 0);
-    Splitter1->setStretchFactor(1, 1);
-    new SplitterColumns(Splitter3, {ltDivisions, ltGroups, ltGroupCourses}, {268, 297, 260});
+    ui->Splitter3->setStretchFactor(0, 0);
+    ui->Splitter3->setStretchFactor(1, 1);
+    ui->Splitter1->setStretchFactor(0, 0);
+    ui->Splitter1->setStretchFactor(1, 1);
+    new SplitterColumns(ui->Splitter3, {ui->ltDivisions, ui->ltGroups, ui->ltGroupCourses}, {268, 297, 260});
 
     // The welcome panels' headers shrink a little rather than run into the panel's edge.
-    for (CaptionLabel *header :
-         {lblWelcomeCreateHeader, lblWelcomeOpenHeader, lblWelcomeSettingsHeader, lblWelcomeHelpHeader})
+    for (CaptionLabel *header : {ui->lblWelcomeCreateHeader, ui->lblWelcomeOpenHeader,
+                                 ui->lblWelcomeSettingsHeader, ui->lblWelcomeHelpHeader})
         header->SetMinimumPointSize(10);
 }
 
@@ -141,47 +142,47 @@ void TfrmMain::ApplyPictures()
         const int index = action->property("imageIndex").toInt();
         action->setIcon(DisabledIconStyle::Styled(Images::actionImage(index)));
     }
-    mbitRecent->setIcon(Images::actionImage(Images::imgRecent));
+    ui->mbitRecent->setIcon(Images::actionImage(Images::imgRecent));
     // The course list of a group shows no pictures.
     const QList<QIcon> small{Images::smallImage(Images::smallCheckbox),
                              Images::smallImage(Images::smallRadio)};
-    for (ListView *list : {lvCourses, lvDivisions, lvGroups})
+    for (ListView *list : {ui->lvCourses, ui->lvDivisions, ui->lvGroups})
         list->SetImages(small);
     const struct {
         QLabel *label;
         int image;
-    } welcome[] = {{imgWelcomeCreate, Images::welcomeGear},
-                   {imgWelcomeOpen, Images::welcomeOpen},
-                   {imgWelcomeHelp, Images::welcomeHelp}};
+    } welcome[] = {{ui->imgWelcomeCreate, Images::welcomeGear},
+                   {ui->imgWelcomeOpen, Images::welcomeOpen},
+                   {ui->imgWelcomeHelp, Images::welcomeHelp}};
     for (const auto &w : welcome)
         w.label->setPixmap(Images::welcomeImage(w.image).pixmap(QSize(64, 64), devicePixelRatio()));
 }
 
 QList<QAction *> TfrmMain::ActionList() const
 {
-    return {FileOpen,
-            FileNew,
-            FileSave,
-            DivisionAdd,
-            DivisionDel,
-            GroupAdd,
-            GroupDel,
-            GroupEdit,
-            GroupSetEditMode,
-            CourseAdd,
-            CourseDel,
-            CourseGroupAdd,
-            HelpAbout,
-            CourseGroupDel,
-            CourseEdit,
-            CourseSetEditMode,
-            DivisionEdit,
-            DivisionSetEditMode,
-            CourseGroupSetEditMode,
-            HelpIndex,
-            ApplicationHide,
-            ApplicationClose,
-            HelpDocPDF};
+    return {ui->FileOpen,
+            ui->FileNew,
+            ui->FileSave,
+            ui->DivisionAdd,
+            ui->DivisionDel,
+            ui->GroupAdd,
+            ui->GroupDel,
+            ui->GroupEdit,
+            ui->GroupSetEditMode,
+            ui->CourseAdd,
+            ui->CourseDel,
+            ui->CourseGroupAdd,
+            ui->HelpAbout,
+            ui->CourseGroupDel,
+            ui->CourseEdit,
+            ui->CourseSetEditMode,
+            ui->DivisionEdit,
+            ui->DivisionSetEditMode,
+            ui->CourseGroupSetEditMode,
+            ui->HelpIndex,
+            ui->ApplicationHide,
+            ui->ApplicationClose,
+            ui->HelpDocPDF};
 }
 
 void TfrmMain::SetupActions()
@@ -193,30 +194,30 @@ void TfrmMain::SetupActions()
         Method execute;
         Method update;
     } table[] = {
-        {FileOpen, &TfrmMain::FileOpenExecute, nullptr},
-        {FileNew, &TfrmMain::FileNewExecute, nullptr},
-        {FileSave, &TfrmMain::FileSaveExecute, nullptr},
-        {DivisionAdd, &TfrmMain::DivisionAddExecute, nullptr},
-        {DivisionDel, &TfrmMain::DivisionDelExecute, &TfrmMain::DivisionDelUpdate},
-        {GroupAdd, &TfrmMain::GroupAddExecute, &TfrmMain::GroupAddUpdate},
-        {GroupDel, &TfrmMain::GroupDelExecute, &TfrmMain::GroupDelUpdate},
-        {GroupEdit, &TfrmMain::GroupEditExecute, &TfrmMain::GroupEditUpdate},
-        {GroupSetEditMode, &TfrmMain::GroupSetEditModeExecute, nullptr},
-        {CourseAdd, &TfrmMain::CourseAddExecute, nullptr},
-        {CourseDel, &TfrmMain::CourseDelExecute, &TfrmMain::CourseDelUpdate},
-        {CourseGroupAdd, &TfrmMain::CourseGroupAddExecute, nullptr},
-        {HelpAbout, &TfrmMain::HelpAboutExecute, nullptr},
-        {CourseGroupDel, &TfrmMain::CourseGroupDelExecute, &TfrmMain::CourseGroupDelUpdate},
-        {CourseEdit, &TfrmMain::CourseEditExecute, &TfrmMain::CourseEditUpdate},
-        {CourseSetEditMode, &TfrmMain::CourseSetEditModeExecute, nullptr},
-        {DivisionEdit, &TfrmMain::DivisionEditExecute, &TfrmMain::DivisionEditUpdate},
-        {DivisionSetEditMode, &TfrmMain::DivisionSetEditModeExecute, nullptr},
-        {CourseGroupSetEditMode, &TfrmMain::CourseGroupSetEditModeExecute,
+        {ui->FileOpen, &TfrmMain::FileOpenExecute, nullptr},
+        {ui->FileNew, &TfrmMain::FileNewExecute, nullptr},
+        {ui->FileSave, &TfrmMain::FileSaveExecute, nullptr},
+        {ui->DivisionAdd, &TfrmMain::DivisionAddExecute, nullptr},
+        {ui->DivisionDel, &TfrmMain::DivisionDelExecute, &TfrmMain::DivisionDelUpdate},
+        {ui->GroupAdd, &TfrmMain::GroupAddExecute, &TfrmMain::GroupAddUpdate},
+        {ui->GroupDel, &TfrmMain::GroupDelExecute, &TfrmMain::GroupDelUpdate},
+        {ui->GroupEdit, &TfrmMain::GroupEditExecute, &TfrmMain::GroupEditUpdate},
+        {ui->GroupSetEditMode, &TfrmMain::GroupSetEditModeExecute, nullptr},
+        {ui->CourseAdd, &TfrmMain::CourseAddExecute, nullptr},
+        {ui->CourseDel, &TfrmMain::CourseDelExecute, &TfrmMain::CourseDelUpdate},
+        {ui->CourseGroupAdd, &TfrmMain::CourseGroupAddExecute, nullptr},
+        {ui->HelpAbout, &TfrmMain::HelpAboutExecute, nullptr},
+        {ui->CourseGroupDel, &TfrmMain::CourseGroupDelExecute, &TfrmMain::CourseGroupDelUpdate},
+        {ui->CourseEdit, &TfrmMain::CourseEditExecute, &TfrmMain::CourseEditUpdate},
+        {ui->CourseSetEditMode, &TfrmMain::CourseSetEditModeExecute, nullptr},
+        {ui->DivisionEdit, &TfrmMain::DivisionEditExecute, &TfrmMain::DivisionEditUpdate},
+        {ui->DivisionSetEditMode, &TfrmMain::DivisionSetEditModeExecute, nullptr},
+        {ui->CourseGroupSetEditMode, &TfrmMain::CourseGroupSetEditModeExecute,
          &TfrmMain::CourseGroupSetEditModeUpdate},
-        {HelpIndex, &TfrmMain::HelpIndexExecute, nullptr},
-        {ApplicationHide, &TfrmMain::ApplicationHideExecute, nullptr},
-        {ApplicationClose, &TfrmMain::ApplicationCloseExecute, nullptr},
-        {HelpDocPDF, &TfrmMain::HelpDocPDFExecute, nullptr},
+        {ui->HelpIndex, &TfrmMain::HelpIndexExecute, nullptr},
+        {ui->ApplicationHide, &TfrmMain::ApplicationHideExecute, nullptr},
+        {ui->ApplicationClose, &TfrmMain::ApplicationCloseExecute, nullptr},
+        {ui->HelpDocPDF, &TfrmMain::HelpDocPDFExecute, nullptr},
     };
     for (const auto &entry : table) {
         m_updater->SetExecuteHandler(entry.action, [this, m = entry.execute] { (this->*m)(); });
@@ -235,10 +236,10 @@ void TfrmMain::SetupActions()
 // only then does the page scroll.
 void TfrmMain::FitViewBox()
 {
-    const QMargins margins = ltTabMain->contentsMargins();
-    const int room = sbTabMain->viewport()->width() - margins.left() - margins.right() -
-                     ltLayout1->spacing() - gbViewHistory->minimumSizeHint().width();
-    gbView->setFixedWidth(qBound(gbView->minimumSizeHint().width(), room, 369));
+    const QMargins margins = ui->ltTabMain->contentsMargins();
+    const int room = ui->sbTabMain->viewport()->width() - margins.left() - margins.right() -
+                     ui->ltLayout1->spacing() - ui->gbViewHistory->minimumSizeHint().width();
+    ui->gbView->setFixedWidth(qBound(ui->gbView->minimumSizeHint().width(), room, 369));
 }
 
 void TfrmMain::OpenMenuBar()
@@ -254,26 +255,29 @@ void TfrmMain::OpenMenuBar()
 // to the list and then to its header's toggle. Widgets on hidden pages are passed over.
 void TfrmMain::SetupTabOrder()
 {
-    QList<QWidget *> chain{lvMenu,
-                           cbAllowUserRegistration,
-                           AutoConfig,
-                           edBasePathForGroups,
-                           edBasePathForCourses,
-                           cbViewRecentBooks,
-                           cbViewToolbar,
-                           cbViewMenu,
-                           cbViewBookHistory,
-                           cbWriteBookHistory,
-                           cbAllowUpdateBookHistory,
-                           cbAllowClearBookHistory};
+    QList<QWidget *> chain{ui->lvMenu,
+                           ui->cbAllowUserRegistration,
+                           ui->AutoConfig,
+                           ui->edBasePathForGroups,
+                           ui->edBasePathForCourses,
+                           ui->cbViewRecentBooks,
+                           ui->cbViewToolbar,
+                           ui->cbViewMenu,
+                           ui->cbViewBookHistory,
+                           ui->cbWriteBookHistory,
+                           ui->cbAllowUpdateBookHistory,
+                           ui->cbAllowClearBookHistory};
     const struct {
         ListView *list;
         QToolButton *toggle;
-    } lists[] = {
-        {lvCourses, Button3}, {lvDivisions, Button1}, {lvGroups, Button2}, {lvGroupCourses, Button4}};
+    } lists[] = {{ui->lvCourses, ui->Button3},
+                 {ui->lvDivisions, ui->Button1},
+                 {ui->lvGroups, ui->Button2},
+                 {ui->lvGroupCourses, ui->Button4}};
     for (const auto &l : lists)
         chain << l.list->SearchBox() << l.list << l.toggle;
-    chain << btnButtonExport << btnButtonPrint << btnAutoSave << cbReportFormat << edReportFolderName;
+    chain << ui->btnButtonExport << ui->btnButtonPrint << ui->btnAutoSave << ui->cbReportFormat
+          << ui->edReportFolderName;
     for (int i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 }
@@ -286,34 +290,34 @@ bool TfrmMain::Execute(QAction *action)
 // Events the form wires to handlers. Every entry goes through the error boundary.
 void TfrmMain::SetupEvents()
 {
-    connect(lvMenu, &QListWidget::itemClicked, this,
+    connect(ui->lvMenu, &QListWidget::itemClicked, this,
             ErrorBoundary::Guarded([this](QListWidgetItem *i) { lvMenuItemClick(i); }));
-    connect(lvMenu, &QListWidget::currentItemChanged, this,
+    connect(ui->lvMenu, &QListWidget::currentItemChanged, this,
             ErrorBoundary::Guarded([this](QListWidgetItem *i, QListWidgetItem *) { lvMenuItemClick(i); }));
     // Whatever switches the page (Ctrl+Tab, code), the side list shows it as its current item.
-    connect(tcMain, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index < lvMenu->count() && lvMenu->currentRow() != index)
-            lvMenu->setCurrentRow(index);
+    connect(ui->tcMain, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index < ui->lvMenu->count() && ui->lvMenu->currentRow() != index)
+            ui->lvMenu->setCurrentRow(index);
     });
-    connect(lvDivisions, &QListWidget::itemClicked, this,
+    connect(ui->lvDivisions, &QListWidget::itemClicked, this,
             ErrorBoundary::Guarded([this](QListWidgetItem *i) { lvDivisionsItemClick(i); }));
-    connect(lvCourses, &QListWidget::itemDoubleClicked, this,
+    connect(ui->lvCourses, &QListWidget::itemDoubleClicked, this,
             ErrorBoundary::Guarded([this](QListWidgetItem *) { lvCoursesDblClick(); }));
-    connect(lvDivisions, &QListWidget::itemDoubleClicked, this,
+    connect(ui->lvDivisions, &QListWidget::itemDoubleClicked, this,
             ErrorBoundary::Guarded([this](QListWidgetItem *) { lvDivisionsDblClick(); }));
-    connect(lvGroups, &QListWidget::itemDoubleClicked, this,
+    connect(ui->lvGroups, &QListWidget::itemDoubleClicked, this,
             ErrorBoundary::Guarded([this](QListWidgetItem *) { lvGroupsDblClick(); }));
-    connect(lvMRU, &QListWidget::itemClicked, this,
+    connect(ui->lvMRU, &QListWidget::itemClicked, this,
             ErrorBoundary::Guarded([this](QListWidgetItem *i) { lvMRUItemClick(i); }));
-    connect(AutoConfig, &QCheckBox::toggled, this,
+    connect(ui->AutoConfig, &QCheckBox::toggled, this,
             ErrorBoundary::Guarded([this](bool) { AutoConfigChange(); }));
-    connect(btnBasePathForCourses, &QToolButton::clicked, this,
+    connect(ui->btnBasePathForCourses, &QToolButton::clicked, this,
             ErrorBoundary::Guarded([this](bool) { btnBasePathForCoursesClick(); }));
-    connect(btnBasePathForBranches, &QToolButton::clicked, this,
+    connect(ui->btnBasePathForBranches, &QToolButton::clicked, this,
             ErrorBoundary::Guarded([this](bool) { btnBasePathForBranchesClick(); }));
-    connect(btnShowFolderTemplates, &QToolButton::clicked, this,
+    connect(ui->btnShowFolderTemplates, &QToolButton::clicked, this,
             ErrorBoundary::Guarded([this](bool) { btnShowFolderTemplatesClick(); }));
-    connect(lbReportFolderName, &QListWidget::itemClicked, this,
+    connect(ui->lbReportFolderName, &QListWidget::itemClicked, this,
             ErrorBoundary::Guarded([this](QListWidgetItem *i) { lbReportFolderNameItemClick(i); }));
 }
 
@@ -326,47 +330,47 @@ void TfrmMain::SetupBindings()
             link->SetImageField(enabled, enabledImage);
         return link;
     };
-    LinkListControlToField1 = listLink(new ListLink(DM->qCourse, lvCourses, this), DM->qCourseTitle,
+    LinkListControlToField1 = listLink(new ListLink(DM->qCourse, ui->lvCourses, this), DM->qCourseTitle,
                                        DM->qCoursePath, DM->qCourseEnabled);
     LinkListControlToField1->OnFilledListItem = [this](QListWidgetItem *i) {
         LinkListControlToField1FilledListItem(i);
     };
-    LinkListControlToField2 = listLink(new ListLink(DM->qDivision, lvDivisions, this), DM->qDivisionTitle,
+    LinkListControlToField2 = listLink(new ListLink(DM->qDivision, ui->lvDivisions, this), DM->qDivisionTitle,
                                        DM->qDivisionPath, DM->qDivisionEnabled);
     LinkListControlToField2->OnFilledListItem = [this](QListWidgetItem *i) {
         LinkListControlToField2FilledListItem(i);
     };
-    LinkListControlToField3 = listLink(new ListLink(DM->qGroup, lvGroups, this), DM->qGroupTitle,
+    LinkListControlToField3 = listLink(new ListLink(DM->qGroup, ui->lvGroups, this), DM->qGroupTitle,
                                        DM->qGroupPath, DM->qGroupEnabled);
     LinkListControlToField3->OnFilledListItem = [this](QListWidgetItem *i) {
         LinkListControlToField3FilledListItem(i);
     };
-    LinkFillControlToField1 = listLink(new FillLink(DM->qGroupCourses, lvGroupCourses, this),
+    LinkFillControlToField1 = listLink(new FillLink(DM->qGroupCourses, ui->lvGroupCourses, this),
                                        DM->qGroupCoursesTitle, DM->qGroupCoursesPath, nullptr);
     LinkFillControlToField1->OnFilledListItem = [this](QListWidgetItem *i) {
         LinkFillControlToField1FilledListItem(i);
     };
 
-    LinkFillControlToField2 = new ComboBoxLink(DM->qReportFormat, cbReportFormat, this);
+    LinkFillControlToField2 = new ComboBoxLink(DM->qReportFormat, ui->cbReportFormat, this);
 
-    LinkControlToField3 = new ControlLink(DM->qMainBasePathForCourses, edBasePathForCourses, false, this);
-    LinkControlToField2 = new ControlLink(DM->qMainBasePathForGroups, edBasePathForGroups, false, this);
-    LinkControlToField1 = new ControlLink(DM->qMainAutoConfig, AutoConfig, true, this);
-    LinkControlToField5 = new ControlLink(DM->qReportAutoSave, btnAutoSave, true, this);
-    LinkControlToField6 = new ControlLink(DM->qReportFolderName, edReportFolderName, false, this);
-    LinkControlToField7 = new ControlLink(DM->qReportAllowExport, btnButtonExport, true, this);
-    LinkControlToField8 = new ControlLink(DM->qReportAllowPrint, btnButtonPrint, true, this);
-    LinkControlToField4 = new ControlLink(DM->qMainViewToolbar, cbViewToolbar, true, this);
+    LinkControlToField3 = new ControlLink(DM->qMainBasePathForCourses, ui->edBasePathForCourses, false, this);
+    LinkControlToField2 = new ControlLink(DM->qMainBasePathForGroups, ui->edBasePathForGroups, false, this);
+    LinkControlToField1 = new ControlLink(DM->qMainAutoConfig, ui->AutoConfig, true, this);
+    LinkControlToField5 = new ControlLink(DM->qReportAutoSave, ui->btnAutoSave, true, this);
+    LinkControlToField6 = new ControlLink(DM->qReportFolderName, ui->edReportFolderName, false, this);
+    LinkControlToField7 = new ControlLink(DM->qReportAllowExport, ui->btnButtonExport, true, this);
+    LinkControlToField8 = new ControlLink(DM->qReportAllowPrint, ui->btnButtonPrint, true, this);
+    LinkControlToField4 = new ControlLink(DM->qMainViewToolbar, ui->cbViewToolbar, true, this);
     LinkControlToField9 =
-        new ControlLink(DM->qMainAllowUserRegistration, cbAllowUserRegistration, true, this);
-    LinkControlToField10 = new ControlLink(DM->qMainViewBookHistory, cbViewBookHistory, true, this);
-    LinkControlToField11 = new ControlLink(DM->qMainViewRecentBooks, cbViewRecentBooks, true, this);
-    LinkControlToField12 = new ControlLink(DM->qMainViewMenu, cbViewMenu, true, this);
-    LinkControlToField13 = new ControlLink(DM->qMainWriteBookHistory, cbWriteBookHistory, true, this);
+        new ControlLink(DM->qMainAllowUserRegistration, ui->cbAllowUserRegistration, true, this);
+    LinkControlToField10 = new ControlLink(DM->qMainViewBookHistory, ui->cbViewBookHistory, true, this);
+    LinkControlToField11 = new ControlLink(DM->qMainViewRecentBooks, ui->cbViewRecentBooks, true, this);
+    LinkControlToField12 = new ControlLink(DM->qMainViewMenu, ui->cbViewMenu, true, this);
+    LinkControlToField13 = new ControlLink(DM->qMainWriteBookHistory, ui->cbWriteBookHistory, true, this);
     LinkControlToField14 =
-        new ControlLink(DM->qMainAllowUpdateBookHistory, cbAllowUpdateBookHistory, true, this);
+        new ControlLink(DM->qMainAllowUpdateBookHistory, ui->cbAllowUpdateBookHistory, true, this);
     LinkControlToField15 =
-        new ControlLink(DM->qMainAllowClearBookHistory, cbAllowClearBookHistory, true, this);
+        new ControlLink(DM->qMainAllowClearBookHistory, ui->cbAllowClearBookHistory, true, this);
 }
 
 // ---------------------------------------------------------------- start-up and shut-down
@@ -396,33 +400,39 @@ void TfrmMain::FormCreate()
     setGeometry(Settings->MainFormLeft(), Settings->MainFormTop(), Settings->MainFormWidth(),
                 Settings->MainFormHeight());
 
-    tcMain->hide();
-    ltWelcome->show();
-    tcMain->setCurrentWidget(tabMain);
-    MenuBar->hide();
+    ui->tcMain->hide();
+    ui->ltWelcome->show();
+    ui->tcMain->setCurrentWidget(ui->tabMain);
+    ui->MenuBar->hide();
 
-    FillStyleMenu(mitStyle);
+    FillStyleMenu(ui->mitStyle);
     LoadStyle(Settings->Style());
     SetupLinks();
     OpenCommandLineFile();
 }
 
-void TfrmMain::FormClose()
+bool TfrmMain::FormClose()
 {
     const QRect bounds = geometry();
     Settings->SetMainFormTop(bounds.top());
     Settings->SetMainFormLeft(bounds.left());
     Settings->SetMainFormWidth(bounds.width());
     Settings->SetMainFormHeight(bounds.height());
-    Settings->SaveToFile(Settings->SettingsFileName());
-    SaveConfig();
+    if (!SavedOrDiscarded([] { Settings->SaveToFile(Settings->SettingsFileName()); }))
+        return false;
+    if (!SavedOrDiscarded([this] { SaveConfig(); }))
+        return false;
+    // Closing the connection drops whatever the user chose to discard.
     DM->Connection->Close();
+    return true;
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
-    // A failing step is shown and keeps the window open; closing again runs every step again.
-    if (ErrorBoundary::Run([this] { FormClose(); }))
+    // A window kept open is left as it was; closing again runs every step again.
+    bool mayClose = false;
+    ErrorBoundary::Run([&] { mayClose = FormClose(); });
+    if (mayClose)
         event->accept();
     else
         event->ignore();
@@ -431,30 +441,31 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
     // Enter on a recent configuration opens it, as a click does.
-    if (watched == lvMRU && event->type() == QEvent::KeyPress) {
+    if (watched == ui->lvMRU && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && lvMRU->currentItem()) {
-            ErrorBoundary::Run([this] { lvMRUItemClick(lvMRU->currentItem()); });
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && ui->lvMRU->currentItem()) {
+            ErrorBoundary::Run([this] { lvMRUItemClick(ui->lvMRU->currentItem()); });
             return true;
         }
     }
-    if (watched == edReportFolderName && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+    if (watched == ui->edReportFolderName &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         PlaceFolderTemplates();
-    if (watched == sbTabMain->viewport() && event->type() == QEvent::Resize)
+    if (watched == ui->sbTabMain->viewport() && event->type() == QEvent::Resize)
         FitViewBox();
-    if (watched == ltWelcome &&
+    if (watched == ui->ltWelcome &&
         (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
-        sbWelcome->setVisible(event->type() == QEvent::ShowToParent);
+        ui->sbWelcome->setVisible(event->type() == QEvent::ShowToParent);
     return QMainWindow::eventFilter(watched, event);
 }
 
 void TfrmMain::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        retranslateUi(this);
+        ui->retranslateUi(this);
         FitViewBox();
         if (!m_configFileNameText.isNull())
-            lblConfigFileName->setText(m_configFileNameText);
+            ui->lblConfigFileName->setText(m_configFileNameText);
     }
     QMainWindow::changeEvent(event);
 }
@@ -463,71 +474,72 @@ void TfrmMain::changeEvent(QEvent *event)
 
 void TfrmMain::DivisionDelUpdate()
 {
-    DivisionDel->setEnabled(DivisionSetEditMode->isChecked() && DM->qDivision->Active());
+    ui->DivisionDel->setEnabled(ui->DivisionSetEditMode->isChecked() && DM->qDivision->Active());
 }
 
 void TfrmMain::GroupDelUpdate()
 {
-    GroupDel->setEnabled(GroupSetEditMode->isChecked() && DM->qGroup->Active());
+    ui->GroupDel->setEnabled(ui->GroupSetEditMode->isChecked() && DM->qGroup->Active());
 }
 
 void TfrmMain::CourseDelUpdate()
 {
-    CourseDel->setEnabled(CourseSetEditMode->isChecked() && DM->qCourse->Active());
+    ui->CourseDel->setEnabled(ui->CourseSetEditMode->isChecked() && DM->qCourse->Active());
 }
 
 void TfrmMain::DivisionEditUpdate()
 {
-    DivisionEdit->setEnabled(DM->qDivision->Active() && DM->qDivision->RecordCount() > 0);
+    ui->DivisionEdit->setEnabled(DM->qDivision->Active() && DM->qDivision->RecordCount() > 0);
 }
 
 void TfrmMain::GroupEditUpdate()
 {
-    GroupEdit->setEnabled(DM->qGroup->Active() && DM->qGroup->RecordCount() > 0);
+    ui->GroupEdit->setEnabled(DM->qGroup->Active() && DM->qGroup->RecordCount() > 0);
 }
 
 void TfrmMain::CourseEditUpdate()
 {
-    CourseEdit->setEnabled(DM->qCourse->Active() && lvCourses->HasCurrentItem());
+    ui->CourseEdit->setEnabled(DM->qCourse->Active() && ui->lvCourses->HasCurrentItem());
 }
 
 void TfrmMain::GroupAddUpdate()
 {
-    GroupAdd->setEnabled(lvDivisions->HasSelectedItem());
+    ui->GroupAdd->setEnabled(ui->lvDivisions->HasSelectedItem());
 }
 
 void TfrmMain::CourseGroupDelUpdate()
 {
-    CourseGroupDel->setEnabled(CourseGroupSetEditMode->isChecked() && lvGroupCourses->HasCurrentItem());
+    ui->CourseGroupDel->setEnabled(ui->CourseGroupSetEditMode->isChecked() &&
+                                   ui->lvGroupCourses->HasCurrentItem());
 }
 
 // Sets the delete action, not its own: while the Groups page is shown its toggle button is visited
 // after the delete action's menu item and tool button, so this rule has the last word there.
 void TfrmMain::CourseGroupSetEditModeUpdate()
 {
-    CourseGroupDel->setEnabled(CourseGroupSetEditMode->isChecked());
+    ui->CourseGroupDel->setEnabled(ui->CourseGroupSetEditMode->isChecked());
 }
 
 // ---------------------------------------------------------------- selection modes
 
 void TfrmMain::CourseSetEditModeExecute()
 {
-    lvCourses->SetEditMode(!lvCourses->EditMode());
+    ui->lvCourses->SetEditMode(!ui->lvCourses->EditMode());
 }
 
 void TfrmMain::DivisionSetEditModeExecute()
 {
-    lvDivisions->SetEditMode(!lvDivisions->EditMode());
+    ui->lvDivisions->SetEditMode(!ui->lvDivisions->EditMode());
 }
 
 void TfrmMain::GroupSetEditModeExecute()
 {
-    lvGroups->SetEditMode(!lvGroups->EditMode());
+    ui->lvGroups->SetEditMode(!ui->lvGroups->EditMode());
 }
 
 void TfrmMain::CourseGroupSetEditModeExecute()
 {
-    lvGroupCourses->SetEditMode(!lvGroupCourses->EditMode());
+    ui->lvGroupCourses->SetEditMode(!ui->lvGroupCourses->EditMode());
 }
 
 // ---------------------------------------------------------------- list-item keys
@@ -556,30 +568,30 @@ void TfrmMain::LinkFillControlToField1FilledListItem(QListWidgetItem *AItem)
 
 void TfrmMain::lvMenuItemClick(QListWidgetItem *AItem)
 {
-    const int index = lvMenu->row(AItem);
-    if (index >= 0 && index < tcMain->count())
-        tcMain->setCurrentIndex(index);
+    const int index = ui->lvMenu->row(AItem);
+    if (index >= 0 && index < ui->tcMain->count())
+        ui->tcMain->setCurrentIndex(index);
 }
 
 void TfrmMain::lvDivisionsItemClick(QListWidgetItem *)
 {
-    if (!lblAddDivision->isHidden())
-        lblAddDivision->hide();
+    if (!ui->lblAddDivision->isHidden())
+        ui->lblAddDivision->hide();
 }
 
 void TfrmMain::lvCoursesDblClick()
 {
-    Execute(CourseEdit);
+    Execute(ui->CourseEdit);
 }
 
 void TfrmMain::lvDivisionsDblClick()
 {
-    Execute(DivisionEdit);
+    Execute(ui->DivisionEdit);
 }
 
 void TfrmMain::lvGroupsDblClick()
 {
-    Execute(GroupEdit);
+    Execute(ui->GroupEdit);
 }
 
 void TfrmMain::ApplicationHideExecute()

@@ -1,20 +1,28 @@
 // The editor used with the keyboard alone: menus by F10 and Alt+letter, Tab through the side list,
 // the page and the lists, Space to tick, Enter on the welcome page; and the focus shows in every look.
 #include "About.h"
-#include "PagesFixture.h"
+#include "EditorFixture.h"
 
 #include <TestSupport.h>
 #include <ui/ListView.h>
 #include <ui/ModalRunner.h>
 #include <ui/WelcomePanel.h>
 
+#include <FindChild.h>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace
@@ -46,7 +54,7 @@ protected:
     }
 };
 
-class Keyboard : public PagesFixture
+class Keyboard : public EditorFixture
 {
 protected:
     void startActive()
@@ -103,19 +111,19 @@ TEST_F(Keyboard, AWholeSessionWithoutTheMouse)
 
     // The welcome page: Tab reaches the Open panel, Enter runs it.
     dialogs.AnswerPath(file);
-    ASSERT_TRUE(tabTo(frm->panWelcomeOpen));
+    ASSERT_TRUE(tabTo(Child<WelcomePanel>(*frm, "panWelcomeOpen")));
     key(Qt::Key_Return);
-    ASSERT_FALSE(frm->tcMain->isHidden());
+    ASSERT_FALSE(Child<QTabWidget>(*frm, "tcMain")->isHidden());
     EXPECT_EQ(DM->Connection->Database(), file);
 
     // The side list switches the pages with the arrow keys.
-    ASSERT_TRUE(tabTo(frm->lvMenu));
+    ASSERT_TRUE(tabTo(Child<QListWidget>(*frm, "lvMenu")));
     for (int page = 1; page < 4; ++page) {
         key(Qt::Key_Down);
-        EXPECT_EQ(frm->tcMain->currentIndex(), page);
+        EXPECT_EQ(Child<QTabWidget>(*frm, "tcMain")->currentIndex(), page);
     }
     key(Qt::Key_Home);
-    EXPECT_EQ(frm->tcMain->currentIndex(), 0);
+    EXPECT_EQ(Child<QTabWidget>(*frm, "tcMain")->currentIndex(), 0);
 
     // A course added through the menu: Alt+C opens "Courses", A runs "Add course"; the dialog is
     // filled and confirmed from the keyboard.
@@ -130,36 +138,36 @@ TEST_F(Keyboard, AWholeSessionWithoutTheMouse)
         return dialog.result();
     });
     key(Qt::Key_C, Qt::AltModifier);
-    ASSERT_EQ(QApplication::activePopupWidget(), frm->mitCourses);
+    ASSERT_EQ(QApplication::activePopupWidget(), Child<QMenu>(*frm, "mitCourses"));
     key(Qt::Key_A);
     EXPECT_EQ(courses(file), QStringList({"Algebra", "Biology", "Botany", "Chemistry"}));
 
     // To the course list: the side list, Tab through the search box to the list and on to the
     // header's toggle, which Space presses; back to the list, Space ticks two items.
-    ASSERT_TRUE(tabTo(frm->lvMenu, Qt::ShiftModifier));
+    ASSERT_TRUE(tabTo(Child<QListWidget>(*frm, "lvMenu"), Qt::ShiftModifier));
     key(Qt::Key_Home);
     key(Qt::Key_Down);
-    ASSERT_EQ(frm->tcMain->currentWidget(), frm->tabCourses);
+    ASSERT_EQ(Child<QTabWidget>(*frm, "tcMain")->currentWidget(), Child<QWidget>(*frm, "tabCourses"));
     key(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), frm->lvCourses->SearchBox());
+    EXPECT_EQ(QApplication::focusWidget(), Child<ListView>(*frm, "lvCourses")->SearchBox());
     key(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), frm->lvCourses);
+    EXPECT_EQ(QApplication::focusWidget(), Child<ListView>(*frm, "lvCourses"));
     key(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), frm->Button3);
+    EXPECT_EQ(QApplication::focusWidget(), Child<QToolButton>(*frm, "Button3"));
     key(Qt::Key_Space);
-    EXPECT_TRUE(frm->lvCourses->EditMode());
+    EXPECT_TRUE(Child<ListView>(*frm, "lvCourses")->EditMode());
     key(Qt::Key_Tab, Qt::ShiftModifier);
-    ASSERT_EQ(QApplication::focusWidget(), frm->lvCourses);
+    ASSERT_EQ(QApplication::focusWidget(), Child<ListView>(*frm, "lvCourses"));
     QStringList ticked;
     key(Qt::Key_Home);
     key(Qt::Key_Space);
-    ticked << frm->lvCourses->currentItem()->text();
+    ticked << Child<ListView>(*frm, "lvCourses")->currentItem()->text();
     key(Qt::Key_Down);
     key(Qt::Key_Down);
     key(Qt::Key_Space);
-    ticked << frm->lvCourses->currentItem()->text();
+    ticked << Child<ListView>(*frm, "lvCourses")->currentItem()->text();
     EXPECT_EQ(ticked.size(), 2);
-    EXPECT_TRUE(frm->lvCourses->SearchBox()->text().isEmpty());
+    EXPECT_TRUE(Child<ListView>(*frm, "lvCourses")->SearchBox()->text().isEmpty());
     QStringList left = courses(file);
     for (const QString &title : ticked)
         left.removeAll(title);
@@ -167,7 +175,7 @@ TEST_F(Keyboard, AWholeSessionWithoutTheMouse)
 
     // Alt+C, D: "Delete course" deletes the ticked ones.
     key(Qt::Key_C, Qt::AltModifier);
-    ASSERT_EQ(QApplication::activePopupWidget(), frm->mitCourses);
+    ASSERT_EQ(QApplication::activePopupWidget(), Child<QMenu>(*frm, "mitCourses"));
     key(Qt::Key_D);
     EXPECT_EQ(courses(file), left);
 
@@ -180,9 +188,9 @@ TEST_F(Keyboard, AWholeSessionWithoutTheMouse)
             QTest::keyClick(about, Qt::Key_Escape);
     });
     key(Qt::Key_F10);
-    ASSERT_EQ(QApplication::activePopupWidget(), frm->mitFile);
+    ASSERT_EQ(QApplication::activePopupWidget(), Child<QMenu>(*frm, "mitFile"));
     key(Qt::Key_Left);
-    ASSERT_EQ(QApplication::activePopupWidget(), frm->mitHelp);
+    ASSERT_EQ(QApplication::activePopupWidget(), Child<QMenu>(*frm, "mitHelp"));
     key(Qt::Key_A);
     EXPECT_TRUE(aboutShown);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -214,52 +222,64 @@ TEST_F(Keyboard, WelcomePanelsAndRecentEntriesRunFromTheKeyboard)
     // The first panel has the focus at start; Tab visits the other shown panels in order, then
     // the recent list.
     QList<QWidget *> visited{QApplication::focusWidget()};
-    for (int i = 0; i < 8 && QApplication::focusWidget() != frm->lvMRU; ++i) {
+    for (int i = 0; i < 8 && QApplication::focusWidget() != Child<QListWidget>(*frm, "lvMRU"); ++i) {
         key(Qt::Key_Tab);
         visited << QApplication::focusWidget();
     }
-    EXPECT_EQ(visited, (QList<QWidget *>{frm->panWelcomeCreate, frm->panWelcomeOpen, frm->panWelcomeHelp,
-                                         frm->lvMRU}));
+    EXPECT_EQ(visited, (QList<QWidget *>{Child<WelcomePanel>(*frm, "panWelcomeCreate"),
+                                         Child<WelcomePanel>(*frm, "panWelcomeOpen"),
+                                         Child<WelcomePanel>(*frm, "panWelcomeHelp"),
+                                         Child<QListWidget>(*frm, "lvMRU")}));
     // Space on the Help panel runs help.
-    ASSERT_TRUE(tabTo(frm->panWelcomeHelp, Qt::ShiftModifier));
+    ASSERT_TRUE(tabTo(Child<WelcomePanel>(*frm, "panWelcomeHelp"), Qt::ShiftModifier));
     key(Qt::Key_Space);
     EXPECT_EQ(opener->urls.size(), 1);
 
     // Enter on the second recent entry opens it.
-    ASSERT_TRUE(tabTo(frm->lvMRU));
+    ASSERT_TRUE(tabTo(Child<QListWidget>(*frm, "lvMRU")));
     key(Qt::Key_Home);
     key(Qt::Key_Down);
     key(Qt::Key_Return);
-    EXPECT_TRUE(frm->ltWelcome->isHidden());
-    EXPECT_EQ(frm->lblConfigFileName->text(), b);
+    EXPECT_TRUE(Child<QWidget>(*frm, "ltWelcome")->isHidden());
+    EXPECT_EQ(Child<QLabel>(*frm, "lblConfigFileName")->text(), b);
     EXPECT_EQ(mouse.events, 0);
 }
 
 TEST_F(Keyboard, TabRunsFromTheSideListThroughThePageAndEachListsSearchBoxListAndToggle)
 {
     startActive();
-    frm->OpenConfigFile(newConfig(QStringLiteral("tabs.mvcfg")));
+    openConfig(QString(), QStringLiteral("tabs.mvcfg"));
     const struct {
         QWidget *page;
         QList<QWidget *> order;
     } pages[] = {
-        {frm->tabMain,
-         {frm->cbAllowUserRegistration, frm->AutoConfig, frm->edBasePathForGroups, frm->edBasePathForCourses,
-          frm->cbViewRecentBooks, frm->cbViewToolbar, frm->cbViewMenu, frm->cbViewBookHistory,
-          frm->cbWriteBookHistory, frm->cbAllowUpdateBookHistory, frm->cbAllowClearBookHistory}},
-        {frm->tabCourses, {frm->lvCourses->SearchBox(), frm->lvCourses, frm->Button3}},
-        {frm->tabGroups,
-         {frm->lvDivisions->SearchBox(), frm->lvDivisions, frm->Button1, frm->lvGroups->SearchBox(),
-          frm->lvGroups, frm->Button2, frm->lvGroupCourses->SearchBox(), frm->lvGroupCourses, frm->Button4}},
-        {frm->tabReport,
-         {frm->btnButtonExport, frm->btnButtonPrint, frm->btnAutoSave, frm->cbReportFormat,
-          frm->edReportFolderName}},
+        {Child<QWidget>(*frm, "tabMain"),
+         {Child<QCheckBox>(*frm, "cbAllowUserRegistration"), Child<QCheckBox>(*frm, "AutoConfig"),
+          Child<QLineEdit>(*frm, "edBasePathForGroups"), Child<QLineEdit>(*frm, "edBasePathForCourses"),
+          Child<QCheckBox>(*frm, "cbViewRecentBooks"), Child<QCheckBox>(*frm, "cbViewToolbar"),
+          Child<QCheckBox>(*frm, "cbViewMenu"), Child<QCheckBox>(*frm, "cbViewBookHistory"),
+          Child<QCheckBox>(*frm, "cbWriteBookHistory"), Child<QCheckBox>(*frm, "cbAllowUpdateBookHistory"),
+          Child<QCheckBox>(*frm, "cbAllowClearBookHistory")}},
+        {Child<QWidget>(*frm, "tabCourses"),
+         {Child<ListView>(*frm, "lvCourses")->SearchBox(), Child<ListView>(*frm, "lvCourses"),
+          Child<QToolButton>(*frm, "Button3")}},
+        {Child<QWidget>(*frm, "tabGroups"),
+         {Child<ListView>(*frm, "lvDivisions")->SearchBox(), Child<ListView>(*frm, "lvDivisions"),
+          Child<QToolButton>(*frm, "Button1"), Child<ListView>(*frm, "lvGroups")->SearchBox(),
+          Child<ListView>(*frm, "lvGroups"), Child<QToolButton>(*frm, "Button2"),
+          Child<ListView>(*frm, "lvGroupCourses")->SearchBox(), Child<ListView>(*frm, "lvGroupCourses"),
+          Child<QToolButton>(*frm, "Button4")}},
+        {Child<QWidget>(*frm, "tabReport"),
+         {Child<QCheckBox>(*frm, "btnButtonExport"), Child<QCheckBox>(*frm, "btnButtonPrint"),
+          Child<QCheckBox>(*frm, "btnAutoSave"), Child<QComboBox>(*frm, "cbReportFormat"),
+          Child<QLineEdit>(*frm, "edReportFolderName")}},
     };
-    frm->AutoConfig->setChecked(true); // the base-path edits take the focus only while enabled
+    Child<QCheckBox>(*frm, "AutoConfig")
+        ->setChecked(true); // the base-path edits take the focus only while enabled
     for (const auto &p : pages) {
         SCOPED_TRACE(p.page->objectName().toStdString());
-        ASSERT_TRUE(tabTo(frm->lvMenu));
-        while (frm->tcMain->currentWidget() != p.page)
+        ASSERT_TRUE(tabTo(Child<QListWidget>(*frm, "lvMenu")));
+        while (Child<QTabWidget>(*frm, "tcMain")->currentWidget() != p.page)
             key(Qt::Key_Down);
         for (QWidget *expected : p.order) {
             key(Qt::Key_Tab);
@@ -268,7 +288,7 @@ TEST_F(Keyboard, TabRunsFromTheSideListThroughThePageAndEachListsSearchBoxListAn
                 << expected->objectName().toStdString();
         }
         key(Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), frm->lvMenu)
+        EXPECT_EQ(QApplication::focusWidget(), Child<QListWidget>(*frm, "lvMenu"))
             << QApplication::focusWidget()->objectName().toStdString() << " "
             << QApplication::focusWidget()->metaObject()->className() << " back round to the side list";
     }
@@ -277,13 +297,13 @@ TEST_F(Keyboard, TabRunsFromTheSideListThroughThePageAndEachListsSearchBoxListAn
 TEST_F(Keyboard, SideListFollowsWhateverSwitchesThePage)
 {
     startActive();
-    frm->OpenConfigFile(newConfig(QStringLiteral("pages.mvcfg")));
-    ASSERT_TRUE(tabTo(frm->cbAllowUserRegistration));
+    openConfig(QString(), QStringLiteral("pages.mvcfg"));
+    ASSERT_TRUE(tabTo(Child<QCheckBox>(*frm, "cbAllowUserRegistration")));
     key(Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(frm->tcMain->currentWidget(), frm->tabCourses);
-    EXPECT_EQ(frm->lvMenu->currentRow(), 1);
-    frm->tcMain->setCurrentWidget(frm->tabReport);
-    EXPECT_EQ(frm->lvMenu->currentRow(), 3);
+    EXPECT_EQ(Child<QTabWidget>(*frm, "tcMain")->currentWidget(), Child<QWidget>(*frm, "tabCourses"));
+    EXPECT_EQ(Child<QListWidget>(*frm, "lvMenu")->currentRow(), 1);
+    Child<QTabWidget>(*frm, "tcMain")->setCurrentWidget(Child<QWidget>(*frm, "tabReport"));
+    EXPECT_EQ(Child<QListWidget>(*frm, "lvMenu")->currentRow(), 3);
 }
 
 // The main menu's texts read as given, each with one underlined letter of its own in its menu.
@@ -295,7 +315,7 @@ TEST_F(Keyboard, MenuTitlesAndItemsHaveDistinctMnemonics)
     const QStringList titles = {"File", "Courses", "Divisions", "Groups", "View", "Help"};
     QStringList seen;
     QList<QKeySequence> keys;
-    for (QAction *title : frm->menuMain->actions()) {
+    for (QAction *title : Child<QMenuBar>(*frm, "menuMain")->actions()) {
         if (!title->isVisible())
             continue;
         seen << shown(title->text());
@@ -304,7 +324,8 @@ TEST_F(Keyboard, MenuTitlesAndItemsHaveDistinctMnemonics)
         keys << mnemonic(title->text());
         QList<QKeySequence> itemKeys;
         for (QAction *item : title->menu()->actions()) {
-            if (item->isSeparator() || item->menu() == frm->mitRecent || item->menu() == frm->mitStyle)
+            if (item->isSeparator() || item->menu() == Child<QMenu>(*frm, "mitRecent") ||
+                item->menu() == Child<QMenu>(*frm, "mitStyle"))
                 continue;
             SCOPED_TRACE(item->text().toStdString());
             EXPECT_FALSE(mnemonic(item->text()).isEmpty());
@@ -313,9 +334,9 @@ TEST_F(Keyboard, MenuTitlesAndItemsHaveDistinctMnemonics)
         }
     }
     EXPECT_EQ(seen, titles);
-    EXPECT_EQ(shown(frm->FileOpen->text()), "Open...");
-    EXPECT_EQ(shown(frm->CourseGroupDel->text()), "Delete course");
-    EXPECT_EQ(frm->FileSave->toolTip(), "Save");
+    EXPECT_EQ(shown(Child<QAction>(*frm, "FileOpen")->text()), "Open...");
+    EXPECT_EQ(shown(Child<QAction>(*frm, "CourseGroupDel")->text()), "Delete course");
+    EXPECT_EQ(Child<QAction>(*frm, "FileSave")->toolTip(), "Save");
 }
 
 } // namespace

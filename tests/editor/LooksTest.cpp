@@ -2,22 +2,31 @@
 // background, a ticked box shows a tick, the buttons inside edits look like buttons, and the focused
 // control is marked, in the default look and in every shipped style.
 #include "DlgEdit.h"
-#include "PagesFixture.h"
+#include "EditorFixture.h"
 
 #include <ui/ListView.h>
 
+#include <FindChild.h>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
 #include <QStyleOptionButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <cmath>
+#include <ui/WelcomePanel.h>
 
 namespace
 {
@@ -70,14 +79,19 @@ double strongestContrast(const QImage &image, const QRect &area, QRgb background
     return best;
 }
 
-class Looks : public PagesFixture
+class Looks : public EditorFixture
 {
 protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        copyShippedStyles();
+    }
+
     void openEditor()
     {
-        frm->OpenConfigFile(newConfig(QStringLiteral("looks.mvcfg"),
-                                      QStringLiteral("INSERT INTO Courses (Enabled, Title, Path) VALUES "
-                                                     "(1, 'Algebra', '/a');")));
+        openConfig(QStringLiteral("INSERT INTO Courses (Enabled, Title, Path) VALUES (1, 'Algebra', '/a');"),
+                   QStringLiteral("looks.mvcfg"));
         frm->resize(900, 600);
         frm->Updater()->UpdateActions();
         QTest::qWait(20);
@@ -108,14 +122,16 @@ TEST_F(Looks, DisabledToolBarPicturesStandOutFromTheBar)
 {
     start();
     openEditor();
-    ASSERT_FALSE(frm->CourseDel->isEnabled()); // no selection mode: the delete action is off
-    ASSERT_TRUE(frm->CourseAdd->isEnabled());
+    ASSERT_FALSE(
+        Child<QAction>(*frm, "CourseDel")->isEnabled()); // no selection mode: the delete action is off
+    ASSERT_TRUE(Child<QAction>(*frm, "CourseAdd")->isEnabled());
     for (const QString &look : AllLooks) {
         SCOPED_TRACE(look.toStdString());
         applyLook(look);
         // The bar as drawn, so the button's own transparent background shows the bar's colour.
-        const QImage image = picture(frm->tbMain);
-        const QRect button = frm->tbMain->widgetForAction(frm->CourseDel)->geometry();
+        const QImage image = picture(Child<QToolBar>(*frm, "tbMain"));
+        const QRect button =
+            Child<QToolBar>(*frm, "tbMain")->widgetForAction(Child<QAction>(*frm, "CourseDel"))->geometry();
         const QRgb background = mostCommon(image, button);
         EXPECT_GE(strongestContrast(image, button, background), 3.0)
             << std::hex << background << " " << image.pixel(button.center());
@@ -126,8 +142,8 @@ TEST_F(Looks, TickedBoxShowsATick)
 {
     start();
     openEditor();
-    frm->tcMain->setCurrentWidget(frm->tabMain);
-    QCheckBox *box = frm->cbViewMenu;
+    Child<QTabWidget>(*frm, "tcMain")->setCurrentWidget(Child<QWidget>(*frm, "tabMain"));
+    QCheckBox *box = Child<QCheckBox>(*frm, "cbViewMenu");
     for (const QString &look : AllLooks) {
         SCOPED_TRACE(look.toStdString());
         applyLook(look);
@@ -152,10 +168,10 @@ TEST_F(Looks, ButtonsInsideEditsLookLikeButtons)
 {
     start();
     openEditor();
-    frm->tcMain->setCurrentWidget(frm->tabMain);
-    frm->AutoConfig->setChecked(true);
-    QLineEdit *edit = frm->edBasePathForGroups;
-    QToolButton *button = frm->btnBasePathForBranches;
+    Child<QTabWidget>(*frm, "tcMain")->setCurrentWidget(Child<QWidget>(*frm, "tabMain"));
+    Child<QCheckBox>(*frm, "AutoConfig")->setChecked(true);
+    QLineEdit *edit = Child<QLineEdit>(*frm, "edBasePathForGroups");
+    QToolButton *button = Child<QToolButton>(*frm, "btnBasePathForBranches");
     for (const QString &look : AllLooks) {
         SCOPED_TRACE(look.toStdString());
         applyLook(look);
@@ -203,20 +219,24 @@ TEST_F(Looks, FocusedControlIsMarked)
             EXPECT_TRUE(w->hasFocus()) << w->objectName().toStdString();
             return picture(w) != without;
         };
-        if (!frm->ltWelcome->isHidden()) {
-            EXPECT_TRUE(marked(frm->panWelcomeOpen, frm->panWelcomeCreate));
+        if (!Child<QWidget>(*frm, "ltWelcome")->isHidden()) {
+            EXPECT_TRUE(marked(Child<WelcomePanel>(*frm, "panWelcomeOpen"),
+                               Child<WelcomePanel>(*frm, "panWelcomeCreate")));
             openEditor();
         }
-        frm->tcMain->setCurrentWidget(frm->tabMain);
-        frm->AutoConfig->setChecked(true);
+        Child<QTabWidget>(*frm, "tcMain")->setCurrentWidget(Child<QWidget>(*frm, "tabMain"));
+        Child<QCheckBox>(*frm, "AutoConfig")->setChecked(true);
+        for (QWidget *w : QList<QWidget *>{Child<QCheckBox>(*frm, "cbAllowUserRegistration"),
+                                           Child<QLineEdit>(*frm, "edBasePathForGroups"),
+                                           Child<QListWidget>(*frm, "lvMenu")})
+            EXPECT_TRUE(marked(w, Child<QCheckBox>(*frm, "AutoConfig"))) << w->objectName().toStdString();
+        Child<QTabWidget>(*frm, "tcMain")->setCurrentWidget(Child<QWidget>(*frm, "tabCourses"));
         for (QWidget *w :
-             QList<QWidget *>{frm->cbAllowUserRegistration, frm->edBasePathForGroups, frm->lvMenu})
-            EXPECT_TRUE(marked(w, frm->AutoConfig)) << w->objectName().toStdString();
-        frm->tcMain->setCurrentWidget(frm->tabCourses);
-        for (QWidget *w : QList<QWidget *>{frm->lvCourses, frm->Button3, frm->lvCourses->SearchBox()})
-            EXPECT_TRUE(marked(w, frm->lvMenu)) << w->objectName().toStdString();
-        frm->tcMain->setCurrentWidget(frm->tabReport);
-        EXPECT_TRUE(marked(frm->cbReportFormat, frm->lvMenu));
+             QList<QWidget *>{Child<ListView>(*frm, "lvCourses"), Child<QToolButton>(*frm, "Button3"),
+                              Child<ListView>(*frm, "lvCourses")->SearchBox()})
+            EXPECT_TRUE(marked(w, Child<QListWidget>(*frm, "lvMenu"))) << w->objectName().toStdString();
+        Child<QTabWidget>(*frm, "tcMain")->setCurrentWidget(Child<QWidget>(*frm, "tabReport"));
+        EXPECT_TRUE(marked(Child<QComboBox>(*frm, "cbReportFormat"), Child<QListWidget>(*frm, "lvMenu")));
     }
 }
 

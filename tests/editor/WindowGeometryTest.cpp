@@ -1,14 +1,27 @@
 // The main window measured as it is shown: bounds kept from one run to the next, the tool bar, the
 // option pages at several widths, and the template list under its edit, in every look.
-#include "PagesFixture.h"
+#include "EditorFixture.h"
 
+#include <FindChild.h>
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
+#include <ui/ListView.h>
+#include <ui/WelcomePanel.h>
 
 void PrintTo(const QRect &r, std::ostream *os)
 {
@@ -18,9 +31,15 @@ void PrintTo(const QRect &r, std::ostream *os)
 namespace
 {
 
-class WindowGeometry : public PagesFixture
+class WindowGeometry : public EditorFixture
 {
 protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        copyShippedStyles();
+    }
+
     // Starts the program with these stored bounds, as a window with or without a frame.
     void startWith(const QRect &stored, bool frame)
     {
@@ -45,10 +64,10 @@ protected:
     // Opens a new configuration and shows the page; the window gets the size asked for.
     void showPage(QWidget *page, const QSize &size)
     {
-        if (frm->tcMain->isHidden())
-            frm->OpenConfigFile(newConfig(QStringLiteral("pages.mvcfg")));
+        if (Child<QTabWidget>(*frm, "tcMain")->isHidden())
+            openConfig(QString(), QStringLiteral("pages.mvcfg"));
         frm->resize(size);
-        frm->tcMain->setCurrentWidget(page);
+        Child<QTabWidget>(*frm, "tcMain")->setCurrentWidget(page);
         QTest::qWait(30);
     }
 };
@@ -120,14 +139,14 @@ TEST_F(WindowGeometry, ToolBarButtonsAreDeclaredSizeAndFitTheBarInEveryLook)
     for (const QString &look : Looks) {
         SCOPED_TRACE(look.toStdString());
         applyLook(look);
-        showPage(frm->tabCourses, QSize(900, 600));
-        const QRect bar = inWindow(frm->tbMain);
+        showPage(Child<QWidget>(*frm, "tabCourses"), QSize(900, 600));
+        const QRect bar = inWindow(Child<QToolBar>(*frm, "tbMain"));
         EXPECT_EQ(bar.height(), 40);
         int buttons = 0;
-        for (QAction *action : frm->tbMain->actions()) {
+        for (QAction *action : Child<QToolBar>(*frm, "tbMain")->actions()) {
             if (action->isSeparator())
                 continue;
-            const QRect button = inWindow(frm->tbMain->widgetForAction(action));
+            const QRect button = inWindow(Child<QToolBar>(*frm, "tbMain")->widgetForAction(action));
             EXPECT_EQ(button.size(), QSize(40, 40)) << action->objectName().toStdString();
             EXPECT_TRUE(bar.contains(button)) << action->objectName().toStdString();
             ++buttons;
@@ -144,21 +163,25 @@ TEST_F(WindowGeometry, ViewBoxIsDeclaredWidthAndHistoryBoxTakesTheRest)
         applyLook(look);
         for (const int width : {1400, 900}) {
             SCOPED_TRACE(width);
-            showPage(frm->tabMain, QSize(width, 600));
+            showPage(Child<QWidget>(*frm, "tabMain"), QSize(width, 600));
             // The history box reaches the page's right margin and shows its texts whole.
-            const QWidget *contents = frm->tabMainContents;
-            EXPECT_EQ(frm->gbViewHistory->mapTo(contents, QPoint(frm->gbViewHistory->width(), 0)).x(),
+            const QWidget *contents = Child<QWidget>(*frm, "tabMainContents");
+            EXPECT_EQ(Child<QGroupBox>(*frm, "gbViewHistory")
+                          ->mapTo(contents, QPoint(Child<QGroupBox>(*frm, "gbViewHistory")->width(), 0))
+                          .x(),
                       contents->width() - 5);
-            EXPECT_GE(frm->gbViewHistory->width(), frm->gbViewHistory->minimumSizeHint().width());
+            EXPECT_GE(Child<QGroupBox>(*frm, "gbViewHistory")->width(),
+                      Child<QGroupBox>(*frm, "gbViewHistory")->minimumSizeHint().width());
             // With room to spare the view box is 369 wide; at the default width the long Russian
             // history texts take what they need from it, and the page does not scroll.
-            const int room = contents->width() - 10 - 5 - 6 - frm->gbViewHistory->minimumSizeHint().width();
-            EXPECT_EQ(frm->gbView->width(), qMin(369, room));
-            EXPECT_EQ(frm->sbTabMain->horizontalScrollBar()->maximum(), 0);
+            const int room = contents->width() - 10 - 5 - 6 -
+                             Child<QGroupBox>(*frm, "gbViewHistory")->minimumSizeHint().width();
+            EXPECT_EQ(Child<QGroupBox>(*frm, "gbView")->width(), qMin(369, room));
+            EXPECT_EQ(Child<QScrollArea>(*frm, "sbTabMain")->horizontalScrollBar()->maximum(), 0);
             if (width == 1400)
-                EXPECT_EQ(frm->gbView->width(), 369);
+                EXPECT_EQ(Child<QGroupBox>(*frm, "gbView")->width(), 369);
             else
-                EXPECT_GE(frm->gbView->width(), 340);
+                EXPECT_GE(Child<QGroupBox>(*frm, "gbView")->width(), 340);
         }
     }
 }
@@ -170,7 +193,7 @@ TEST_F(WindowGeometry, OptionPagesScrollRatherThanCutTheirControls)
     for (const QString &look : Looks) {
         SCOPED_TRACE(look.toStdString());
         applyLook(look);
-        for (QWidget *page : {frm->tabMain, frm->tabReport}) {
+        for (QWidget *page : {Child<QWidget>(*frm, "tabMain"), Child<QWidget>(*frm, "tabReport")}) {
             showPage(page, QSize(640, 480));
             QScrollArea *scroll = page->findChild<QScrollArea *>();
             ASSERT_NE(scroll, nullptr);
@@ -180,11 +203,11 @@ TEST_F(WindowGeometry, OptionPagesScrollRatherThanCutTheirControls)
                 const QRect inContents(box->mapTo(contents, QPoint(0, 0)), box->size());
                 EXPECT_TRUE(contents->rect().contains(inContents)) << box->objectName().toStdString();
             }
-            if (page == frm->tabMain) {
+            if (page == Child<QWidget>(*frm, "tabMain")) {
                 // The history box lies partly beyond the right edge: the page scrolls to it.
                 EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
                 scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
-                const QRect box = inWindow(frm->gbViewHistory);
+                const QRect box = inWindow(Child<QGroupBox>(*frm, "gbViewHistory"));
                 EXPECT_LE(box.right(), inWindow(scroll->viewport()).right());
             }
         }
@@ -197,15 +220,16 @@ TEST_F(WindowGeometry, TemplateListOpensUnderItsEditInEveryLook)
     for (const QString &look : Looks) {
         SCOPED_TRACE(look.toStdString());
         applyLook(look);
-        showPage(frm->tabReport, QSize(900, 600));
-        frm->btnShowFolderTemplates->click();
-        ASSERT_TRUE(frm->lbReportFolderName->isVisible());
-        const QRect edit = inWindow(frm->edReportFolderName), list = inWindow(frm->lbReportFolderName);
+        showPage(Child<QWidget>(*frm, "tabReport"), QSize(900, 600));
+        Child<QToolButton>(*frm, "btnShowFolderTemplates")->click();
+        ASSERT_TRUE(Child<QListWidget>(*frm, "lbReportFolderName")->isVisible());
+        const QRect edit = inWindow(Child<QLineEdit>(*frm, "edReportFolderName")),
+                    list = inWindow(Child<QListWidget>(*frm, "lbReportFolderName"));
         EXPECT_GT(list.top(), edit.bottom());
         EXPECT_LE(list.top(), edit.bottom() + 3);
         EXPECT_EQ(list.left(), edit.left());
-        frm->btnShowFolderTemplates->click();
-        EXPECT_TRUE(frm->lbReportFolderName->isHidden());
+        Child<QToolButton>(*frm, "btnShowFolderTemplates")->click();
+        EXPECT_TRUE(Child<QListWidget>(*frm, "lbReportFolderName")->isHidden());
     }
 }
 
@@ -221,15 +245,17 @@ TEST_F(WindowGeometry, WelcomePageScrollsInALowWindow)
     start();
     frm->resize(640, 300);
     QTest::qWait(30);
-    const QRect panels = inWindow(frm->ltWelcomePanels), recent = inWindow(frm->lblRecent);
+    const QRect panels = inWindow(Child<QWidget>(*frm, "ltWelcomePanels")),
+                recent = inWindow(Child<QLabel>(*frm, "lblRecent"));
     EXPECT_GE(recent.top(), panels.bottom());
-    EXPECT_GT(frm->sbWelcome->verticalScrollBar()->maximum(), 0);
+    EXPECT_GT(Child<QScrollArea>(*frm, "sbWelcome")->verticalScrollBar()->maximum(), 0);
 
-    frm->OpenConfigFile(newConfig(QStringLiteral("w.mvcfg")));
+    openConfig(QString(), QStringLiteral("w.mvcfg"));
     frm->resize(900, 600);
     QTest::qWait(30);
-    EXPECT_TRUE(frm->sbWelcome->isHidden());
-    EXPECT_EQ(inWindow(frm->tcMain).right(), frm->width() - 3); // the pages reach the right margin
+    EXPECT_TRUE(Child<QScrollArea>(*frm, "sbWelcome")->isHidden());
+    EXPECT_EQ(inWindow(Child<QTabWidget>(*frm, "tcMain")).right(),
+              frm->width() - 3); // the pages reach the right margin
 }
 
 } // namespace
