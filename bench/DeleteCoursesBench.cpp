@@ -122,7 +122,7 @@ void BM_DeleteThroughWindow(benchmark::State &state)
         window.ShowEditor();
         window.Execute(window.CourseSetEditMode);
         for (int i = 0; i < window.lvCourses->count(); ++i)
-            window.lvCourses->item(i)->setCheckState(Qt::Checked);
+            window.lvCourses->SetChecked(i, true);
         ScriptedDialogService dialogs;
         for (int i = 0; i < kCourses; ++i)
             dialogs.Answer(DialogButton::Yes);

@@ -214,14 +214,14 @@ void TfrmMain::SetupEvents()
             ErrorBoundary::Guarded([this](QListWidgetItem *i) { lvMenuItemClick(i); }));
     connect(lvMenu, &QListWidget::currentItemChanged, this,
             ErrorBoundary::Guarded([this](QListWidgetItem *i, QListWidgetItem *) { lvMenuItemClick(i); }));
-    connect(lvDivisions, &QListWidget::itemClicked, this,
-            ErrorBoundary::Guarded([this](QListWidgetItem *i) { lvDivisionsItemClick(i); }));
-    connect(lvCourses, &QListWidget::itemDoubleClicked, this,
-            ErrorBoundary::Guarded([this](QListWidgetItem *) { lvCoursesDblClick(); }));
-    connect(lvDivisions, &QListWidget::itemDoubleClicked, this,
-            ErrorBoundary::Guarded([this](QListWidgetItem *) { lvDivisionsDblClick(); }));
-    connect(lvGroups, &QListWidget::itemDoubleClicked, this,
-            ErrorBoundary::Guarded([this](QListWidgetItem *) { lvGroupsDblClick(); }));
+    connect(lvDivisions, &ListView::rowClicked, this,
+            ErrorBoundary::Guarded([this](int row) { lvDivisionsItemClick(row); }));
+    connect(lvCourses, &ListView::rowDoubleClicked, this,
+            ErrorBoundary::Guarded([this](int) { lvCoursesDblClick(); }));
+    connect(lvDivisions, &ListView::rowDoubleClicked, this,
+            ErrorBoundary::Guarded([this](int) { lvDivisionsDblClick(); }));
+    connect(lvGroups, &ListView::rowDoubleClicked, this,
+            ErrorBoundary::Guarded([this](int) { lvGroupsDblClick(); }));
     connect(lvMRU, &QListWidget::itemClicked, this,
             ErrorBoundary::Guarded([this](QListWidgetItem *i) { lvMRUItemClick(i); }));
     connect(AutoConfig, &QCheckBox::toggled, this,
@@ -247,24 +247,16 @@ void TfrmMain::SetupBindings()
     };
     LinkListControlToField1 = listLink(new ListLink(DM->qCourse, lvCourses, this), DM->qCourseTitle,
                                        DM->qCoursePath, DM->qCourseEnabled);
-    LinkListControlToField1->OnFilledListItem = [this](QListWidgetItem *i) {
-        LinkListControlToField1FilledListItem(i);
-    };
+    LinkListControlToField1->OnFilledListItem = [this](ListLinkItem &i) { LinkListControlToField1FilledListItem(i); };
     LinkListControlToField2 = listLink(new ListLink(DM->qDivision, lvDivisions, this), DM->qDivisionTitle,
                                        DM->qDivisionPath, DM->qDivisionEnabled);
-    LinkListControlToField2->OnFilledListItem = [this](QListWidgetItem *i) {
-        LinkListControlToField2FilledListItem(i);
-    };
+    LinkListControlToField2->OnFilledListItem = [this](ListLinkItem &i) { LinkListControlToField2FilledListItem(i); };
     LinkListControlToField3 = listLink(new ListLink(DM->qGroup, lvGroups, this), DM->qGroupTitle,
                                        DM->qGroupPath, DM->qGroupEnabled);
-    LinkListControlToField3->OnFilledListItem = [this](QListWidgetItem *i) {
-        LinkListControlToField3FilledListItem(i);
-    };
+    LinkListControlToField3->OnFilledListItem = [this](ListLinkItem &i) { LinkListControlToField3FilledListItem(i); };
     LinkFillControlToField1 = listLink(new FillLink(DM->qGroupCourses, lvGroupCourses, this),
                                        DM->qGroupCoursesTitle, DM->qGroupCoursesPath, nullptr);
-    LinkFillControlToField1->OnFilledListItem = [this](QListWidgetItem *i) {
-        LinkFillControlToField1FilledListItem(i);
-    };
+    LinkFillControlToField1->OnFilledListItem = [this](ListLinkItem &i) { LinkFillControlToField1FilledListItem(i); };
 
     LinkFillControlToField2 = new ComboBoxLink(DM->qReportFormat, cbReportFormat, this);
 
@@ -423,24 +415,24 @@ void TfrmMain::CourseGroupSetEditModeExecute()
 
 // ---------------------------------------------------------------- list-item keys
 
-void TfrmMain::LinkListControlToField1FilledListItem(QListWidgetItem *AItem)
+void TfrmMain::LinkListControlToField1FilledListItem(ListLinkItem &AItem)
 {
-    ListView::SetTag(AItem, int(DM->qCourseCourseID->AsInteger()));
+    AItem.SetTag(int(DM->qCourseCourseID->AsInteger()));
 }
 
-void TfrmMain::LinkListControlToField2FilledListItem(QListWidgetItem *AItem)
+void TfrmMain::LinkListControlToField2FilledListItem(ListLinkItem &AItem)
 {
-    ListView::SetTag(AItem, int(DM->qDivisionDivisionID->AsInteger()));
+    AItem.SetTag(int(DM->qDivisionDivisionID->AsInteger()));
 }
 
-void TfrmMain::LinkListControlToField3FilledListItem(QListWidgetItem *AItem)
+void TfrmMain::LinkListControlToField3FilledListItem(ListLinkItem &AItem)
 {
-    ListView::SetTag(AItem, int(DM->qGroupGroupID->AsInteger()));
+    AItem.SetTag(int(DM->qGroupGroupID->AsInteger()));
 }
 
-void TfrmMain::LinkFillControlToField1FilledListItem(QListWidgetItem *AItem)
+void TfrmMain::LinkFillControlToField1FilledListItem(ListLinkItem &AItem)
 {
-    ListView::SetTag(AItem, int(DM->qGroupCoursesCourseID->AsInteger()));
+    AItem.SetTag(int(DM->qGroupCoursesCourseID->AsInteger()));
 }
 
 // ---------------------------------------------------------------- side list, lists, application
@@ -452,7 +444,7 @@ void TfrmMain::lvMenuItemClick(QListWidgetItem *AItem)
         tcMain->setCurrentIndex(index);
 }
 
-void TfrmMain::lvDivisionsItemClick(QListWidgetItem *)
+void TfrmMain::lvDivisionsItemClick(int)
 {
     if (!lblAddDivision->isHidden())
         lblAddDivision->hide();

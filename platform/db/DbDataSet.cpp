@@ -710,6 +710,19 @@ void DbDataSet::ForEachRow(const std::function<void(int row)> &visit) const
     m_readRow = saved;
 }
 
+void DbDataSet::ReadRow(int row, const std::function<void()> &read) const
+{
+    const int saved = m_readRow;
+    m_readRow = (row == m_current && m_state != DbDataSetState::Browse) ? -1 : row;
+    try {
+        read();
+    } catch (...) {
+        m_readRow = saved;
+        throw;
+    }
+    m_readRow = saved;
+}
+
 qint64 DbDataSet::RowId(int row) const
 {
     return m_hasRowIds && row >= 0 && row < m_rowIds.size() ? m_rowIds[row] : 0;

@@ -1,101 +1,188 @@
 #include "ListView.h"
 
 #include "ListViewDelegate.h"
+#include "ListViewFilter.h"
+#include "ListViewItems.h"
 
 #include <QLineEdit>
 #include <QResizeEvent>
 
-ListView::ListView(QWidget *parent) : QListWidget(parent), m_search(new QLineEdit(this))
+ListView::ListView(QWidget *parent)
+    : QListView(parent), m_search(new QLineEdit(this)), m_filter(new ListViewFilter(this))
 {
     m_search->setObjectName(QStringLiteral("edSearch"));
     m_search->setClearButtonEnabled(true);
     connect(m_search, &QLineEdit::textChanged, this, &ListView::SetFilterText);
+    setModel(m_filter);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { emit currentRowChanged(rowOf(current)); });
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex &index) { emit rowClicked(rowOf(index)); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &index) { emit rowDoubleClicked(rowOf(index)); });
     setItemDelegate(new ListViewDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setIconSize(QSize(16, 16));
+    // Every row has the same height, so the view lays out a list of any length without asking
+    // each row for its size.
     setUniformItemSizes(true);
-    // Items elide their texts to the list's width, so they follow it and never need a side scroll.
+    // Rows elide their texts to the list's width, so they follow it and never need a side scroll.
     setResizeMode(QListView::Adjust);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SetRows(nullptr);
     placeSearchBox();
 }
 
-QListWidgetItem *ListView::AddItem(const QString &text, const QString &detail, int imageIndex)
+ListViewModel *ListView::Rows() const
 {
-    auto *item = new QListWidgetItem(text);
-    item->setData(DetailRole, detail);
-    item->setData(TagRole, 0);
-    addItem(item);
-    SetImageIndex(item, imageIndex);
-    applyEditMode(item);
-    applyFilter(item);
-    return item;
+    return m_filter->Rows();
 }
 
-int ListView::Tag(const QListWidgetItem *item)
+void ListView::SetRows(ListViewModel *rows)
 {
-    return item ? item->data(TagRole).toInt() : 0;
+    m_filter->SetRows(rows ? rows : ownItems());
 }
 
-void ListView::SetTag(QListWidgetItem *item, int tag)
+ListViewItems *ListView::ownItems()
 {
-    item->setData(TagRole, tag);
+    if (!m_items)
+        m_items = new ListViewItems(this);
+    return m_items;
 }
 
-QString ListView::Detail(const QListWidgetItem *item)
+int ListView::AddItem(const QString &text, const QString &detail, int imageIndex)
 {
-    return item ? item->data(DetailRole).toString() : QString();
+    SetRows(nullptr);
+    return m_items->Add(text, detail, imageIndex);
 }
 
-int ListView::ImageIndex(const QListWidgetItem *item)
+void ListView::SetTag(int row, int tag)
 {
-    const QVariant v = item ? item->data(ImageIndexRole) : QVariant();
-    return v.isValid() ? v.toInt() : -1;
+    if (Rows() == m_items)
+        m_items->SetTag(row, tag);
 }
 
-void ListView::SetImageIndex(QListWidgetItem *item, int imageIndex) const
+void ListView::clear()
 {
-    item->setData(ImageIndexRole, imageIndex);
-    item->setIcon(imageIndex >= 0 && imageIndex < m_images.size() ? m_images.at(imageIndex) : QIcon());
+    SetRows(nullptr);
+    m_items->Clear();
+}
+
+int ListView::count() const
+{
+    return Rows()->Count();
+}
+
+QString ListView::Text(int row) const
+{
+    return Rows()->Text(row);
+}
+
+QString ListView::Detail(int row) const
+{
+    return Rows()->Detail(row);
+}
+
+int ListView::ImageIndex(int row) const
+{
+    return Rows()->ImageIndex(row);
+}
+
+QIcon ListView::Icon(int row) const
+{
+    const int image = ImageIndex(row);
+    return image >= 0 && image < m_filter->Images().size() ? m_filter->Images().at(image) : QIcon();
+}
+
+int ListView::Tag(int row) const
+{
+    return Rows()->Tag(row);
+}
+
+int ListView::FindRow(const QString &text) const
+{
+    for (int row = 0; row < count(); ++row)
+        if (Text(row) == text)
+            return row;
+    return -1;
+}
+
+bool ListView::IsRowHidden(int row) const
+{
+    return !shownIndex(row).isValid();
+}
+
+QRect ListView::RowRect(int row) const
+{
+    const QModelIndex shown = shownIndex(row);
+    return shown.isValid() ? visualRect(shown) : QRect();
+}
+
+int ListView::rowOf(const QModelIndex &shown) const
+{
+    return shown.isValid() ? m_filter->mapToSource(shown).row() : -1;
+}
+
+QModelIndex ListView::shownIndex(int row) const
+{
+    if (row < 0 || row >= count())
+        return {};
+    return m_filter->mapFromSource(Rows()->index(row));
+}
+
+int ListView::currentRow() const
+{
+    return rowOf(currentIndex());
+}
+
+void ListView::setCurrentRow(int row)
+{
+    const QModelIndex shown = shownIndex(row);
+    if (shown.isValid())
+        selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect);
+    else
+        selectionModel()->clear();
+}
+
+bool ListView::HasSelectedItem() const
+{
+    return selectionModel()->hasSelection();
 }
 
 void ListView::SetImages(const QList<QIcon> &images)
 {
-    m_images = images;
-    for (int i = 0; i < count(); ++i)
-        SetImageIndex(item(i), ImageIndex(item(i)));
+    m_filter->SetImages(images);
+}
+
+bool ListView::HasImages() const
+{
+    return !m_filter->Images().isEmpty();
+}
+
+bool ListView::EditMode() const
+{
+    return m_filter->Checkable();
 }
 
 void ListView::SetEditMode(bool on)
 {
-    if (m_editMode == on)
-        return;
-    m_editMode = on;
-    for (int i = 0; i < count(); ++i)
-        applyEditMode(item(i));
+    m_filter->SetCheckable(on);
 }
 
-void ListView::applyEditMode(QListWidgetItem *item) const
+bool ListView::IsChecked(int row) const
 {
-    if (m_editMode) {
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    } else {
-        item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
-        // An empty check state makes the view draw no box at all.
-        item->setData(Qt::CheckStateRole, QVariant());
-    }
+    return m_filter->IsChecked(row);
 }
 
-QList<QListWidgetItem *> ListView::CheckedItems() const
+void ListView::SetChecked(int row, bool checked)
 {
-    QList<QListWidgetItem *> checked;
-    if (!m_editMode)
-        return checked;
-    for (int i = 0; i < count(); ++i)
-        if (item(i)->checkState() == Qt::Checked)
-            checked << item(i);
-    return checked;
+    m_filter->SetChecked(row, checked);
+}
+
+QList<int> ListView::CheckedRows() const
+{
+    return m_filter->CheckedRows();
 }
 
 bool ListView::SearchVisible() const
@@ -109,19 +196,12 @@ void ListView::SetFilterText(const QString &text)
         m_search->setText(text); // comes back here through textChanged
         return;
     }
-    for (int i = 0; i < count(); ++i)
-        applyFilter(item(i));
-}
-
-void ListView::applyFilter(QListWidgetItem *item) const
-{
-    const QString filter = m_search->text();
-    item->setHidden(!filter.isEmpty() && !item->text().contains(filter, Qt::CaseInsensitive));
+    m_filter->SetFilterText(text);
 }
 
 void ListView::resizeEvent(QResizeEvent *event)
 {
-    QListWidget::resizeEvent(event);
+    QListView::resizeEvent(event);
     placeSearchBox();
 }
 

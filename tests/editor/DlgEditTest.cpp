@@ -487,7 +487,7 @@ TEST_F(RecordHandlersTest, EditActionsAndDoubleClicksEditTheListsCurrentItem)
         EXPECT_EQ(Rows(QStringLiteral("SELECT Notes FROM %1 WHERE Title='%2'").arg(c.table, c.title)),
                   QStringList{"by action"});
         // A double-click on the item does the same.
-        QListWidgetItem *item = c.list->findItems(QString::fromUtf8(c.title), Qt::MatchExactly).first();
+        const int row = c.list->FindRow(QString::fromUtf8(c.title));
         int shown = 0;
         {
             ModalRunner::Scoped runner([&](QDialog &form) {
@@ -496,7 +496,7 @@ TEST_F(RecordHandlersTest, EditActionsAndDoubleClicksEditTheListsCurrentItem)
                 d.retype(d.edNotes(), QStringLiteral("by double-click"));
                 return d.ok();
             });
-            const QPoint at = c.list->visualItemRect(item).center();
+            const QPoint at = c.list->RowRect(row).center();
             QTest::mousePress(c.list->viewport(), Qt::LeftButton, {}, at);
             QTest::mouseRelease(c.list->viewport(), Qt::LeftButton, {}, at);
             QTest::mouseDClick(c.list->viewport(), Qt::LeftButton, {}, at);

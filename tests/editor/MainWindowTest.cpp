@@ -106,7 +106,7 @@ protected:
     {
         QList<int> result;
         for (int i = 0; i < list->count(); ++i)
-            result << ListView::Tag(list->item(i));
+            result << list->Tag(i);
         return result;
     }
 
@@ -124,6 +124,11 @@ protected:
     {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->item(row)).center());
+    }
+
+    void clickItem(ListView *list, int row)
+    {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->RowRect(row).center());
     }
 
     QTemporaryDir dir;
@@ -399,7 +404,8 @@ TEST_F(MainWindow, SelectionModeTogglesFlipListAndActionTogether)
     DM->qCourse->Close();
     DM->qCourse->Open();
     EXPECT_TRUE(frm->lvCourses->EditMode());
-    EXPECT_EQ(frm->lvCourses->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(frm->lvCourses->IsChecked(0));
+    EXPECT_EQ(frm->lvCourses->model()->index(0, 0).data(Qt::CheckStateRole), Qt::Unchecked);
     frm->Button3->click();
     EXPECT_FALSE(frm->lvCourses->EditMode());
     EXPECT_FALSE(frm->CourseSetEditMode->isChecked());
@@ -410,11 +416,11 @@ TEST_F(MainWindow, EveryRecordListCarriesKeysInTagsAlsoAfterARefill)
     openConfig(SampleDivisions, SampleCourses, SampleLinks);
     EXPECT_EQ(tags(frm->lvCourses), keys("SELECT CourseID FROM Courses ORDER BY Title"));
     EXPECT_EQ(tags(frm->lvDivisions), keys("SELECT DivisionID FROM Divisions ORDER BY Title"));
-    EXPECT_EQ(frm->lvDivisions->item(0)->text(), "Arts");
-    EXPECT_EQ(ListView::Detail(frm->lvDivisions->item(0)), "/d/Arts");
+    EXPECT_EQ(frm->lvDivisions->Text(0), "Arts");
+    EXPECT_EQ(frm->lvDivisions->Detail(0), "/d/Arts");
     // The groups and courses of the first division (Arts) and of its first group.
     EXPECT_EQ(tags(frm->lvGroups), keys("SELECT GroupID FROM Groups WHERE DivisionID=:D ORDER BY Title",
-                                        {frm->lvDivisions->item(0)->data(ListView::TagRole)}));
+                                        {frm->lvDivisions->Tag(0)}));
     QList<int> linked =
         keys("SELECT CourseID FROM GroupsCourses WHERE GroupID=(SELECT GroupID FROM Groups WHERE "
              "Title='A-1')");
@@ -423,18 +429,18 @@ TEST_F(MainWindow, EveryRecordListCarriesKeysInTagsAlsoAfterARefill)
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(shown, linked);
     const int last = frm->lvCourses->count() - 1;
-    ASSERT_EQ(frm->lvCourses->item(last)->text(), "xAlgebra");
-    EXPECT_TRUE(frm->lvCourses->item(last)->icon().isNull()); // not enabled: no picture
-    EXPECT_FALSE(frm->lvCourses->item(0)->icon().isNull());
+    ASSERT_EQ(frm->lvCourses->Text(last), "xAlgebra");
+    EXPECT_TRUE(frm->lvCourses->Icon(last).isNull()); // not enabled: no picture
+    EXPECT_FALSE(frm->lvCourses->Icon(0).isNull());
 
     // Choosing Zoology reloads its groups (Z-1, Z-2) and the courses of Z-1.
     clickItem(frm->lvDivisions, 2);
     EXPECT_EQ(DM->qDivisionTitle->AsString(), "Zoology");
     EXPECT_EQ(tags(frm->lvGroups), keys("SELECT GroupID FROM Groups WHERE DivisionID=:D ORDER BY Title",
-                                        {ListView::Tag(frm->lvDivisions->item(2))}));
+                                        {frm->lvDivisions->Tag(2)}));
     ASSERT_EQ(frm->lvGroupCourses->count(), 1);
-    EXPECT_EQ(frm->lvGroupCourses->item(0)->text(), "Chemistry");
-    EXPECT_EQ(ListView::Tag(frm->lvGroupCourses->item(0)),
+    EXPECT_EQ(frm->lvGroupCourses->Text(0), "Chemistry");
+    EXPECT_EQ(frm->lvGroupCourses->Tag(0),
               keys("SELECT CourseID FROM Courses WHERE Title='Chemistry'")[0]);
 
     // New rows and a reopen: the tags follow the new order.
@@ -442,9 +448,9 @@ TEST_F(MainWindow, EveryRecordListCarriesKeysInTagsAlsoAfterARefill)
     DM->Connection->ExecSQL("UPDATE Courses SET Enabled=1 WHERE Title='xAlgebra'");
     DM->qCourse->Close();
     DM->qCourse->Open();
-    EXPECT_EQ(frm->lvCourses->item(0)->text(), "Astronomy");
+    EXPECT_EQ(frm->lvCourses->Text(0), "Astronomy");
     EXPECT_EQ(tags(frm->lvCourses), keys("SELECT CourseID FROM Courses ORDER BY Title"));
-    EXPECT_FALSE(frm->lvCourses->item(frm->lvCourses->count() - 1)->icon().isNull()); // xAlgebra now enabled
+    EXPECT_FALSE(frm->lvCourses->Icon(frm->lvCourses->count() - 1).isNull()); // xAlgebra now enabled
 }
 
 // ---------------------------------------------------------------- side list and pages

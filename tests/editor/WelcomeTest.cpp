@@ -5,7 +5,6 @@
 #include <TestSupport.h>
 
 #include <ui/FlowBox.h>
-#include <ui/ListView.h>
 #include <ui/WelcomePanel.h>
 
 #include <QGraphicsDropShadowEffect>
@@ -45,7 +44,7 @@ protected:
     {
         QList<Item> items;
         for (int i = 0; i < frm->lvMRU->count(); ++i)
-            items.append({frm->lvMRU->item(i)->text(), ListView::Tag(frm->lvMRU->item(i))});
+            items.append({frm->lvMRU->item(i)->text(), frm->lvMRU->item(i)->data(Qt::UserRole + 1).toInt()});
         return items;
     }
 
