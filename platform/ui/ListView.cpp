@@ -7,12 +7,8 @@
 #include <QLineEdit>
 #include <QResizeEvent>
 
-ListView::ListView(QWidget *parent)
-    : QListView(parent), m_search(new QLineEdit(this)), m_filter(new ListViewFilter(this))
+ListView::ListView(QWidget *parent) : QListView(parent), m_filter(new ListViewFilter(this))
 {
-    m_search->setObjectName(QStringLiteral("edSearch"));
-    m_search->setClearButtonEnabled(true);
-    connect(m_search, &QLineEdit::textChanged, this, &ListView::SetFilterText);
     setModel(m_filter);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { emit currentRowChanged(rowOf(current)); });
@@ -31,7 +27,22 @@ ListView::ListView(QWidget *parent)
     setResizeMode(QListView::Adjust);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SetRows(nullptr);
-    placeSearchBox();
+}
+
+QLineEdit *ListView::SearchBox() const
+{
+    if (!m_search) {
+        auto *self = const_cast<ListView *>(this);
+        m_search = new QLineEdit(self);
+        m_search->setObjectName(QStringLiteral("edSearch"));
+        m_search->setClearButtonEnabled(true);
+        m_search->setText(m_filter->FilterText());
+        connect(m_search, &QLineEdit::textChanged, self, &ListView::SetFilterText);
+        if (isVisible())
+            m_search->show();
+        self->placeSearchBox();
+    }
+    return m_search;
 }
 
 ListViewModel *ListView::Rows() const
@@ -187,16 +198,26 @@ QList<int> ListView::CheckedRows() const
 
 bool ListView::SearchVisible() const
 {
-    return !m_search->isHidden();
+    return !SearchBox()->isHidden();
 }
 
 void ListView::SetFilterText(const QString &text)
 {
-    if (m_search->text() != text) {
+    if (m_search && m_search->text() != text) {
         m_search->setText(text); // comes back here through textChanged
         return;
     }
     m_filter->SetFilterText(text);
+}
+
+// Every row has the size of the first, so a change below it is redrawn where it is; QListView would
+// lay out the whole list again, which for a long list costs far more than the change.
+void ListView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    if (topLeft.row() == 0)
+        QListView::dataChanged(topLeft, bottomRight, roles);
+    else
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
 }
 
 void ListView::resizeEvent(QResizeEvent *event)
@@ -205,8 +226,16 @@ void ListView::resizeEvent(QResizeEvent *event)
     placeSearchBox();
 }
 
+void ListView::showEvent(QShowEvent *event)
+{
+    SearchBox();
+    QListView::showEvent(event);
+}
+
 void ListView::placeSearchBox()
 {
+    if (!m_search)
+        return;
     const int height = SearchVisible() ? m_search->sizeHint().height() + 4 : 0;
     setViewportMargins(0, height, 0, 0);
     if (height > 0) {

@@ -62,7 +62,9 @@ public:
     // The rows whose box is ticked, top to bottom (none outside selection mode).
     QList<int> CheckedRows() const;
 
-    QLineEdit *SearchBox() const { return m_search; }
+    // Made when the list is first shown or asked for it: a window holds several lists that it may
+    // never show, and a line edit with its clear button is a good part of what a list costs to make.
+    QLineEdit *SearchBox() const;
     bool SearchVisible() const;
     // Shows only the rows whose text contains the filter, ignoring case.
     void SetFilterText(const QString &text);
@@ -78,6 +80,9 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
 
 private:
     int rowOf(const QModelIndex &shown) const;
@@ -85,7 +90,7 @@ private:
     ListViewItems *ownItems();
     void placeSearchBox();
 
-    QLineEdit *m_search;
+    mutable QLineEdit *m_search = nullptr;
     ListViewFilter *m_filter;
     ListViewItems *m_items = nullptr;
 };
