@@ -26,7 +26,6 @@ ListView::ListView(QWidget *parent) : QListView(parent), m_filter(new ListViewFi
     // Rows elide their texts to the list's width, so they follow it and never need a side scroll.
     setResizeMode(QListView::Adjust);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    SetRows(nullptr);
 }
 
 QLineEdit *ListView::SearchBox() const
@@ -55,6 +54,11 @@ void ListView::SetRows(ListViewModel *rows)
     m_filter->SetRows(rows ? rows : ownItems());
 }
 
+const ListViewModel &ListView::rows() const
+{
+    return Rows() ? *Rows() : *const_cast<ListView *>(this)->ownItems();
+}
+
 ListViewItems *ListView::ownItems()
 {
     if (!m_items)
@@ -70,7 +74,7 @@ int ListView::AddItem(const QString &text, const QString &detail, int imageIndex
 
 void ListView::SetTag(int row, int tag)
 {
-    if (Rows() == m_items)
+    if (m_items && Rows() == m_items)
         m_items->SetTag(row, tag);
 }
 
@@ -82,22 +86,22 @@ void ListView::clear()
 
 int ListView::count() const
 {
-    return Rows()->Count();
+    return rows().Count();
 }
 
 QString ListView::Text(int row) const
 {
-    return Rows()->Text(row);
+    return rows().Text(row);
 }
 
 QString ListView::Detail(int row) const
 {
-    return Rows()->Detail(row);
+    return rows().Detail(row);
 }
 
 int ListView::ImageIndex(int row) const
 {
-    return Rows()->ImageIndex(row);
+    return rows().ImageIndex(row);
 }
 
 QIcon ListView::Icon(int row) const
@@ -108,7 +112,7 @@ QIcon ListView::Icon(int row) const
 
 int ListView::Tag(int row) const
 {
-    return Rows()->Tag(row);
+    return rows().Tag(row);
 }
 
 int ListView::FindRow(const QString &text) const
@@ -139,7 +143,7 @@ QModelIndex ListView::shownIndex(int row) const
 {
     if (row < 0 || row >= count())
         return {};
-    return m_filter->mapFromSource(Rows()->index(row));
+    return m_filter->mapFromSource(rows().index(row));
 }
 
 int ListView::currentRow() const

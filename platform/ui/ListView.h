@@ -22,7 +22,8 @@ class ListView : public QListView
 public:
     explicit ListView(QWidget *parent = nullptr);
 
-    // The rows shown; null brings back the list's own items.
+    // The rows shown (null until the list is given rows or items); null brings back the list's own
+    // items.
     ListViewModel *Rows() const;
     void SetRows(ListViewModel *rows);
 
@@ -85,6 +86,8 @@ protected:
                      const QList<int> &roles = QList<int>()) override;
 
 private:
+    // The rows shown, or the list's own (empty) items while it shows none.
+    const ListViewModel &rows() const;
     int rowOf(const QModelIndex &shown) const;
     QModelIndex shownIndex(int row) const;
     ListViewItems *ownItems();

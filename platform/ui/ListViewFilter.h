@@ -6,6 +6,7 @@
 
 #include <QIcon>
 #include <QList>
+#include <QPointer>
 #include <QSortFilterProxyModel>
 #include <vector>
 
@@ -17,7 +18,7 @@ class ListViewFilter : public QSortFilterProxyModel
 public:
     explicit ListViewFilter(QObject *parent = nullptr);
 
-    ListViewModel *Rows() const { return m_rows; }
+    ListViewModel *Rows() const { return m_rows.data(); }
     void SetRows(ListViewModel *rows);
 
     const QString &FilterText() const { return m_filter; }
@@ -45,7 +46,7 @@ protected:
 private:
     void allRowsChanged(const QList<int> &roles);
 
-    ListViewModel *m_rows = nullptr;
+    QPointer<ListViewModel> m_rows; // null again once the rows are gone
     QString m_filter;
     QList<QIcon> m_images;
     bool m_checkable = false;
