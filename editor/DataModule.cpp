@@ -268,6 +268,15 @@ void TDM::OpenConfig(const QString &FileName)
     qReport->Edit();
 }
 
+void TDM::PostPending()
+{
+    for (DbDataSet *dataSet : {qMain, qReport, qDivision, qGroup, qCourse}) {
+        const DbDataSetState state = dataSet->State();
+        if (state == DbDataSetState::Edit || state == DbDataSetState::Insert)
+            dataSet->Post();
+    }
+}
+
 void TDM::qDivisionAfterScroll(DbDataSet &)
 {
     // A division without a key (none, or one being appended) gives 0, which matches no group.

@@ -41,6 +41,11 @@ public:
     // Connects to FileName and opens the datasets; qMain and qReport are left in edit state.
     void OpenConfig(const QString &FileName);
 
+    // Posts each of qMain, qReport, qDivision, qGroup and qCourse, in this order, that is in insert or
+    // edit state; the others are left alone. A refused post raises and leaves the datasets after it
+    // in their states.
+    void PostPending();
+
     // How many rows depend on a record: the link rows of a course (detCourses), the groups of a
     // division (detDivisions), the link rows of a group (detGroups).
     int GetDependedRecordsCount(TDlgEditType TableType, int ID);

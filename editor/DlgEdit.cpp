@@ -95,8 +95,7 @@ void TfrmDlgEdit::SetDataSet(DbDataSet *dataSet)
 
 void TfrmDlgEdit::CommitEdits()
 {
-    for (ControlLink *link : std::as_const(BL))
-        link->WriteControl();
+    ControlLink::CommitPendingEdits(this);
 }
 
 bool TfrmDlgEdit::HasContent(const QString &text)

@@ -33,8 +33,8 @@ public:
     DbDataSet *DataSet() const { return m_dataSet; }
     void SetDataSet(DbDataSet *dataSet);
 
-    // Writes every control whose value differs from its field into the field, as leaving the control
-    // does. The row is then ready to post.
+    // Writes the text still pending in the dialog's edits into their fields, as leaving them does.
+    // The row is then ready to post.
     void CommitEdits();
 
     // Re-evaluates the two warnings and the OK button from the texts of the title and path edits.

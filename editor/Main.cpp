@@ -312,21 +312,27 @@ void TfrmMain::FormCreate()
     OpenCommandLineFile();
 }
 
-void TfrmMain::FormClose()
+bool TfrmMain::FormClose()
 {
     Settings->SetMainFormTop(y());
     Settings->SetMainFormLeft(x());
     Settings->SetMainFormWidth(width());
     Settings->SetMainFormHeight(height());
-    Settings->SaveToFile(Settings->SettingsFileName());
-    SaveConfig();
+    if (!SavedOrDiscarded([] { Settings->SaveToFile(Settings->SettingsFileName()); }))
+        return false;
+    if (!SavedOrDiscarded([this] { SaveConfig(); }))
+        return false;
+    // Closing the connection drops whatever the user chose to discard.
     DM->Connection->Close();
+    return true;
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
-    // A failing step is shown and keeps the window open; closing again runs every step again.
-    if (ErrorBoundary::Run([this] { FormClose(); }))
+    // A window kept open is left as it was; closing again runs every step again.
+    bool mayClose = false;
+    ErrorBoundary::Run([&] { mayClose = FormClose(); });
+    if (mayClose)
         event->accept();
     else
         event->ignore();

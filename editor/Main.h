@@ -22,6 +22,7 @@
 #include <QMainWindow>
 #include <QSize>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class ActionUpdater;
@@ -43,8 +44,9 @@ public:
 
     // ---- Start-up and shut-down
     void FormCreate();
-    // Raises when a step fails; the window then stays open (closeEvent).
-    void FormClose();
+    // Answers whether the window may close. A step that fails is shown, and the user is asked
+    // whether to go on without what could not be saved; No keeps the window open as it was.
+    bool FormClose();
     // The first four steps of FormCreate: a width of 149 or less becomes 900, a height of 99 or less
     // 600, a top of exactly 0 becomes (screen height div 2) - 300, a left of exactly 0
     // (screen width div 2) - 450. The corrected values are written into the settings.
@@ -91,6 +93,10 @@ public:
     void FileSaveExecute();
     void OpenConfigFile(const QString &FileName);
     void SaveConfig();
+    // Runs a step that saves before the open configuration is left (closing the window, opening or
+    // creating another). A failure is shown; the user then decides whether to discard what could not
+    // be saved and go on. Answers whether to go on.
+    bool SavedOrDiscarded(const std::function<void()> &Save);
     void OpenCommandLineFile();
     void ShowEditor();
 

@@ -8,6 +8,7 @@
 
 #include <bind/ControlLink.h>
 #include <ui/DialogService.h>
+#include <ui/ErrorBoundary.h>
 #include <ui/TranslationTable.h>
 
 #include <QCoreApplication>
@@ -19,6 +20,8 @@ namespace
 {
 
 const QString strFileExists = QStringLiteral("This file is exists. Overwrite?");
+const QString strDiscardUnsavedChanges =
+    QStringLiteral("The changes could not be saved. Discard them and continue?");
 const QString ConfigExtension = QStringLiteral(".mvcfg");
 
 // What the open and save dialogs are told: one filter entry and the configuration extension.
@@ -85,9 +88,10 @@ void TfrmMain::FileNewExecute()
     if (exists && Dialogs().Ask(TranslateText(strFileExists), DialogKind::Confirmation,
                                 DialogButton::Yes | DialogButton::No, DialogButton::Yes) != DialogButton::Yes)
         return;
-    // Creating closes the open configuration: its pending option changes are kept first, and
-    // when they are refused nothing is replaced.
-    SaveConfig();
+    // Creating closes the open configuration: its pending changes are saved first, and when they are
+    // refused nothing is replaced unless the user discards them.
+    if (!SavedOrDiscarded([this] { SaveConfig(); }))
+        return;
     if (exists) {
         QFile file(Name);
         if (!file.remove())
@@ -102,25 +106,30 @@ void TfrmMain::FileSaveExecute()
     SaveConfig();
 }
 
-// Posts every dataset of the open configuration that holds a pending insert or edit.
+// Posts every dataset of the open configuration that holds a pending insert or edit. Text still in
+// an edit that writes its field only when left (the user pressed Ctrl+S or closed the window without
+// leaving it) is part of what is saved.
 void TfrmMain::SaveConfig()
 {
-    for (DbDataSet *dataSet : {DM->qMain, DM->qReport, DM->qDivision, DM->qGroup, DM->qCourse}) {
-        const DbDataSetState state = dataSet->State();
-        if (state != DbDataSetState::Edit && state != DbDataSetState::Insert)
-            continue;
-        // The folder-name edit writes its field only when its edit is committed; take what it holds now.
-        if (dataSet == DM->qReport)
-            ControlLink::ControlChanged(edReportFolderName);
-        dataSet->Post();
-    }
+    ControlLink::CommitPendingEdits(this);
+    DM->PostPending();
+}
+
+bool TfrmMain::SavedOrDiscarded(const std::function<void()> &Save)
+{
+    if (ErrorBoundary::Run(Save))
+        return true;
+    // Nothing is dropped unless the user says so; the safe answer is the default.
+    return Dialogs().Ask(TranslateText(strDiscardUnsavedChanges), DialogKind::Confirmation,
+                         DialogButton::Yes | DialogButton::No, DialogButton::No) == DialogButton::Yes;
 }
 
 void TfrmMain::OpenConfigFile(const QString &FileName)
 {
-    // Opening closes the configuration open until now: its pending option changes are kept first,
-    // and when they are refused the window stays on it, so nothing typed is lost.
-    SaveConfig();
+    // Opening closes the configuration open until now: its pending changes are saved first, and
+    // when they are refused the window stays on it unless the user discards them.
+    if (!SavedOrDiscarded([this] { SaveConfig(); }))
+        return;
     DM->OpenConfig(FileName);
     Settings->MRU()->Add(QString(), FileName);
     AutoConfigChange();

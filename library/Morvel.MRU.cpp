@@ -134,7 +134,7 @@ public:
 
         qsizetype header = -1;
         for (qsizetype i = 0; i < m_lines.size() && header < 0; ++i)
-            if (SectionName(m_lines[i]).compare(Section, Qt::CaseInsensitive) == 0 && IsSection(m_lines[i]))
+            if (IsSection(m_lines[i]) && SectionName(m_lines[i]).compare(Section, Qt::CaseInsensitive) == 0)
                 header = i;
         if (header < 0) {
             m_lines << (u'[' + Section + u']') << line;

@@ -15,12 +15,22 @@ namespace MVFiles
 inline void WriteWholeFile(const QString &FileName, const QByteArray &Bytes)
 {
     QSaveFile file(FileName);
-    bool complete = file.open(QIODevice::WriteOnly) && file.write(Bytes) == Bytes.size() && file.flush();
+    // Unbuffered, every write reaches the system at once: one cut short by a full disk or a size limit
+    // takes what fits, and writing the rest then fails with the system's reason for it.
+    bool complete = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    for (qint64 done = 0; complete && done < Bytes.size();) {
+        const qint64 written = file.write(Bytes.constData() + done, Bytes.size() - done);
+        complete = written > 0;
+        done += written;
+    }
     // A write cut short by the system can still report every byte as written; the size on disk
     // tells the truth.
     complete = complete && file.size() == Bytes.size();
     if (!complete) {
-        const QString reason = file.errorString();
+        const QString reason =
+            file.error() == QFileDevice::NoError
+                ? QStringLiteral("Only %1 of %2 bytes were written.").arg(file.size()).arg(Bytes.size())
+                : file.errorString();
         file.cancelWriting();
         throw EInOutError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, reason));
     }

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QScopedValueRollback>
+#include <list>
 
 namespace
 {
@@ -67,6 +68,11 @@ void ControlLink::WriteControl()
     // Neither the switch to edit state nor the field's change notice may write the old value back
     // into the control mid-edit.
     const QScopedValueRollback<bool> quiet(m_quiet, true);
+    Store();
+}
+
+void ControlLink::Store()
+{
     if (!PrepareForWrite())
         return;
     if (m_checkBox) {
@@ -86,8 +92,29 @@ void ControlLink::onControlEdited(bool committed)
         ReadField();
 }
 
+bool ControlLink::HasPendingText() const
+{
+    return m_lineEdit && !m_track && HasValue() && m_lineEdit->text() != m_field->Text();
+}
+
 void ControlLink::ControlChanged(QWidget *control)
 {
     if (ControlLink *link = registry().value(control))
         link->WriteControl();
+}
+
+void ControlLink::CommitPendingEdits(const QWidget *scope)
+{
+    QList<ControlLink *> pending;
+    for (ControlLink *link : std::as_const(registry()))
+        if (!link->m_quiet && link->m_control && scope && scope->isAncestorOf(link->m_control) &&
+            link->HasPendingText())
+            pending << link;
+    // The first write may put a dataset into edit state, after which every control bound to it is
+    // shown its field again; the texts still to be written must not be overwritten by that.
+    std::list<QScopedValueRollback<bool>> quiet;
+    for (ControlLink *link : std::as_const(pending))
+        quiet.emplace_back(link->m_quiet, true);
+    for (ControlLink *link : std::as_const(pending))
+        link->Store();
 }

@@ -5,6 +5,10 @@
 // changes, and shows nothing (unchecked, empty) while the dataset is closed.
 //
 // Writing puts a browsing dataset into edit state first; a closed dataset takes nothing.
+//
+// An edit without Track holds typed text that its field does not have until the edit is left. A save
+// or a close does not leave it, so whatever posts a window's datasets first calls
+// CommitPendingEdits on that window.
 #pragma once
 
 #include "FieldLink.h"
@@ -30,12 +34,23 @@ public:
     void WriteControl();
     void ReadField() override;
 
+    // Whether the control holds text that its field does not have yet: an edit without Track
+    // between the user's typing (or code setting its text) and the commit.
+    bool HasPendingText() const;
+
     // Tells the link of control that the control's value changed, so the field receives it at once.
     // Does nothing for a control without a link.
     static void ControlChanged(QWidget *control);
 
+    // Every link without Track whose control lies inside scope and holds pending text writes it into
+    // its field now, putting the field's dataset into edit state as needed. Raises what a write
+    // raises; the texts not written yet stay in their controls.
+    static void CommitPendingEdits(const QWidget *scope);
+
 private:
     void onControlEdited(bool committed);
+    // The write itself; the caller has set m_quiet.
+    void Store();
 
     QPointer<QWidget> m_control;
     QCheckBox *m_checkBox = nullptr;

@@ -138,10 +138,9 @@ void DbConnection::Open()
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(m_database.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message =
-            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const DbError error = DbError::FromHandle(db, rc, m_database);
         sqlite3_close_v2(db);
-        throw DbError(message, rc & 0xff, rc);
+        throw error;
     }
     sqlite3_extended_result_codes(db, 1);
     m_db = db;
@@ -203,7 +202,7 @@ void DbConnection::Close()
 {
     if (!m_db)
         throw DbError(QStringLiteral("The database connection is closed"), SQLITE_MISUSE);
-    throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), code & 0xff, sqlite3_extended_errcode(m_db));
+    throw DbError::FromHandle(m_db, code);
 }
 
 int DbConnection::ExecSQL(const QString &sql, const QVariantList &values)

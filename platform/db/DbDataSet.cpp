@@ -434,9 +434,14 @@ void DbDataSet::Append()
     m_assigned = QVector<bool>(m_fields.size(), false);
     const int row = m_rows.RowCount() - 1;
     m_bof = m_eof = false;
+    // The edit buffer belongs to the current row, so the new row is current before any observer
+    // hears of the insert state: a list filled meanwhile must not read another row through it.
+    const bool moved = row != m_current;
+    m_current = row;
     SetState(DbDataSetState::Insert);
     emit rowInserted(row);
-    SetCurrent(row, false);
+    if (moved)
+        emit currentRowChanged(row);
     if (AfterInsert)
         AfterInsert(*this);
     if (AfterScroll)

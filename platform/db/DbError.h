@@ -5,9 +5,17 @@
 
 #include "Morvel.Errors.h"
 
+struct sqlite3;
+
 class DbError : public Exception
 {
 public:
+    // The error SQLite reports for rc on db (null: a connection that could not be made). An error
+    // about the file itself (it cannot be read, written or opened, is no database, is locked)
+    // also names the file and, where SQLite knows it, the system's reason; fileName stands in for
+    // the connection's own when given.
+    static DbError FromHandle(sqlite3 *db, int rc, const QString &fileName = QString());
+
     // message: SQLite's text (sqlite3_errmsg); code: the primary result code (SQLITE_BUSY, ...);
     // extendedCode: the extended result code (SQLITE_CONSTRAINT_UNIQUE, ...).
     DbError(QString message, int code, int extendedCode = 0)

@@ -8,7 +8,7 @@ namespace
 {
 [[noreturn]] void Fail(sqlite3 *db, int rc)
 {
-    throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), rc & 0xff, sqlite3_extended_errcode(db));
+    throw DbError::FromHandle(db, rc);
 }
 } // namespace
 
@@ -113,11 +113,10 @@ bool DbStatement::Step(sqlite3 *db, sqlite3_stmt *stmt)
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    // Leave the statement reusable; the error text stays readable until the next call.
-    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-    const int extended = sqlite3_extended_errcode(db);
+    // Leave the statement reusable; the error is read before the reset.
+    const DbError error = DbError::FromHandle(db, rc);
     sqlite3_reset(stmt);
-    throw DbError(message, rc & 0xff, extended);
+    throw error;
 }
 
 QVariant DbStatement::ColumnValue(sqlite3_stmt *stmt, int column)

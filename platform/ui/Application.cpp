@@ -2,7 +2,17 @@
 
 #include "ErrorBoundary.h"
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+#include <csignal>
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    PrepareProcess();
+}
+
+void Application::PrepareProcess()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {

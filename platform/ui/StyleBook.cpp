@@ -1,6 +1,7 @@
 #include "StyleBook.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QWidget>
 
@@ -75,12 +76,22 @@ QString StyleBook::CheckStyleSheet(const QByteArray &bytes, QString *sheet)
 void StyleBook::LoadFromFile(const QString &FileName)
 {
     m_style.clear();
+    // Only a regular file is read: opening a pipe waits for a writer, and a device or a link to
+    // /dev/zero never ends, so either would hold the editor at start.
+    const QFileInfo info(FileName);
+    if (!info.isFile())
+        throw EStyleLoadError(QStringLiteral("%1: not a regular file").arg(FileName));
+    if (info.size() > MaxFileSize)
+        throw EStyleLoadError(QStringLiteral("%1: larger than %2 bytes").arg(FileName).arg(MaxFileSize));
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EStyleLoadError(QStringLiteral("Cannot read %1: %2").arg(FileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    // The file may have grown since it was looked at.
+    const QByteArray bytes = file.read(MaxFileSize + 1);
     if (file.error() != QFileDevice::NoError)
         throw EStyleLoadError(QStringLiteral("Cannot read %1: %2").arg(FileName, file.errorString()));
+    if (bytes.size() > MaxFileSize)
+        throw EStyleLoadError(QStringLiteral("%1: larger than %2 bytes").arg(FileName).arg(MaxFileSize));
     QString sheet;
     const QString reason = CheckStyleSheet(bytes, &sheet);
     if (!reason.isEmpty())

@@ -1,8 +1,8 @@
 // A style book with one style item: the text of a Qt style sheet read from a ".style" file. Loading
 // checks the file before anything is applied, so a window never receives a sheet that Qt would
-// half-apply: a file that cannot be read, that is empty, that holds binary data, or whose text Qt's
-// style-sheet parser rejects (or that holds no rule at all) is refused with EStyleLoadError, and the
-// item is left empty, which is the default look.
+// half-apply: a file that is no regular file or too large, that cannot be read, that is empty, that
+// holds binary data, or whose text Qt's style-sheet parser rejects (or that holds no rule at all) is
+// refused with EStyleLoadError, and the item is left empty, which is the default look.
 #pragma once
 
 #include "Morvel.Errors.h"
@@ -19,7 +19,11 @@ public:
 class StyleBook
 {
 public:
-    // Reads FileName into the first (only) style item. Raises EStyleLoadError; the item is then empty.
+    // The largest style file read; the shipped ones are a few kilobytes.
+    static constexpr qint64 MaxFileSize = 1024 * 1024;
+
+    // Reads FileName into the first (only) style item. Only a regular file (a link to one counts) of
+    // at most MaxFileSize bytes is read. Raises EStyleLoadError; the item is then empty.
     void LoadFromFile(const QString &FileName);
     // The style sheet of the first item; empty for the default look.
     const QString &Style() const { return m_style; }

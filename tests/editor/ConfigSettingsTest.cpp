@@ -151,6 +151,8 @@ TEST_F(ConfigSettings, TextsAreEscapedCodeUnitByCodeUnit)
         {QStringLiteral("say \"hi\" \\ there"), R"("say \"hi\" \\ there")"},
         {QStringLiteral("\b\t\n\f\r"), R"("\b\t\n\f\r")"},
         {QString(QChar(0x01)) + QChar(0x1F) + QChar(0x7F) + QChar(0xFF), "\"\\u0001\\u001F\x7F\\u00FF\""},
+        {QString(QChar(0x7F)) + QChar(0x80) + QChar(0x81),
+         "\"\x7F\\u0080\\u0081\""}, // the first code above ASCII
         {QStringLiteral("\U0001F600"), R"("\uD83D\uDE00")"},
         {QString(), R"("")"},
     };

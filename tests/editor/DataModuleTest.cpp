@@ -203,8 +203,9 @@ TEST_F(DataModuleTest, CreateOverExistingConfigurationFailsAndLeavesItAlone)
     const QByteArray before = testsupport::readAll(path);
     EXPECT_EQ(DbErrorOf([&] { dm->CreateConfig(path); }), QStringLiteral("table [Apperance] already exists"));
     EXPECT_EQ(testsupport::readAll(path), before);
-    EXPECT_EQ(DbErrorOf([&] { dm->CreateConfig(dir.filePath(QStringLiteral("no/such/dir/x.mvcfg"))); }),
-              QStringLiteral("unable to open database file"));
+    const QString nowhere = dir.filePath(QStringLiteral("no/such/dir/x.mvcfg"));
+    EXPECT_EQ(DbErrorOf([&] { dm->CreateConfig(nowhere); }),
+              "unable to open database file (" + qt_error_string(ENOENT) + ")\nFile: " + nowhere);
 }
 
 TEST_F(DataModuleTest, OpenConfigOpensInOrderAndLeavesOptionRowsInEdit)
@@ -439,9 +440,9 @@ TEST_F(DataModuleTest, BadFilesFailToOpenAndStayUntouched)
 
     const struct {
         QString path;
-        const char *message;
+        QString message;
     } cases[] = {
-        {noDb, "file is not a database"},
+        {noDb, "file is not a database\nFile: " + noDb},
         {empty, "no such table: Main"},
         {variant("nomain.mvcfg", QStringLiteral("DROP TABLE Main")), "no such table: Main"},
         {variant("noreport.mvcfg", QStringLiteral("DROP TABLE Report")), "no such table: Report"},
@@ -450,8 +451,7 @@ TEST_F(DataModuleTest, BadFilesFailToOpenAndStayUntouched)
     };
     for (const auto &c : cases) {
         const QByteArray before = testsupport::readAll(c.path);
-        EXPECT_EQ(DbErrorOf([&] { dm->OpenConfig(c.path); }), QString::fromLatin1(c.message))
-            << c.path.toStdString();
+        EXPECT_EQ(DbErrorOf([&] { dm->OpenConfig(c.path); }), c.message) << c.path.toStdString();
         EXPECT_NE(dm->qMain->State(), DbDataSetState::Edit);
         dm->Connection->Close();
         EXPECT_EQ(testsupport::readAll(c.path), before) << c.path.toStdString();
@@ -467,7 +467,7 @@ TEST_F(DataModuleTest, LockedFileReportsLockedAfterTheBusyTimeout)
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
 
     dm->Connection->SetBusyTimeout(50); // the seam: ten seconds in the program
-    EXPECT_EQ(DbErrorOf([&] { dm->OpenConfig(path); }), QStringLiteral("database is locked"));
+    EXPECT_EQ(DbErrorOf([&] { dm->OpenConfig(path); }), "database is locked\nFile: " + path);
 
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
@@ -486,7 +486,7 @@ TEST_F(DataModuleTest, ReadOnlyFileOpensAndTheFirstPostFails)
     dm->OpenConfig(path);
     EXPECT_EQ(dm->qMain->State(), DbDataSetState::Edit);
     dm->qMainViewMenu->SetValue(false);
-    EXPECT_EQ(DbErrorOf([&] { dm->qMain->Post(); }), QStringLiteral("attempt to write a readonly database"));
+    EXPECT_EQ(DbErrorOf([&] { dm->qMain->Post(); }), "attempt to write a readonly database\nFile: " + path);
     EXPECT_EQ(dm->qMain->State(), DbDataSetState::Edit);
     EXPECT_EQ(dm->qMainViewMenu->Value(), QVariant(false));
     dm->Connection->Close();

@@ -564,3 +564,70 @@ TEST_F(RecordHandlersTest, RefusedPostIsShownAndTheWindowGoesOn)
     EXPECT_EQ(Rows(QStringLiteral("SELECT Title, Path FROM Divisions WHERE DivisionID > 2")),
               QStringList{"West|/again"});
 }
+
+// Adding a record never blanks the other items of its list: each keeps its record's text and key
+// while the dialog is open, after a refused post and after a cancel, so a delete run still finds them.
+TEST_F(RecordHandlersTest, AddingKeepsEveryOtherItemWithItsTextAndKey)
+{
+    Exec(QStringLiteral("INSERT INTO GroupsCourses (GroupID, CourseID) VALUES (10, 100), (20, 101);"));
+    Select(W().lvCourses, QStringLiteral("Biology"));
+    // Every item but the new row's, as "text=key".
+    const auto items = [this] {
+        QStringList shown;
+        for (int i = 0; i < W().lvCourses->count(); ++i) {
+            const QListWidgetItem *item = W().lvCourses->item(i);
+            if (DM->qCourse->State() != DbDataSetState::Insert || i != DM->qCourse->CurrentRow())
+                shown << QStringLiteral("%1=%2").arg(item->text()).arg(ListView::Tag(item));
+        }
+        return shown.join(QLatin1Char(' ')).toStdString();
+    };
+    const std::string whole = "Algebra=100 Biology=101";
+
+    // A title that another course has: the post is refused and the new row stays pending.
+    EXPECT_EQ(RunWithDialog(W().CourseAdd,
+                            [&](const Dialog &d) {
+                                EXPECT_EQ(items(), whole);
+                                return Fill(d, "Algebra", "/c/again");
+                            }),
+              1);
+    ASSERT_EQ(ConfigurationErrors().size(), 1);
+    ASSERT_EQ(DM->qCourse->State(), DbDataSetState::Insert);
+    EXPECT_EQ(items(), whole);
+
+    // Ticking the stored courses and deleting them, Yes to each question, leaves no course.
+    ASSERT_TRUE(Run(W().CourseSetEditMode));
+    for (int i = 0; i < W().lvCourses->count(); ++i)
+        if (ListView::Tag(W().lvCourses->item(i)) != 0)
+            W().lvCourses->item(i)->setCheckState(Qt::Checked);
+    m_dialogs.Answer(DialogButton::Yes);
+    m_dialogs.Answer(DialogButton::Yes);
+    ASSERT_TRUE(Run(W().CourseDel));
+    EXPECT_EQ(Questions().size(), 2);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Courses")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM GroupsCourses")), 0);
+}
+
+// After OK the list keeps the posted row as its current item, so editing it again stays possible.
+TEST_F(RecordHandlersTest, PostedRowStaysTheCurrentItem)
+{
+    W().tcMain->setCurrentWidget(W().tabCourses);
+    Select(W().lvCourses, QStringLiteral("Biology"));
+    EXPECT_EQ(RunWithDialog(W().CourseEdit,
+                            [](const Dialog &d) {
+                                d.retype(d.edNotes(), QStringLiteral("edited"));
+                                return d.ok();
+                            }),
+              1);
+    ASSERT_NE(W().lvCourses->currentItem(), nullptr);
+    EXPECT_EQ(W().lvCourses->currentItem()->text(), QStringLiteral("Biology"));
+    W().Updater()->UpdateActions();
+    EXPECT_TRUE(W().CourseEdit->isEnabled());
+
+    EXPECT_EQ(RunWithDialog(W().CourseAdd, [](const Dialog &d) { return Fill(d, "Chemistry", "/c/chem"); }),
+              1);
+    ASSERT_NE(W().lvCourses->currentItem(), nullptr);
+    EXPECT_EQ(W().lvCourses->currentItem()->text(), QStringLiteral("Chemistry"));
+    EXPECT_EQ(DM->qCourseTitle->AsString(), QStringLiteral("Chemistry"));
+    W().Updater()->UpdateActions();
+    EXPECT_TRUE(W().CourseEdit->isEnabled());
+}

@@ -7,6 +7,7 @@
 
 #include <bind/ListLink.h>
 #include <ui/ActionUpdater.h>
+#include <ui/Application.h>
 #include <ui/CaptionLabel.h>
 #include <ui/ErrorBoundary.h>
 #include <ui/ScriptedDialogService.h>
@@ -24,6 +25,9 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -583,12 +587,15 @@ TEST_F(MainWindow, SettingsAreWrittenBeforePendingEditsArePostedAndARefusedPostK
     frm->resize(810, 610);
     QFile::remove(settingsPath());
 
+    // The error, then the question whether to discard what could not be saved: No keeps the window.
+    dialogs.Answer(DialogButton::No);
     EXPECT_FALSE(frm->close());
     EXPECT_TRUE(frm->isVisible());
-    ASSERT_EQ(dialogs.AskedDialogs().size(), 1);
+    ASSERT_EQ(dialogs.AskedDialogs().size(), 2);
     EXPECT_EQ(dialogs.AskedDialogs()[0].caption, "Configuration Error");
     EXPECT_TRUE(dialogs.AskedDialogs()[0].text.contains("UNIQUE constraint failed"))
         << dialogs.AskedDialogs()[0].text.toStdString();
+    EXPECT_EQ(dialogs.AskedDialogs()[1].request, ScriptedDialogService::Request::Ask);
     // settings.json was written first; the options posted before the refused row; the connection stays.
     EXPECT_EQ(nlohmann::json::parse(testsupport::readAll(settingsPath()).toStdString())["mainFormWidth"],
               810);
@@ -602,6 +609,51 @@ TEST_F(MainWindow, SettingsAreWrittenBeforePendingEditsArePostedAndARefusedPostK
     EXPECT_FALSE(DM->Connection->Connected());
     DM->Connection->Open();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Courses WHERE Title='Botany'").toInt(), 1);
+}
+
+// Under a file-size limit (ulimit -f) writing settings.json fails like a full disk instead of ending
+// the program: the error names the file and the system's reason, and the window stays. The limit is
+// set in a child process, so it holds for nothing else.
+TEST_F(MainWindow, SettingsWriteBeyondTheFileSizeLimitIsReportedAndTheWindowStays)
+{
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(channel[0]);
+        Application::PrepareProcess(); // as the program's start-up does
+        const rlimit limit{64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        dialogs.Answer(DialogButton::No);
+        const bool closed = frm->close();
+        QStringList report{closed ? "closed" : "open", frm->isVisible() ? "visible" : "hidden"};
+        for (const ScriptedDialogService::Asked &asked : dialogs.AskedDialogs())
+            report << asked.text;
+        const QByteArray bytes = report.join('\n').toUtf8();
+        const bool written = ::write(channel[1], bytes.constData(), size_t(bytes.size())) == bytes.size();
+        ::_exit(written ? 0 : 3);
+    }
+    ::close(channel[1]);
+    QByteArray bytes;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, n);
+    ::close(channel[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child was ended by signal " << WTERMSIG(status);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    const QStringList report = QString::fromUtf8(bytes).split('\n');
+    ASSERT_EQ(report.size(), 4) << bytes.toStdString();
+    EXPECT_EQ(report[0], "open");
+    EXPECT_EQ(report[1], "visible");
+    EXPECT_TRUE(report[2].contains(settingsPath())) << report[2].toStdString();
+    EXPECT_TRUE(report[2].contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << report[2].toStdString();
+    EXPECT_EQ(report[3], "The changes could not be saved. Discard them and continue?");
+    EXPECT_FALSE(QFile::exists(settingsPath()));
 }
 
 TEST_F(MainWindow, ClosingWithoutAConfigurationWritesTheSettingsOnly)

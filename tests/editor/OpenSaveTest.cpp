@@ -7,6 +7,7 @@
 #include <TestSupport.h>
 
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace
 {
@@ -20,14 +21,16 @@ protected:
         start();
     }
 
-    // Opens a file through the open dialog, as the user does.
-    void openFile(const QString &path)
+    // Opens a file through the open dialog, as the user does; answer is given to a question.
+    void openFile(const QString &path, std::optional<DialogButton> answer = std::nullopt)
     {
         dialogs.AnswerPath(path);
+        if (answer)
+            dialogs.Answer(*answer);
         run(frm->FileOpen);
     }
 
-    // Creates a file through the save dialog; answer is given when the file exists.
+    // Creates a file through the save dialog; answer is given to a question.
     void newFile(const QString &chosen, std::optional<DialogButton> answer = std::nullopt)
     {
         dialogs.AnswerPath(chosen);
@@ -213,8 +216,9 @@ TEST_F(OpenSave, OpeningAnotherConfigurationKeepsPendingChanges)
     EXPECT_TRUE(Errors().isEmpty());
 }
 
-// When those changes are refused, the window stays on the configuration and nothing typed is lost.
-TEST_F(OpenSave, RefusedPostKeepsTheConfigurationOpen)
+// When those changes are refused, the error is shown and the user is asked whether to discard them;
+// No keeps the window on the configuration with everything typed, Yes goes on without them.
+TEST_F(OpenSave, RefusedPostAsksBeforeTheChangesAreDiscarded)
 {
     const QString locked = newConfig("locked.mvcfg");
     const QString other = newConfig("other.mvcfg");
@@ -228,17 +232,21 @@ TEST_F(OpenSave, RefusedPostKeepsTheConfigurationOpen)
     frm->cbAllowUserRegistration->click();
     frm->edReportFolderName->setText("%USERDOCUMENTS%");
 
-    // Saving shows SQLite's error and keeps the typed values.
+    // Saving shows SQLite's error and keeps the typed values; there is nothing to decide.
     run(frm->FileSave);
     ASSERT_EQ(Errors().size(), 1);
     EXPECT_TRUE(Errors()[0].contains("readonly")) << Errors()[0].toStdString();
     EXPECT_EQ(dialogs.AskedDialogs().last().caption, "Configuration Error");
+    EXPECT_TRUE(Questions().isEmpty());
     EXPECT_TRUE(frm->cbAllowUserRegistration->isChecked());
     EXPECT_EQ(frm->edReportFolderName->text(), "%USERDOCUMENTS%");
 
-    // Switching is refused the same way: still the same file, still the same values.
-    openFile(other);
+    // Switching, answered No: the error, then the question; still the same file, the same values.
+    const QString discard = "The changes could not be saved. Discard them and continue?";
+    openFile(other, DialogButton::No);
     EXPECT_EQ(Errors().size(), 2);
+    ASSERT_EQ(Questions(), QStringList{discard});
+    EXPECT_EQ(dialogs.AskedDialogs().last().defaultButton, DialogButton::No);
     EXPECT_EQ(openPath(), locked);
     EXPECT_EQ(DM->Connection->Database(), locked);
     EXPECT_TRUE(DM->qMainAllowUserRegistration->AsBoolean());
@@ -246,10 +254,51 @@ TEST_F(OpenSave, RefusedPostKeepsTheConfigurationOpen)
     EXPECT_EQ(frm->edReportFolderName->text(), "%USERDOCUMENTS%");
     EXPECT_EQ(RecentFiles(), QStringList{locked});
 
-    newFile(dir.filePath("made"));
+    newFile(dir.filePath("made"), DialogButton::No);
     EXPECT_EQ(Errors().size(), 3);
+    EXPECT_EQ(Questions().size(), 2);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("made.mvcfg")));
     EXPECT_EQ(openPath(), locked);
+    EXPECT_TRUE(frm->cbAllowUserRegistration->isChecked());
+
+    // Answered Yes: the other configuration opens; the locked file keeps what it held.
+    openFile(other, DialogButton::Yes);
+    EXPECT_EQ(Errors().size(), 4);
+    EXPECT_EQ(Questions().size(), 3);
+    EXPECT_EQ(openPath(), other);
+    EXPECT_FALSE(frm->cbAllowUserRegistration->isChecked());
+    EXPECT_EQ(Rows(locked, "SELECT AllowUserRegistration, FolderName FROM Main, Report"),
+              QStringList{"0|%USER%"});
+    EXPECT_EQ(dialogs.Unanswered(), 0);
+}
+
+// Closing over a configuration that cannot be written: the error, then the question; No keeps the
+// window open with the changes, Yes closes it without them.
+TEST_F(OpenSave, CloseOverARefusedPostAsksBeforeDiscarding)
+{
+    const QString locked = newConfig("locked.mvcfg");
+    testsupport::ReadOnlyFile readOnly(locked);
+    if (!readOnly.ok())
+        GTEST_SKIP() << "this file system cannot make a file read-only";
+    openFile(locked);
+    frm->cbViewRecentBooks->click();
+
+    dialogs.Answer(DialogButton::No);
+    EXPECT_FALSE(closeWindow());
+    EXPECT_EQ(Errors().size(), 1);
+    EXPECT_EQ(Questions(), QStringList{"The changes could not be saved. Discard them and continue?"});
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_TRUE(DM->Connection->Connected());
+    EXPECT_TRUE(DM->qMainViewRecentBooks->AsBoolean());
+    // The settings were written before the configuration was tried.
+    EXPECT_EQ(SettingsJson()["mRU"]["items"]["items"].size(), 1u);
+
+    dialogs.Answer(DialogButton::Yes);
+    EXPECT_TRUE(closeWindow());
+    EXPECT_EQ(Errors().size(), 2);
+    EXPECT_FALSE(DM->Connection->Connected());
+    EXPECT_EQ(Rows(locked, "SELECT ViewRecentBooks FROM Main"), QStringList{"0"});
+    EXPECT_EQ(dialogs.Unanswered(), 0);
 }
 
 TEST_F(OpenSave, FilesThatAreNoConfigurationAreReported)
@@ -260,15 +309,20 @@ TEST_F(OpenSave, FilesThatAreNoConfigurationAreReported)
     const QString partial = dir.filePath("partial.mvcfg");
     Exec(partial, "CREATE TABLE Main (AutoConfig BOOL);");
     const QString columns = newConfig("columns.mvcfg", "ALTER TABLE Report RENAME COLUMN Format TO Fmt;");
+    const QString fifo = dir.filePath("pipe.mvcfg");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
 
     int errors = 0;
-    for (const QString &bad : {text, partial, columns}) {
+    for (const QString &bad : {text, partial, columns, fifo}) {
         openFile(bad);
         EXPECT_EQ(Errors().size(), ++errors) << bad.toStdString();
         EXPECT_EQ(dialogs.AskedDialogs().last().caption, "Configuration Error");
         EXPECT_TRUE(RecentFiles().isEmpty());
         EXPECT_FALSE(editorShown());
     }
+    // The file that cannot be read as a database is named, with the system's reason.
+    EXPECT_EQ(Errors()[0], "file is not a database\nFile: " + text);
+    EXPECT_EQ(Errors()[3], "disk I/O error (" + qt_error_string(ESPIPE) + ")\nFile: " + fifo);
     // The window goes on working.
     openFile(good);
     EXPECT_EQ(Errors().size(), errors);

@@ -121,6 +121,70 @@ TEST_F(OptionPages, TrackedAndUntrackedControls)
     EXPECT_EQ(DM->qReportFolderName->AsString(), "%USER%");
 }
 
+// Text typed into an edit reaches the file however the window posts it while the cursor is still in
+// the edit: Ctrl+S, closing the window, or opening another configuration with Ctrl+O; also when an
+// earlier save has already put the option rows back into browse state.
+TEST_F(OptionPages, TextTypedWithoutLeavingTheEditIsPosted)
+{
+    const struct {
+        QLineEdit *TfrmMain::*edit;
+        int page;
+        const char *table;
+        const char *column;
+    } edits[] = {
+        {&TfrmMain::edBasePathForCourses, 0, "Main", "BasePathForCourses"},
+        {&TfrmMain::edBasePathForGroups, 0, "Main", "BasePathForGroups"},
+        {&TfrmMain::edReportFolderName, 3, "Report", "FolderName"},
+    };
+    enum Way { Save, Close, OpenAnother };
+    const char *wayNames[] = {"save", "close", "open another"};
+    int made = 0;
+    for (const auto &e : edits) {
+        for (const Way way : {Save, Close, OpenAnother}) {
+            for (const bool savedBefore : {false, true}) {
+                SCOPED_TRACE(std::string(e.column) + ", " + wayNames[way] +
+                             (savedBefore ? ", saved before" : ""));
+                stop();
+                start();
+                const QString path = newConfig(QStringLiteral("typed%1.mvcfg").arg(++made));
+                const QString other = newConfig(QStringLiteral("other%1.mvcfg").arg(made));
+                open(path);
+                frm->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+                frm->lvMenu->setCurrentRow(e.page);
+                QLineEdit *edit = frm.get()->*e.edit;
+                if (savedBefore) {
+                    frm->cbViewMenu->click();
+                    QTest::keyClick(frm->cbViewMenu, Qt::Key_S, Qt::ControlModifier);
+                    ASSERT_EQ(Rows(path, "SELECT ViewMenu FROM Main"), QStringList{"0"});
+                    ASSERT_EQ(DM->qReport->State(), DbDataSetState::Browse);
+                }
+                edit->setFocus();
+                ASSERT_TRUE(edit->hasFocus());
+                edit->selectAll();
+                QTest::keyClicks(edit, QStringLiteral("/typed/%1").arg(made));
+
+                switch (way) {
+                case Save:
+                    QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+                    break;
+                case Close:
+                    ASSERT_TRUE(closeWindow());
+                    break;
+                case OpenAnother:
+                    dialogs.AnswerPath(other);
+                    QTest::keyClick(edit, Qt::Key_O, Qt::ControlModifier);
+                    ASSERT_EQ(frm->lblConfigFileName->text(), other);
+                    break;
+                }
+                EXPECT_TRUE(Errors().isEmpty()) << Errors().join('\n').toStdString();
+                EXPECT_EQ(Rows(path, QStringLiteral("SELECT %1 FROM %2").arg(e.column, e.table)),
+                          QStringList{QStringLiteral("/typed/%1").arg(made)});
+            }
+        }
+    }
+}
+
 TEST_F(OptionPages, AutoConfigurationGovernsTheBasePaths)
 {
     // A new configuration has automatic configuration on.

@@ -5,6 +5,8 @@
 #include <TestSupport.h>
 
 #include <QMenu>
+#include <functional>
+#include <sys/stat.h>
 
 namespace
 {
@@ -194,6 +196,47 @@ TEST_F(StylesHelp, FilesThatAreNoStyleGiveTheMessageAndTheDefaultLook)
         stop();
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QFile::remove(file);
+    }
+}
+
+// A style file that would never finish reading (a pipe, a device, a link to /dev/zero) or that is
+// far too large is a failed load at start, at once: the message and the default look. A link to a
+// regular style file loads as the file does.
+TEST_F(StylesHelp, OnlyRegularFilesOfASaneSizeAreLoaded)
+{
+    QDir().mkpath(stylesDir());
+    const QDir styles(stylesDir());
+    addFile("real.css", darkSheet);
+    QByteArray huge = darkSheet + "/*" + QByteArray(StyleBook::MaxFileSize, ' ') + "*/\n";
+    const struct {
+        const char *name;
+        std::function<bool(const QString &path)> make;
+        bool loads;
+    } cases[] = {
+        {"Pipe", [](const QString &path) { return ::mkfifo(path.toLocal8Bit().constData(), 0600) == 0; },
+         false},
+        {"Device", [](const QString &path) { return QFile::link("/dev/null", path); }, false},
+        {"Zero", [](const QString &path) { return QFile::link("/dev/zero", path); }, false},
+        {"Huge", [&](const QString &path) { return testsupport::writeAll(path, huge); }, false},
+        {"Linked", [&](const QString &path) { return QFile::link(styles.filePath("real.css"), path); }, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name);
+        ASSERT_TRUE(c.make(styles.filePath(name + ".style")));
+        dialogs.Clear();
+        qApp->setStyleSheet(QString());
+        startWithStyle(name);
+        if (c.loads) {
+            EXPECT_TRUE(Messages().isEmpty());
+            EXPECT_EQ(qApp->styleSheet(), QString::fromUtf8(darkSheet));
+        } else {
+            EXPECT_EQ(Messages(), QStringList{"Can not load style " + name});
+            EXPECT_TRUE(qApp->styleSheet().isEmpty());
+            EXPECT_FALSE(frm->StyleBookInUse());
+        }
+        EXPECT_EQ(Settings->Style(), name);
+        stop();
     }
 }
 

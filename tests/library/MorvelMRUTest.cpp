@@ -175,6 +175,18 @@ TEST(MVMRU, DeleteByFileNameRemovesEveryMatchAndKeepsOrder)
     EXPECT_EQ(Captions(mru), (QStringList{QStringLiteral("b"), QStringLiteral("d")}));
     mru.DeleteByFileName(QStringLiteral("/DATA/f1.mvcfg"));
     EXPECT_EQ(mru.Count(), 2);
+
+    // Entries for the same file side by side all go, also at the end of the list.
+    mru.Add(QStringLiteral("e"), File(3));
+    mru.Add(QStringLiteral("f"), File(3));
+    mru.Add(QStringLiteral("g"), File(3));
+    mru.DeleteByFileName(File(3));
+    EXPECT_EQ(Captions(mru), (QStringList{QStringLiteral("b"), QStringLiteral("d")}));
+    mru.Add(QStringLiteral("h"), File(4));
+    mru.Add(QStringLiteral("i"), File(4));
+    mru.Add(QStringLiteral("j"), File(5));
+    mru.DeleteByFileName(File(4));
+    EXPECT_EQ(Captions(mru), (QStringList{QStringLiteral("b"), QStringLiteral("d"), QStringLiteral("j")}));
 }
 
 TEST(MVMRU, IndexOutsideTheListRaises)
@@ -289,6 +301,15 @@ TEST_F(MVMRUIni, SaveKeepsOtherSectionsKeysAndLeftOverHigherKeys)
     TMVMRU loaded(10);
     loaded.LoadFromFile(Path());
     EXPECT_EQ(FileNames(loaded), Files(0, 1));
+}
+
+// Lines too short to be a section header (empty, one character) are passed over while the section
+// is looked for.
+TEST_F(MVMRUIni, SaveOverShortLinesFindsItsSection)
+{
+    Write("\n[\n]\nx\n\n[MRU]\n\nCount=0\n");
+    MakeList(10, 1)->SaveToFile(Path());
+    EXPECT_EQ(Text(), "\n[\n]\nx\n\n[MRU]\n\nCount=1\nCaption0=\nFileName0=" + File(0) + "\n");
 }
 
 TEST_F(MVMRUIni, LoadAppendsWithoutBoundOrDuplicateTest)

@@ -231,6 +231,55 @@ TEST(StreamRecordErrors, SequentialSourceShortOfItsCountFails)
     EXPECT_THROW(MVCommon::LoadStreamFromStream(&stream, &destination.device), EReadError);
 }
 
+// A pipe whose bytes come in two parts: the rest arrives only when the reader waits for it.
+class LateDevice : public QIODevice
+{
+public:
+    LateDevice(QByteArray now, QByteArray later) : m_now(std::move(now)), m_later(std::move(later))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_now.size() + QIODevice::bytesAvailable(); }
+    bool waitForReadyRead(int) override
+    {
+        if (m_later.isEmpty())
+            return false;
+        m_now += m_later;
+        m_later.clear();
+        return true;
+    }
+
+protected:
+    qint64 readData(char *out, qint64 max) override
+    {
+        const qint64 count = std::min<qint64>(max, m_now.size());
+        std::memcpy(out, m_now.constData(), size_t(count));
+        m_now.remove(0, count);
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_now;
+    QByteArray m_later;
+};
+
+TEST(StreamRecord, SequentialSourceIsWaitedForUntilTheRecordIsWhole)
+{
+    LateDevice text(hex("0a000000"
+                        "41004200"),
+                    hex("430044004500"));
+    EXPECT_EQ(MVCommon::ReadStringFromStream(&text), QStringLiteral("ABCDE"));
+
+    LateDevice stream(hex("05000000"
+                          "0102"),
+                      hex("030405"));
+    Buffer destination;
+    EXPECT_TRUE(MVCommon::LoadStreamFromStream(&stream, &destination.device));
+    EXPECT_EQ(destination.data, hex("0102030405"));
+}
+
 // A corrupt count of 2 GB must never turn into a 2 GB allocation: run the readers in a child process
 // whose address space has too little room for one.
 TEST(StreamRecordErrorsDeathTest, HugeCountFailsWithoutAllocatingIt)

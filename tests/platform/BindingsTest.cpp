@@ -266,6 +266,57 @@ TEST_F(Bindings, LineEditWithoutTrackWritesOnCommitOrWhenToldAndWithTrackOnEvery
     ControlLink::ControlChanged(nullptr); // no link: nothing happens
 }
 
+// Before a post, every edit without Track inside the window that holds text not yet written gives
+// it to its field; edits elsewhere, and edits whose text is already written, are left alone.
+TEST_F(Bindings, PendingEditsOfAWindowAreCommittedBeforeAPost)
+{
+    QWidget window;
+    auto *titleEdit = new QLineEdit(&window);
+    auto *pathEdit = new QLineEdit(&window);
+    QLineEdit elsewhere;
+    ControlLink titleLink(title, titleEdit, false);
+    ControlLink pathLink(path, pathEdit, false);
+    ControlLink formatLink(format, &elsewhere, false);
+    items.Open();
+    ASSERT_EQ(items.State(), DbDataSetState::Browse);
+
+    // Two edits of one browsing row hold typed text: the first write puts the row into edit state,
+    // which must not wipe the text of the second before its turn.
+    QTest::keyClicks(titleEdit, "1");
+    pathEdit->setText("/set by code");
+    QTest::keyClicks(&elsewhere, "x");
+    EXPECT_TRUE(titleLink.HasPendingText());
+    EXPECT_TRUE(pathLink.HasPendingText());
+    ControlLink::CommitPendingEdits(&window);
+    EXPECT_EQ(items.State(), DbDataSetState::Edit);
+    EXPECT_EQ(title->AsString(), "Alpha1");
+    EXPECT_EQ(path->AsString(), "/set by code");
+    EXPECT_EQ(format->Text(), "Text");
+    EXPECT_FALSE(titleLink.HasPendingText());
+    items.Post();
+    EXPECT_EQ(stored("Title", 2).toString(), "Alpha1");
+    EXPECT_EQ(stored("Path", 2).toString(), "/set by code");
+    EXPECT_EQ(stored("Format", 2).toInt(), 7);
+
+    // Nothing pending: the row stays in browse state.
+    ControlLink::CommitPendingEdits(&window);
+    EXPECT_EQ(items.State(), DbDataSetState::Browse);
+}
+
+// A write the field refuses is shown, and the control shows the field's value again.
+TEST_F(Bindings, RefusedWriteShowsTheFieldAgain)
+{
+    QLineEdit edit;
+    ControlLink link(id, &edit, false);
+    items.Open();
+    ASSERT_EQ(edit.text(), "2");
+    QTest::keyClicks(&edit, "5");
+    QTest::keyClick(&edit, Qt::Key_Return);
+    ASSERT_EQ(dialogs.AskedDialogs().size(), 1);
+    EXPECT_EQ(edit.text(), "2");
+    EXPECT_EQ(id->AsInteger(), 2);
+}
+
 TEST_F(Bindings, ComboBoxShowsTheFieldTextAndWritesThroughTheTextSetter)
 {
     QComboBox combo;

@@ -9,9 +9,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace
 {
+
+void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 class DbConnectionTest : public ::testing::Test
 {
@@ -157,6 +163,8 @@ TEST_F(DbConnectionTest, ExplicitTransactionsCommitAndRollBack)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM T")).toLongLong(), 1);
 }
 
+// The message of an error about the file: SQLite's words, the system's reason where there is one,
+// and the file's name.
 TEST_F(DbConnectionTest, BadFilesFailAtOpenWithSQLiteMessageAndStayUntouched)
 {
     const struct {
@@ -171,7 +179,7 @@ TEST_F(DbConnectionTest, BadFilesFailAtOpenWithSQLiteMessageAndStayUntouched)
     for (const auto &c : cases) {
         ASSERT_TRUE(testsupport::writeAll(path, c.bytes));
         const DbError error = Raised([&] { db.Open(); });
-        EXPECT_EQ(error.Message(), QString::fromLatin1(c.message)) << c.name;
+        EXPECT_EQ(error.Message(), QString::fromLatin1(c.message) + "\nFile: " + path) << c.name;
         EXPECT_FALSE(db.Connected()) << c.name;
         EXPECT_EQ(testsupport::readAll(path), c.bytes) << c.name;
     }
@@ -183,10 +191,37 @@ TEST_F(DbConnectionTest, BadFilesFailAtOpenWithSQLiteMessageAndStayUntouched)
     db.Close();
     EXPECT_EQ(QFileInfo(path).size(), 0);
 
-    db.SetDatabase(dir.filePath(QStringLiteral("missing/folder/test.db")));
+    const QString missing = dir.filePath(QStringLiteral("missing/folder/test.db"));
+    db.SetDatabase(missing);
     const DbError error = Raised([&] { db.Open(); });
-    EXPECT_EQ(error.Message(), QStringLiteral("unable to open database file"));
+    EXPECT_EQ(error.Message(),
+              "unable to open database file (" + qt_error_string(ENOENT) + ")\nFile: " + missing);
     EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("missing"))).exists());
+
+    // A pipe is no file SQLite can seek in.
+    const QString fifo = dir.filePath(QStringLiteral("pipe.mvcfg"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    db.SetDatabase(fifo);
+    EXPECT_EQ(Raised([&] { db.Open(); }).Message(),
+              "disk I/O error (" + qt_error_string(ESPIPE) + ")\nFile: " + fifo);
+    EXPECT_FALSE(db.Connected());
+}
+
+// A file deleted while open: the write is refused, and the message says why and which file.
+TEST_F(DbConnectionTest, FileDeletedWhileOpenIsNamedInTheError)
+{
+    db.Open();
+    db.ExecSQL(QStringLiteral("CREATE TABLE T (A INTEGER); INSERT INTO T VALUES (1);"));
+    ASSERT_TRUE(QFile::remove(path));
+    const DbError error = Raised([&] { db.ExecSQL(QStringLiteral("UPDATE T SET A = 2")); });
+    EXPECT_EQ(error.Message(), "attempt to write a readonly database (the file was moved or deleted while it "
+                               "was open)\nFile: " +
+                                   path);
+    EXPECT_EQ(error.Code(), SQLITE_READONLY);
+
+    // Errors about the data, not the file, keep SQLite's words alone.
+    EXPECT_EQ(Raised([&] { db.ExecSQL(QStringLiteral("SELECT B FROM T")); }).Message(),
+              QStringLiteral("no such column: B"));
 }
 
 TEST_F(DbConnectionTest, LockedFileWaitsForTheBusyTimeoutThenReportsLocked)
@@ -202,7 +237,7 @@ TEST_F(DbConnectionTest, LockedFileWaitsForTheBusyTimeoutThenReportsLocked)
 
     db.SetBusyTimeout(50);
     const DbError error = Raised([&] { db.Open(); });
-    EXPECT_EQ(error.Message(), QStringLiteral("database is locked"));
+    EXPECT_EQ(error.Message(), "database is locked\nFile: " + path);
     EXPECT_EQ(error.Code(), SQLITE_BUSY);
 
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -227,7 +262,7 @@ TEST_F(DbConnectionTest, ReadOnlyFileOpensButRefusesWrites)
         db.Open();
         EXPECT_EQ(Scalar(QStringLiteral("SELECT x FROM T")).toLongLong(), 1) << how;
         const DbError error = Raised([&] { db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (2)")); });
-        EXPECT_EQ(error.Message(), QStringLiteral("attempt to write a readonly database")) << how;
+        EXPECT_EQ(error.Message(), "attempt to write a readonly database\nFile: " + path) << how;
         EXPECT_EQ(error.Code(), SQLITE_READONLY) << how;
         db.Close();
         EXPECT_EQ(testsupport::readAll(path), before) << how;

@@ -172,6 +172,43 @@ TEST_F(DbDataSetTest, CancelDropsAnAppendedRowAndRestoresAnEdit)
     EXPECT_EQ(items.CurrentRow(), -1);
 }
 
+// Observers that read every row whenever they are told anything (as a list fill does) see each
+// existing row with its own title and key through every step of an append.
+TEST_F(DbDataSetTest, AppendNeverShowsOtherRowsThroughTheNewRowsBuffer)
+{
+    items.Open();
+    items.MoveTo(1);
+    QList<std::string> seen;
+    const auto look = [&] {
+        QStringList rows;
+        items.ForEachRow([&](int row) {
+            if (row < 3)
+                rows << QStringLiteral("%1|%2").arg(id->AsInteger()).arg(title->AsString());
+        });
+        seen << rows.join(QLatin1Char(',')).toStdString();
+    };
+    QObject::connect(&items, &DbDataSet::stateChanged, &items, look);
+    QObject::connect(&items, &DbDataSet::currentRowChanged, &items, look);
+    QObject::connect(&items, &DbDataSet::rowInserted, &items, look);
+    QObject::connect(&items, &DbDataSet::rowUpdated, &items, look);
+    QObject::connect(&items, &DbDataSet::rowRemoved, &items, look);
+    const std::string expected = "2|a,1|b,3|c";
+
+    items.Append(); // insert pending
+    title->SetValue(QStringLiteral("a"));
+    EXPECT_THROW(items.Post(), DbError); // refused: the title exists
+    look();
+    items.Cancel();
+    items.Append();
+    title->SetValue(QStringLiteral("new"));
+    items.Post();
+    look();
+
+    ASSERT_FALSE(seen.isEmpty());
+    for (int i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], expected) << "observation " << i;
+}
+
 TEST_F(DbDataSetTest, EditPostUpdatesOnlyChangedFieldsByKey)
 {
     items.Open();
@@ -199,6 +236,14 @@ TEST_F(DbDataSetTest, EditPostUpdatesOnlyChangedFieldsByKey)
     items.MoveTo(0);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Title FROM Items WHERE ID = 1")).toString(),
               QStringLiteral("b2"));
+
+    // The row was deleted by another program meanwhile: the edit is refused, not dropped silently.
+    db.ExecSQL(QStringLiteral("DELETE FROM Items WHERE ID = 2"));
+    items.Edit(); // row 0, 'a', ID 2
+    title->SetValue(QStringLiteral("a2"));
+    EXPECT_THROW(items.Post(), DbDataSetError);
+    EXPECT_EQ(items.State(), DbDataSetState::Edit);
+    EXPECT_EQ(title->AsString(), QStringLiteral("a2"));
 }
 
 TEST_F(DbDataSetTest, TableWithoutKeyIsUpdatedByRowid)
@@ -333,7 +378,7 @@ TEST_F(DbDataSetTest, ReadOnlyFileOpensAndTheFirstWritingPostFails)
         items.Post();
         FAIL() << "post accepted";
     } catch (const DbError &error) {
-        EXPECT_EQ(error.Message(), QStringLiteral("attempt to write a readonly database"));
+        EXPECT_EQ(error.Message(), "attempt to write a readonly database\nFile: " + path);
     }
     EXPECT_EQ(items.State(), DbDataSetState::Edit);
     EXPECT_EQ(flag->Value(), QVariant(false));
