@@ -575,9 +575,8 @@ TEST_F(RecordHandlersTest, AddingKeepsEveryOtherItemWithItsTextAndKey)
     const auto items = [this] {
         QStringList shown;
         for (int i = 0; i < W().lvCourses->count(); ++i) {
-            const QListWidgetItem *item = W().lvCourses->item(i);
             if (DM->qCourse->State() != DbDataSetState::Insert || i != DM->qCourse->CurrentRow())
-                shown << QStringLiteral("%1=%2").arg(item->text()).arg(ListView::Tag(item));
+                shown << QStringLiteral("%1=%2").arg(W().lvCourses->Text(i)).arg(W().lvCourses->Tag(i));
         }
         return shown.join(QLatin1Char(' ')).toStdString();
     };
@@ -597,8 +596,8 @@ TEST_F(RecordHandlersTest, AddingKeepsEveryOtherItemWithItsTextAndKey)
     // Ticking the stored courses and deleting them, Yes to each question, leaves no course.
     ASSERT_TRUE(Run(W().CourseSetEditMode));
     for (int i = 0; i < W().lvCourses->count(); ++i)
-        if (ListView::Tag(W().lvCourses->item(i)) != 0)
-            W().lvCourses->item(i)->setCheckState(Qt::Checked);
+        if (W().lvCourses->Tag(i) != 0)
+            W().lvCourses->SetChecked(i, true);
     m_dialogs.Answer(DialogButton::Yes);
     m_dialogs.Answer(DialogButton::Yes);
     ASSERT_TRUE(Run(W().CourseDel));
@@ -618,15 +617,15 @@ TEST_F(RecordHandlersTest, PostedRowStaysTheCurrentItem)
                                 return d.ok();
                             }),
               1);
-    ASSERT_NE(W().lvCourses->currentItem(), nullptr);
-    EXPECT_EQ(W().lvCourses->currentItem()->text(), QStringLiteral("Biology"));
+    ASSERT_GE(W().lvCourses->currentRow(), 0);
+    EXPECT_EQ(W().lvCourses->Text(W().lvCourses->currentRow()), QStringLiteral("Biology"));
     W().Updater()->UpdateActions();
     EXPECT_TRUE(W().CourseEdit->isEnabled());
 
     EXPECT_EQ(RunWithDialog(W().CourseAdd, [](const Dialog &d) { return Fill(d, "Chemistry", "/c/chem"); }),
               1);
-    ASSERT_NE(W().lvCourses->currentItem(), nullptr);
-    EXPECT_EQ(W().lvCourses->currentItem()->text(), QStringLiteral("Chemistry"));
+    ASSERT_GE(W().lvCourses->currentRow(), 0);
+    EXPECT_EQ(W().lvCourses->Text(W().lvCourses->currentRow()), QStringLiteral("Chemistry"));
     EXPECT_EQ(DM->qCourseTitle->AsString(), QStringLiteral("Chemistry"));
     W().Updater()->UpdateActions();
     EXPECT_TRUE(W().CourseEdit->isEnabled());
