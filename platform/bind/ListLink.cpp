@@ -7,7 +7,6 @@ ListLink::ListLink(DbDataSet *source, ListView *list, QObject *parent)
     : QObject(parent), m_source(source), m_list(list), m_rows(new ListLinkModel(source, this))
 {
     m_rows->SetFilledListItem(&OnFilledListItem);
-    list->SetRows(m_rows);
     connect(source, &DbDataSet::rowsReset, this, &ListLink::Fill);
     connect(source, &DbDataSet::rowInserted, this, [this](int row) { quietly([&] { m_rows->InsertRow(row); }); });
     connect(source, &DbDataSet::rowRemoved, this, [this](int row) { quietly([&] { m_rows->RemoveRow(row); }); });
@@ -27,6 +26,10 @@ template <typename Change> void ListLink::quietly(Change change)
 void ListLink::Fill()
 {
     quietly([this] {
+        // The list takes the rows at the first fill: a window makes its lists long before it opens
+        // anything, and handing a view its model is not free.
+        if (m_list && m_list->Rows() != m_rows)
+            m_list->SetRows(m_rows);
         m_rows->Reset();
         if (m_list)
             m_list->setCurrentRow(m_trackCurrentRow && m_source->Active() ? m_source->CurrentRow() : -1);

@@ -51,7 +51,7 @@ TEST(ListView, SelectionModeShowsBoxesAndSurvivesRefill)
     EXPECT_FALSE(checkState(list, 0).isValid());
 }
 
-TEST(ListView, ClickingTheBoxTicksTheRow)
+TEST(ListView, ClickingTheBoxOrSpaceTicksTheRow)
 {
     ListView list;
     list.resize(300, 300);
@@ -62,6 +62,14 @@ TEST(ListView, ClickingTheBoxTicksTheRow)
     const QRect row = list.RowRect(1);
     // The box is drawn at the row's left edge.
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(row.left() + 10, row.center().y()));
+    EXPECT_EQ(list.CheckedRows(), QList<int>{1});
+
+    // Space ticks and unticks the current row.
+    list.setFocus();
+    list.setCurrentRow(0);
+    QTest::keyClick(&list, Qt::Key_Space);
+    EXPECT_EQ(list.CheckedRows(), (QList<int>{0, 1}));
+    QTest::keyClick(&list, Qt::Key_Space);
     EXPECT_EQ(list.CheckedRows(), QList<int>{1});
 }
 
