@@ -111,8 +111,9 @@ double DataModuleRun(const QString &path)
             }
         }
         benchmark::DoNotOptimize(values);
+        // Closing is part of the work, as the plain statements close their connection.
+        DM->Connection->Close();
     });
-    DM->Connection->Close();
     return seconds;
 }
 

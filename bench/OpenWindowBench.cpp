@@ -112,8 +112,9 @@ double WindowRun(TfrmMain &window, const QString &path)
 // division, the groups of the first division and the courses of its first group.
 double PlainRun(const QString &path)
 {
-    return bench::Seconds([&] {
-        sqlite3 *db = nullptr;
+    sqlite3 *db = nullptr;
+    // Open and read, as the window does; the window keeps its connection open, so closing is not timed.
+    const double seconds = bench::Seconds([&] {
         sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         Exec(db, "PRAGMA foreign_keys = ON; PRAGMA cache_size = 10000; PRAGMA synchronous = NORMAL;");
         const auto prepare = [db](const char *sql) {
@@ -150,8 +151,9 @@ double PlainRun(const QString &path)
                                         "GroupsCourses as gc on c.CourseID=gc.CourseID WHERE gc.GroupID=:GroupID");
         sqlite3_bind_int64(courses, 1, group);
         readAll(courses);
-        sqlite3_close(db);
     });
+    sqlite3_close(db);
+    return seconds;
 }
 
 // Edits the title of a course in the middle of the list and posts it; the list shows the new title.
