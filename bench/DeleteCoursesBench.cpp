@@ -3,13 +3,14 @@
 // the same two statements per course run directly with prepared SQLite statements in one
 // transaction. Prints both times and their ratio.
 #include "BenchSupport.h"
-#include "DataModule.h"
-#include "EditorLanguage.h"
-#include "Main.h"
-#include "ui/ActionUpdater.h"
-#include "ui/DialogService.h"
-#include "ui/ListView.h"
-#include "ui/ScriptedDialogService.h"
+
+#include <DataModule.h>
+#include <EditorLanguage.h>
+#include <Main.h>
+#include <ScriptedDialogService.h>
+#include <ui/ActionUpdater.h>
+#include <ui/DialogService.h>
+#include <ui/ListView.h>
 
 #include <QApplication>
 #include <QFile>
@@ -120,9 +121,10 @@ void BM_DeleteThroughWindow(benchmark::State &state)
         TfrmMain window;
         DM->OpenConfig(path);
         window.ShowEditor();
-        window.Execute(window.CourseSetEditMode);
-        for (int i = 0; i < window.lvCourses->count(); ++i)
-            window.lvCourses->SetChecked(i, true);
+        window.Execute(window.findChild<QAction *>("CourseSetEditMode"));
+        auto *courses = window.findChild<ListView *>("lvCourses");
+        for (int i = 0; i < courses->count(); ++i)
+            courses->SetChecked(i, true);
         ScriptedDialogService dialogs;
         for (int i = 0; i < kCourses; ++i)
             dialogs.Answer(DialogButton::Yes);
@@ -130,7 +132,7 @@ void BM_DeleteThroughWindow(benchmark::State &state)
         state.ResumeTiming();
 
         const auto start = std::chrono::steady_clock::now();
-        window.Execute(window.CourseDel);
+        window.Execute(window.findChild<QAction *>("CourseDel"));
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
 
         state.PauseTiming();

@@ -1,10 +1,10 @@
 // FastStringReplace against QString::replace on the same 1 MB text and the same replacement.
 #include "BenchSupport.h"
-#include "Morvel.Common.h"
+
+#include <Morvel.Common.h>
 
 #include <QString>
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <string>
 

@@ -3,7 +3,8 @@
 // medians of both, the median of their ratio with its spread, and the peak memory, at half and full
 // size.
 #include "BenchSupport.h"
-#include "DataModule.h"
+
+#include <DataModule.h>
 
 #include <QCoreApplication>
 #include <QFile>

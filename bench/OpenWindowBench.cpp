@@ -7,15 +7,22 @@
 //
 // The child processes are this program started again with "--child <what>".
 #include "BenchSupport.h"
-#include "DataModule.h"
-#include "EditorLanguage.h"
-#include "Main.h"
-#include "ui/ListView.h"
 
+#include <DataModule.h>
+#include <EditorLanguage.h>
+#include <Main.h>
+#include <ScriptedDialogService.h>
+#include <StartUp.h>
+#include <ui/Application.h>
+#include <ui/DialogService.h>
+#include <ui/ListView.h>
+
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProcess>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <benchmark/benchmark.h>
@@ -94,16 +101,40 @@ QString ConfigOf(int courses)
     return path;
 }
 
+ListView *Courses(TfrmMain &window)
+{
+    return window.findChild<ListView *>(QStringLiteral("lvCourses"));
+}
+
+// Opens a configuration as the user does, through the open action; the open dialog is answered by
+// the scripted dialog service in force.
+void Open(TfrmMain &window, const QString &path)
+{
+    static ScriptedDialogService dialogs;
+    static ScopedDialogService scope(dialogs);
+    dialogs.AnswerPath(path);
+    window.Execute(window.findChild<QAction *>(QStringLiteral("FileOpen")));
+    if (dialogs.PendingAnswers() != 0 || DM->Connection->Database() != path)
+        qFatal("the window did not open %s", qPrintable(path));
+}
+
+// Shows the course list as the page of the editor.
+void ShowCourses(TfrmMain &window)
+{
+    window.findChild<QTabWidget *>(QStringLiteral("tcMain"))
+        ->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("tabCourses")));
+}
+
 // Opens the configuration into the window and lets it draw: the course list is the page shown.
 double WindowRun(TfrmMain &window, const QString &path)
 {
     DM->Connection->Close();
     QApplication::processEvents();
     const double seconds = bench::Seconds([&] {
-        window.OpenConfigFile(path);
+        Open(window, path);
         QApplication::processEvents();
     });
-    if (window.lvCourses->count() != DM->qCourse->RecordCount() || window.lvCourses->count() == 0)
+    if (Courses(window)->count() != DM->qCourse->RecordCount() || Courses(window)->count() == 0)
         qFatal("the course list was not filled");
     return seconds;
 }
@@ -169,7 +200,7 @@ double PostOneEdit(TfrmMain &window, int round)
         DM->qCourse->Post();
         QApplication::processEvents();
     });
-    if (window.lvCourses->Text(row) != title)
+    if (Courses(window)->Text(row) != title)
         qFatal("the list does not show the posted title");
     return seconds;
 }
@@ -199,8 +230,8 @@ int Child(int argc, char **argv, const QString &what, const QString &file)
 {
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
-    QApplication app(argc, argv);
     if (what == QLatin1String("bare")) {
+        QApplication app(argc, argv);
         QMainWindow window;
         window.setCentralWidget(new QLabel(QStringLiteral("Morvel Configurator")));
         window.resize(900, 600);
@@ -208,15 +239,19 @@ int Child(int argc, char **argv, const QString &what, const QString &file)
         std::fflush(stdout);
         _exit(0); // the start is measured, not the tear-down
     }
-    EditorLanguage::Start();
+    // As the program starts.
+    Application app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Morvel Configurator"));
+    StartUp::WireServices();
     TDM dm;
+    EditorLanguage::Start();
     TfrmMain window;
     WaitUntilShown(window);
     if (what == QLatin1String("start"))
         _exit(0);
     if (!file.isEmpty()) {
-        window.OpenConfigFile(file);
-        window.tcMain->setCurrentWidget(window.tabCourses);
+        Open(window, file);
+        ShowCourses(window);
         QApplication::processEvents();
     }
     std::printf("%lld\n", bench::PeakRssKiB());
@@ -259,10 +294,11 @@ int main(int argc, char **argv)
 
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     g_program = QCoreApplication::applicationFilePath();
-    EditorLanguage::Start();
+    StartUp::WireServices();
     TDM dm;
+    EditorLanguage::Start();
     TfrmMain window;
     window.resize(900, 600);
     window.show();
@@ -270,9 +306,9 @@ int main(int argc, char **argv)
     std::map<int, double> medians;
     for (int courses : {1000, 10000, 100000}) {
         const QString path = ConfigOf(courses);
-        if (window.tcMain->isHidden()) {
-            window.OpenConfigFile(path);
-            window.tcMain->setCurrentWidget(window.tabCourses);
+        if (window.findChild<QTabWidget *>(QStringLiteral("tcMain"))->isHidden()) {
+            Open(window, path);
+            ShowCourses(window);
         }
         const bench::Comparison c = bench::Compare(
             bench::kRepetitions, [&] { return WindowRun(window, path); }, [&] { return PlainRun(path); });

@@ -1,13 +1,12 @@
 #include "ConfigSettings.h"
 
-#include "Morvel.Errors.h"
-#include "Morvel.WholeFile.h"
+#include <Morvel.Errors.h>
+#include <Morvel.WholeFile.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
-
 #include <array>
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 // The configuration editor's settings and its per-user file settings.json.
 #pragma once
 
-#include "Morvel.Settings.h"
+#include <Morvel.Settings.h>
 
 #include <QByteArray>
 #include <QString>

@@ -1,13 +1,13 @@
 #include "Courses.h"
 
+#include "DataModule.h"
 #include "ui_Courses.h"
 
-#include "DataModule.h"
-#include "bind/ListLink.h"
-#include "db/DbDataSet.h"
-#include "db/DbField.h"
-#include "ui/ListView.h"
-#include "ui/TranslationTable.h"
+#include <bind/ListLink.h>
+#include <db/DbDataSet.h>
+#include <db/DbField.h>
+#include <ui/ListView.h>
+#include <ui/TranslationTable.h>
 
 TfrmCourses::TfrmCourses(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmCourses>())
 {

@@ -2,8 +2,9 @@
 
 #include "ConfigSettings.h"
 #include "EditorLanguage.h"
-#include "Morvel.Common.h"
-#include "Morvel.Errors.h"
+
+#include <Morvel.Common.h>
+#include <Morvel.Errors.h>
 
 #include <QDebug>
 #include <array>

@@ -3,9 +3,9 @@
 // handlers use. It never touches a widget; the main window binds its widgets to the datasets.
 #pragma once
 
-#include "db/DbConnection.h"
-#include "db/DbDataSet.h"
-#include "db/DbField.h"
+#include <db/DbConnection.h>
+#include <db/DbDataSet.h>
+#include <db/DbField.h>
 
 #include <QObject>
 #include <QString>
@@ -56,7 +56,8 @@ public:
     // The Russian line of the stored translation table for AString; empty when it has none.
     QString Translate(const QString &AString);
 
-    // The schema script "CreateConfig": 63 lines, each followed by a line feed.
+    // The schema script "CreateConfig", each line followed by a line feed: the text a new file
+    // is created from, fixed byte for byte because the reader reads the same file.
     static QString CreateConfigScript();
 
     // Event handlers wired to the datasets and fields below.

@@ -2,13 +2,13 @@
 
 #include "ui_DlgEdit.h"
 
-#include "bind/ControlLink.h"
-#include "db/DbDataSet.h"
-#include "db/DbField.h"
-#include "ui/DialogService.h"
-#include "ui/ErrorBoundary.h"
-#include "ui/ModalRunner.h"
-#include "ui/TranslationTable.h"
+#include <bind/ControlLink.h>
+#include <db/DbDataSet.h>
+#include <db/DbField.h>
+#include <ui/DialogService.h>
+#include <ui/ErrorBoundary.h>
+#include <ui/ModalRunner.h>
+#include <ui/TranslationTable.h>
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #include "EditorLanguage.h"
 
-#include "ui/TranslationTable.h"
+#include <ui/TranslationTable.h>
 
 LanguageComponent &EditorLanguage::Component()
 {

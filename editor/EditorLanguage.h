@@ -4,7 +4,7 @@
 // data module's lookup reads its stored table.
 #pragma once
 
-#include "ui/LanguageComponent.h"
+#include <ui/LanguageComponent.h>
 
 #include <QByteArray>
 #include <QString>

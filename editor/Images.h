@@ -1,7 +1,7 @@
 // The editor's pictures: the action images, the side list's page images, the record lists'
-// state images and the welcome panels' images. Each picture prefers the desktop's icon theme
-// and falls back to a drawing of our own, so a machine without an icon theme still shows every
-// picture. Every icon is scalable: it paints sharply at 16, 24, 32 and 48 pixels and above.
+// state images and the welcome panels' images. Every picture is an SVG file among the program's
+// resources (editor/icons), so it stays sharp at every size the windows ask for; where the
+// freedesktop icon names have a fitting one, the desktop's icon theme is asked first.
 #pragma once
 
 #include <QIcon>
@@ -63,11 +63,6 @@ public:
     // The check-box picture of the record lists (smallImage(smallCheckbox)).
     static QIcon checkImage();
 
-    // The program's logo (always our own drawing), meant for 128 x 128.
+    // The program's logo (always our own picture), meant for 128 x 128.
     static QIcon logoImage();
-
-    // Whether the desktop's icon theme is consulted at all (on by default). Off, every picture is
-    // our own drawing, which keeps screenshots and tests the same on every machine.
-    static void setUseTheme(bool use);
-    static bool useTheme();
 };

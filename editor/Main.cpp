@@ -3,6 +3,7 @@
 #include "ConfigSettings.h"
 #include "DataModule.h"
 #include "Images.h"
+#include "ui_Main.h"
 
 #include <bind/ComboBoxLink.h>
 #include <bind/ControlLink.h>
@@ -37,13 +38,13 @@ int enabledImage(const QString &text)
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
+TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TfrmMain>())
 {
     // The pictures the style files refer to live in a library; they are put in reach by name.
     initStyleResources();
     if (!frmMain)
         frmMain = this;
-    setupUi(this);
+    ui->setupUi(this);
     SetupForm();
     ApplyPictures();
     SetupActions();
@@ -63,50 +64,50 @@ TfrmMain::~TfrmMain()
 // The parts of the layout that a form file cannot say.
 void TfrmMain::SetupForm()
 {
-    tcMain->tabBar()->hide();
+    ui->tcMain->tabBar()->hide();
     // The tool bar, the side list and the status bar stay hidden until the editor is shown.
-    tbMain->hide();
-    lvMenu->hide();
-    StatusBar->hide();
-    StatusBar->addWidget(lblConfigFileName, 1);
-    lblConfigFileName->setContentsMargins(3, 1, 3, 1);
+    ui->tbMain->hide();
+    ui->lvMenu->hide();
+    ui->StatusBar->hide();
+    ui->StatusBar->addWidget(ui->lblConfigFileName, 1);
+    ui->lblConfigFileName->setContentsMargins(3, 1, 3, 1);
     // The main menu's "Configurator" menu is kept for desktops that show an application menu.
-    mitMain->menuAction()->setVisible(false);
-    lblAddDivision->hide();
-    lblAddDivision->setAttribute(Qt::WA_TransparentForMouseEvents);
-    lbReportFolderName->hide();
-    lbReportFolderName->raise();
-    panWelcomeSettings->hide();
+    ui->mitMain->menuAction()->setVisible(false);
+    ui->lblAddDivision->hide();
+    ui->lblAddDivision->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ui->lbReportFolderName->hide();
+    ui->lbReportFolderName->raise();
+    ui->panWelcomeSettings->hide();
     setContextMenuPolicy(Qt::NoContextMenu);
 
     const struct {
         QToolButton *button;
         QAction *action;
-    } toggles[] = {{Button1, DivisionSetEditMode},
-                   {Button2, GroupSetEditMode},
-                   {Button3, CourseSetEditMode},
-                   {Button4, CourseGroupSetEditMode}};
+    } toggles[] = {{ui->Button1, ui->DivisionSetEditMode},
+                   {ui->Button2, ui->GroupSetEditMode},
+                   {ui->Button3, ui->CourseSetEditMode},
+                   {ui->Button4, ui->CourseGroupSetEditMode}};
     for (const auto &t : toggles)
         t.button->setDefaultAction(t.action);
 
-    EmbeddedButton::Attach(edBasePathForGroups, btnBasePathForBranches);
-    EmbeddedButton::Attach(edBasePathForCourses, btnBasePathForCourses);
-    EmbeddedButton::Attach(edReportFolderName, btnShowFolderTemplates);
+    EmbeddedButton::Attach(ui->edBasePathForGroups, ui->btnBasePathForBranches);
+    EmbeddedButton::Attach(ui->edBasePathForCourses, ui->btnBasePathForCourses);
+    EmbeddedButton::Attach(ui->edReportFolderName, ui->btnShowFolderTemplates);
 
-    for (ListView *list : {lvCourses, lvDivisions, lvGroups, lvGroupCourses})
+    for (ListView *list : {ui->lvCourses, ui->lvDivisions, ui->lvGroups, ui->lvGroupCourses})
         list->setIconSize(QSize(16, 16));
 
     // Divisions 268 wide, groups 297, the group's courses take the rest. On a narrow window the
     // three share the shortage, so the group's courses are not squeezed alone.
-    Splitter3->setStretchFactor(0, 0);
-    Splitter3->setStretchFactor(1, 1);
-    Splitter1->setStretchFactor(0, 0);
-    Splitter1->setStretchFactor(1, 1);
-    new SplitterColumns(Splitter3, {ltDivisions, ltGroups, ltGroupCourses}, {268, 297, 260});
+    ui->Splitter3->setStretchFactor(0, 0);
+    ui->Splitter3->setStretchFactor(1, 1);
+    ui->Splitter1->setStretchFactor(0, 0);
+    ui->Splitter1->setStretchFactor(1, 1);
+    new SplitterColumns(ui->Splitter3, {ui->ltDivisions, ui->ltGroups, ui->ltGroupCourses}, {268, 297, 260});
 
     // The welcome panels' headers shrink a little rather than run into the panel's edge.
     for (CaptionLabel *header :
-         {lblWelcomeCreateHeader, lblWelcomeOpenHeader, lblWelcomeSettingsHeader, lblWelcomeHelpHeader})
+         {ui->lblWelcomeCreateHeader, ui->lblWelcomeOpenHeader, ui->lblWelcomeSettingsHeader, ui->lblWelcomeHelpHeader})
         header->SetMinimumPointSize(10);
 }
 
@@ -116,47 +117,47 @@ void TfrmMain::ApplyPictures()
         const int index = action->property("imageIndex").toInt();
         action->setIcon(Images::actionImage(index));
     }
-    mbitRecent->setIcon(Images::actionImage(Images::imgRecent));
+    ui->mbitRecent->setIcon(Images::actionImage(Images::imgRecent));
     // The course list of a group shows no pictures.
     const QList<QIcon> small{Images::smallImage(Images::smallCheckbox),
                              Images::smallImage(Images::smallRadio)};
-    for (ListView *list : {lvCourses, lvDivisions, lvGroups})
+    for (ListView *list : {ui->lvCourses, ui->lvDivisions, ui->lvGroups})
         list->SetImages(small);
     const struct {
         QLabel *label;
         int image;
-    } welcome[] = {{imgWelcomeCreate, Images::welcomeGear},
-                   {imgWelcomeOpen, Images::welcomeOpen},
-                   {imgWelcomeHelp, Images::welcomeHelp}};
+    } welcome[] = {{ui->imgWelcomeCreate, Images::welcomeGear},
+                   {ui->imgWelcomeOpen, Images::welcomeOpen},
+                   {ui->imgWelcomeHelp, Images::welcomeHelp}};
     for (const auto &w : welcome)
         w.label->setPixmap(Images::welcomeImage(w.image).pixmap(QSize(64, 64), devicePixelRatio()));
 }
 
 QList<QAction *> TfrmMain::ActionList() const
 {
-    return {FileOpen,
-            FileNew,
-            FileSave,
-            DivisionAdd,
-            DivisionDel,
-            GroupAdd,
-            GroupDel,
-            GroupEdit,
-            GroupSetEditMode,
-            CourseAdd,
-            CourseDel,
-            CourseGroupAdd,
-            HelpAbout,
-            CourseGroupDel,
-            CourseEdit,
-            CourseSetEditMode,
-            DivisionEdit,
-            DivisionSetEditMode,
-            CourseGroupSetEditMode,
-            HelpIndex,
-            ApplicationHide,
-            ApplicationClose,
-            HelpDocPDF};
+    return {ui->FileOpen,
+            ui->FileNew,
+            ui->FileSave,
+            ui->DivisionAdd,
+            ui->DivisionDel,
+            ui->GroupAdd,
+            ui->GroupDel,
+            ui->GroupEdit,
+            ui->GroupSetEditMode,
+            ui->CourseAdd,
+            ui->CourseDel,
+            ui->CourseGroupAdd,
+            ui->HelpAbout,
+            ui->CourseGroupDel,
+            ui->CourseEdit,
+            ui->CourseSetEditMode,
+            ui->DivisionEdit,
+            ui->DivisionSetEditMode,
+            ui->CourseGroupSetEditMode,
+            ui->HelpIndex,
+            ui->ApplicationHide,
+            ui->ApplicationClose,
+            ui->HelpDocPDF};
 }
 
 void TfrmMain::SetupActions()
@@ -168,30 +169,30 @@ void TfrmMain::SetupActions()
         Method execute;
         Method update;
     } table[] = {
-        {FileOpen, &TfrmMain::FileOpenExecute, nullptr},
-        {FileNew, &TfrmMain::FileNewExecute, nullptr},
-        {FileSave, &TfrmMain::FileSaveExecute, nullptr},
-        {DivisionAdd, &TfrmMain::DivisionAddExecute, nullptr},
-        {DivisionDel, &TfrmMain::DivisionDelExecute, &TfrmMain::DivisionDelUpdate},
-        {GroupAdd, &TfrmMain::GroupAddExecute, &TfrmMain::GroupAddUpdate},
-        {GroupDel, &TfrmMain::GroupDelExecute, &TfrmMain::GroupDelUpdate},
-        {GroupEdit, &TfrmMain::GroupEditExecute, &TfrmMain::GroupEditUpdate},
-        {GroupSetEditMode, &TfrmMain::GroupSetEditModeExecute, nullptr},
-        {CourseAdd, &TfrmMain::CourseAddExecute, nullptr},
-        {CourseDel, &TfrmMain::CourseDelExecute, &TfrmMain::CourseDelUpdate},
-        {CourseGroupAdd, &TfrmMain::CourseGroupAddExecute, nullptr},
-        {HelpAbout, &TfrmMain::HelpAboutExecute, nullptr},
-        {CourseGroupDel, &TfrmMain::CourseGroupDelExecute, &TfrmMain::CourseGroupDelUpdate},
-        {CourseEdit, &TfrmMain::CourseEditExecute, &TfrmMain::CourseEditUpdate},
-        {CourseSetEditMode, &TfrmMain::CourseSetEditModeExecute, nullptr},
-        {DivisionEdit, &TfrmMain::DivisionEditExecute, &TfrmMain::DivisionEditUpdate},
-        {DivisionSetEditMode, &TfrmMain::DivisionSetEditModeExecute, nullptr},
-        {CourseGroupSetEditMode, &TfrmMain::CourseGroupSetEditModeExecute,
+        {ui->FileOpen, &TfrmMain::FileOpenExecute, nullptr},
+        {ui->FileNew, &TfrmMain::FileNewExecute, nullptr},
+        {ui->FileSave, &TfrmMain::FileSaveExecute, nullptr},
+        {ui->DivisionAdd, &TfrmMain::DivisionAddExecute, nullptr},
+        {ui->DivisionDel, &TfrmMain::DivisionDelExecute, &TfrmMain::DivisionDelUpdate},
+        {ui->GroupAdd, &TfrmMain::GroupAddExecute, &TfrmMain::GroupAddUpdate},
+        {ui->GroupDel, &TfrmMain::GroupDelExecute, &TfrmMain::GroupDelUpdate},
+        {ui->GroupEdit, &TfrmMain::GroupEditExecute, &TfrmMain::GroupEditUpdate},
+        {ui->GroupSetEditMode, &TfrmMain::GroupSetEditModeExecute, nullptr},
+        {ui->CourseAdd, &TfrmMain::CourseAddExecute, nullptr},
+        {ui->CourseDel, &TfrmMain::CourseDelExecute, &TfrmMain::CourseDelUpdate},
+        {ui->CourseGroupAdd, &TfrmMain::CourseGroupAddExecute, nullptr},
+        {ui->HelpAbout, &TfrmMain::HelpAboutExecute, nullptr},
+        {ui->CourseGroupDel, &TfrmMain::CourseGroupDelExecute, &TfrmMain::CourseGroupDelUpdate},
+        {ui->CourseEdit, &TfrmMain::CourseEditExecute, &TfrmMain::CourseEditUpdate},
+        {ui->CourseSetEditMode, &TfrmMain::CourseSetEditModeExecute, nullptr},
+        {ui->DivisionEdit, &TfrmMain::DivisionEditExecute, &TfrmMain::DivisionEditUpdate},
+        {ui->DivisionSetEditMode, &TfrmMain::DivisionSetEditModeExecute, nullptr},
+        {ui->CourseGroupSetEditMode, &TfrmMain::CourseGroupSetEditModeExecute,
          &TfrmMain::CourseGroupSetEditModeUpdate},
-        {HelpIndex, &TfrmMain::HelpIndexExecute, nullptr},
-        {ApplicationHide, &TfrmMain::ApplicationHideExecute, nullptr},
-        {ApplicationClose, &TfrmMain::ApplicationCloseExecute, nullptr},
-        {HelpDocPDF, &TfrmMain::HelpDocPDFExecute, nullptr},
+        {ui->HelpIndex, &TfrmMain::HelpIndexExecute, nullptr},
+        {ui->ApplicationHide, &TfrmMain::ApplicationHideExecute, nullptr},
+        {ui->ApplicationClose, &TfrmMain::ApplicationCloseExecute, nullptr},
+        {ui->HelpDocPDF, &TfrmMain::HelpDocPDFExecute, nullptr},
     };
     for (const auto &entry : table) {
         m_updater->SetExecuteHandler(entry.action, [this, m = entry.execute] { (this->*m)(); });
@@ -210,29 +211,29 @@ bool TfrmMain::Execute(QAction *action)
 // Events the form wires to handlers. Every entry goes through the error boundary.
 void TfrmMain::SetupEvents()
 {
-    connect(lvMenu, &QListWidget::itemClicked, this,
+    connect(ui->lvMenu, &QListWidget::itemClicked, this,
             ErrorBoundary::Guarded([this](QListWidgetItem *i) { lvMenuItemClick(i); }));
-    connect(lvMenu, &QListWidget::currentItemChanged, this,
+    connect(ui->lvMenu, &QListWidget::currentItemChanged, this,
             ErrorBoundary::Guarded([this](QListWidgetItem *i, QListWidgetItem *) { lvMenuItemClick(i); }));
-    connect(lvDivisions, &ListView::rowClicked, this,
+    connect(ui->lvDivisions, &ListView::rowClicked, this,
             ErrorBoundary::Guarded([this](int row) { lvDivisionsItemClick(row); }));
-    connect(lvCourses, &ListView::rowDoubleClicked, this,
+    connect(ui->lvCourses, &ListView::rowDoubleClicked, this,
             ErrorBoundary::Guarded([this](int) { lvCoursesDblClick(); }));
-    connect(lvDivisions, &ListView::rowDoubleClicked, this,
+    connect(ui->lvDivisions, &ListView::rowDoubleClicked, this,
             ErrorBoundary::Guarded([this](int) { lvDivisionsDblClick(); }));
-    connect(lvGroups, &ListView::rowDoubleClicked, this,
+    connect(ui->lvGroups, &ListView::rowDoubleClicked, this,
             ErrorBoundary::Guarded([this](int) { lvGroupsDblClick(); }));
-    connect(lvMRU, &QListWidget::itemClicked, this,
+    connect(ui->lvMRU, &QListWidget::itemClicked, this,
             ErrorBoundary::Guarded([this](QListWidgetItem *i) { lvMRUItemClick(i); }));
-    connect(AutoConfig, &QCheckBox::toggled, this,
+    connect(ui->AutoConfig, &QCheckBox::toggled, this,
             ErrorBoundary::Guarded([this](bool) { AutoConfigChange(); }));
-    connect(btnBasePathForCourses, &QToolButton::clicked, this,
+    connect(ui->btnBasePathForCourses, &QToolButton::clicked, this,
             ErrorBoundary::Guarded([this](bool) { btnBasePathForCoursesClick(); }));
-    connect(btnBasePathForBranches, &QToolButton::clicked, this,
+    connect(ui->btnBasePathForBranches, &QToolButton::clicked, this,
             ErrorBoundary::Guarded([this](bool) { btnBasePathForBranchesClick(); }));
-    connect(btnShowFolderTemplates, &QToolButton::clicked, this,
+    connect(ui->btnShowFolderTemplates, &QToolButton::clicked, this,
             ErrorBoundary::Guarded([this](bool) { btnShowFolderTemplatesClick(); }));
-    connect(lbReportFolderName, &QListWidget::itemClicked, this,
+    connect(ui->lbReportFolderName, &QListWidget::itemClicked, this,
             ErrorBoundary::Guarded([this](QListWidgetItem *i) { lbReportFolderNameItemClick(i); }));
 }
 
@@ -245,39 +246,39 @@ void TfrmMain::SetupBindings()
             link->SetImageField(enabled, enabledImage);
         return link;
     };
-    LinkListControlToField1 = listLink(new ListLink(DM->qCourse, lvCourses, this), DM->qCourseTitle,
+    LinkListControlToField1 = listLink(new ListLink(DM->qCourse, ui->lvCourses, this), DM->qCourseTitle,
                                        DM->qCoursePath, DM->qCourseEnabled);
     LinkListControlToField1->OnFilledListItem = [this](ListLinkItem &i) { LinkListControlToField1FilledListItem(i); };
-    LinkListControlToField2 = listLink(new ListLink(DM->qDivision, lvDivisions, this), DM->qDivisionTitle,
+    LinkListControlToField2 = listLink(new ListLink(DM->qDivision, ui->lvDivisions, this), DM->qDivisionTitle,
                                        DM->qDivisionPath, DM->qDivisionEnabled);
     LinkListControlToField2->OnFilledListItem = [this](ListLinkItem &i) { LinkListControlToField2FilledListItem(i); };
-    LinkListControlToField3 = listLink(new ListLink(DM->qGroup, lvGroups, this), DM->qGroupTitle,
+    LinkListControlToField3 = listLink(new ListLink(DM->qGroup, ui->lvGroups, this), DM->qGroupTitle,
                                        DM->qGroupPath, DM->qGroupEnabled);
     LinkListControlToField3->OnFilledListItem = [this](ListLinkItem &i) { LinkListControlToField3FilledListItem(i); };
-    LinkFillControlToField1 = listLink(new FillLink(DM->qGroupCourses, lvGroupCourses, this),
+    LinkFillControlToField1 = listLink(new FillLink(DM->qGroupCourses, ui->lvGroupCourses, this),
                                        DM->qGroupCoursesTitle, DM->qGroupCoursesPath, nullptr);
     LinkFillControlToField1->OnFilledListItem = [this](ListLinkItem &i) { LinkFillControlToField1FilledListItem(i); };
 
-    LinkFillControlToField2 = new ComboBoxLink(DM->qReportFormat, cbReportFormat, this);
+    LinkFillControlToField2 = new ComboBoxLink(DM->qReportFormat, ui->cbReportFormat, this);
 
-    LinkControlToField3 = new ControlLink(DM->qMainBasePathForCourses, edBasePathForCourses, false, this);
-    LinkControlToField2 = new ControlLink(DM->qMainBasePathForGroups, edBasePathForGroups, false, this);
-    LinkControlToField1 = new ControlLink(DM->qMainAutoConfig, AutoConfig, true, this);
-    LinkControlToField5 = new ControlLink(DM->qReportAutoSave, btnAutoSave, true, this);
-    LinkControlToField6 = new ControlLink(DM->qReportFolderName, edReportFolderName, false, this);
-    LinkControlToField7 = new ControlLink(DM->qReportAllowExport, btnButtonExport, true, this);
-    LinkControlToField8 = new ControlLink(DM->qReportAllowPrint, btnButtonPrint, true, this);
-    LinkControlToField4 = new ControlLink(DM->qMainViewToolbar, cbViewToolbar, true, this);
+    LinkControlToField3 = new ControlLink(DM->qMainBasePathForCourses, ui->edBasePathForCourses, false, this);
+    LinkControlToField2 = new ControlLink(DM->qMainBasePathForGroups, ui->edBasePathForGroups, false, this);
+    LinkControlToField1 = new ControlLink(DM->qMainAutoConfig, ui->AutoConfig, true, this);
+    LinkControlToField5 = new ControlLink(DM->qReportAutoSave, ui->btnAutoSave, true, this);
+    LinkControlToField6 = new ControlLink(DM->qReportFolderName, ui->edReportFolderName, false, this);
+    LinkControlToField7 = new ControlLink(DM->qReportAllowExport, ui->btnButtonExport, true, this);
+    LinkControlToField8 = new ControlLink(DM->qReportAllowPrint, ui->btnButtonPrint, true, this);
+    LinkControlToField4 = new ControlLink(DM->qMainViewToolbar, ui->cbViewToolbar, true, this);
     LinkControlToField9 =
-        new ControlLink(DM->qMainAllowUserRegistration, cbAllowUserRegistration, true, this);
-    LinkControlToField10 = new ControlLink(DM->qMainViewBookHistory, cbViewBookHistory, true, this);
-    LinkControlToField11 = new ControlLink(DM->qMainViewRecentBooks, cbViewRecentBooks, true, this);
-    LinkControlToField12 = new ControlLink(DM->qMainViewMenu, cbViewMenu, true, this);
-    LinkControlToField13 = new ControlLink(DM->qMainWriteBookHistory, cbWriteBookHistory, true, this);
+        new ControlLink(DM->qMainAllowUserRegistration, ui->cbAllowUserRegistration, true, this);
+    LinkControlToField10 = new ControlLink(DM->qMainViewBookHistory, ui->cbViewBookHistory, true, this);
+    LinkControlToField11 = new ControlLink(DM->qMainViewRecentBooks, ui->cbViewRecentBooks, true, this);
+    LinkControlToField12 = new ControlLink(DM->qMainViewMenu, ui->cbViewMenu, true, this);
+    LinkControlToField13 = new ControlLink(DM->qMainWriteBookHistory, ui->cbWriteBookHistory, true, this);
     LinkControlToField14 =
-        new ControlLink(DM->qMainAllowUpdateBookHistory, cbAllowUpdateBookHistory, true, this);
+        new ControlLink(DM->qMainAllowUpdateBookHistory, ui->cbAllowUpdateBookHistory, true, this);
     LinkControlToField15 =
-        new ControlLink(DM->qMainAllowClearBookHistory, cbAllowClearBookHistory, true, this);
+        new ControlLink(DM->qMainAllowClearBookHistory, ui->cbAllowClearBookHistory, true, this);
 }
 
 // ---------------------------------------------------------------- start-up and shut-down
@@ -301,12 +302,12 @@ void TfrmMain::FormCreate()
     move(Settings->MainFormLeft(), Settings->MainFormTop());
     resize(Settings->MainFormWidth(), Settings->MainFormHeight());
 
-    tcMain->hide();
-    ltWelcome->show();
-    tcMain->setCurrentWidget(tabMain);
-    MenuBar->hide();
+    ui->tcMain->hide();
+    ui->ltWelcome->show();
+    ui->tcMain->setCurrentWidget(ui->tabMain);
+    ui->MenuBar->hide();
 
-    FillStyleMenu(mitStyle);
+    FillStyleMenu(ui->mitStyle);
     LoadStyle(Settings->Style());
     SetupLinks();
     OpenCommandLineFile();
@@ -341,9 +342,9 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 void TfrmMain::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        retranslateUi(this);
+        ui->retranslateUi(this);
         if (!m_configFileNameText.isNull())
-            lblConfigFileName->setText(m_configFileNameText);
+            ui->lblConfigFileName->setText(m_configFileNameText);
     }
     QMainWindow::changeEvent(event);
 }
@@ -352,71 +353,71 @@ void TfrmMain::changeEvent(QEvent *event)
 
 void TfrmMain::DivisionDelUpdate()
 {
-    DivisionDel->setEnabled(DivisionSetEditMode->isChecked() && DM->qDivision->Active());
+    ui->DivisionDel->setEnabled(ui->DivisionSetEditMode->isChecked() && DM->qDivision->Active());
 }
 
 void TfrmMain::GroupDelUpdate()
 {
-    GroupDel->setEnabled(GroupSetEditMode->isChecked() && DM->qGroup->Active());
+    ui->GroupDel->setEnabled(ui->GroupSetEditMode->isChecked() && DM->qGroup->Active());
 }
 
 void TfrmMain::CourseDelUpdate()
 {
-    CourseDel->setEnabled(CourseSetEditMode->isChecked() && DM->qCourse->Active());
+    ui->CourseDel->setEnabled(ui->CourseSetEditMode->isChecked() && DM->qCourse->Active());
 }
 
 void TfrmMain::DivisionEditUpdate()
 {
-    DivisionEdit->setEnabled(DM->qDivision->Active() && DM->qDivision->RecordCount() > 0);
+    ui->DivisionEdit->setEnabled(DM->qDivision->Active() && DM->qDivision->RecordCount() > 0);
 }
 
 void TfrmMain::GroupEditUpdate()
 {
-    GroupEdit->setEnabled(DM->qGroup->Active() && DM->qGroup->RecordCount() > 0);
+    ui->GroupEdit->setEnabled(DM->qGroup->Active() && DM->qGroup->RecordCount() > 0);
 }
 
 void TfrmMain::CourseEditUpdate()
 {
-    CourseEdit->setEnabled(DM->qCourse->Active() && lvCourses->HasCurrentItem());
+    ui->CourseEdit->setEnabled(DM->qCourse->Active() && ui->lvCourses->HasCurrentItem());
 }
 
 void TfrmMain::GroupAddUpdate()
 {
-    GroupAdd->setEnabled(lvDivisions->HasSelectedItem());
+    ui->GroupAdd->setEnabled(ui->lvDivisions->HasSelectedItem());
 }
 
 void TfrmMain::CourseGroupDelUpdate()
 {
-    CourseGroupDel->setEnabled(CourseGroupSetEditMode->isChecked() && lvGroupCourses->HasCurrentItem());
+    ui->CourseGroupDel->setEnabled(ui->CourseGroupSetEditMode->isChecked() && ui->lvGroupCourses->HasCurrentItem());
 }
 
 // Sets the delete action, not its own: while the Groups page is shown its toggle button is visited
 // after the delete action's menu item and tool button, so this rule has the last word there.
 void TfrmMain::CourseGroupSetEditModeUpdate()
 {
-    CourseGroupDel->setEnabled(CourseGroupSetEditMode->isChecked());
+    ui->CourseGroupDel->setEnabled(ui->CourseGroupSetEditMode->isChecked());
 }
 
 // ---------------------------------------------------------------- selection modes
 
 void TfrmMain::CourseSetEditModeExecute()
 {
-    lvCourses->SetEditMode(!lvCourses->EditMode());
+    ui->lvCourses->SetEditMode(!ui->lvCourses->EditMode());
 }
 
 void TfrmMain::DivisionSetEditModeExecute()
 {
-    lvDivisions->SetEditMode(!lvDivisions->EditMode());
+    ui->lvDivisions->SetEditMode(!ui->lvDivisions->EditMode());
 }
 
 void TfrmMain::GroupSetEditModeExecute()
 {
-    lvGroups->SetEditMode(!lvGroups->EditMode());
+    ui->lvGroups->SetEditMode(!ui->lvGroups->EditMode());
 }
 
 void TfrmMain::CourseGroupSetEditModeExecute()
 {
-    lvGroupCourses->SetEditMode(!lvGroupCourses->EditMode());
+    ui->lvGroupCourses->SetEditMode(!ui->lvGroupCourses->EditMode());
 }
 
 // ---------------------------------------------------------------- list-item keys
@@ -445,30 +446,30 @@ void TfrmMain::LinkFillControlToField1FilledListItem(ListLinkItem &AItem)
 
 void TfrmMain::lvMenuItemClick(QListWidgetItem *AItem)
 {
-    const int index = lvMenu->row(AItem);
-    if (index >= 0 && index < tcMain->count())
-        tcMain->setCurrentIndex(index);
+    const int index = ui->lvMenu->row(AItem);
+    if (index >= 0 && index < ui->tcMain->count())
+        ui->tcMain->setCurrentIndex(index);
 }
 
 void TfrmMain::lvDivisionsItemClick(int)
 {
-    if (!lblAddDivision->isHidden())
-        lblAddDivision->hide();
+    if (!ui->lblAddDivision->isHidden())
+        ui->lblAddDivision->hide();
 }
 
 void TfrmMain::lvCoursesDblClick()
 {
-    Execute(CourseEdit);
+    Execute(ui->CourseEdit);
 }
 
 void TfrmMain::lvDivisionsDblClick()
 {
-    Execute(DivisionEdit);
+    Execute(ui->DivisionEdit);
 }
 
 void TfrmMain::lvGroupsDblClick()
 {
-    Execute(GroupEdit);
+    Execute(ui->GroupEdit);
 }
 
 void TfrmMain::ApplicationHideExecute()

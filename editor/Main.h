@@ -2,8 +2,9 @@
 // editor with its side list of pages, tool bar, status bar and the four pages. Every user command is
 // one of the window's actions; the idle-time updater enables and disables them by the rules below.
 //
-// The components of the form (editor/forms/Main.ui) are members of the window by their form names
-// (lvCourses, tcMain, FileOpen ...), so every unit of the window reaches them directly.
+// The window holds its form (editor/forms/Main.ui) privately: every unit of the window reaches the
+// components by their form names through ui (ui->lvCourses, ui->FileOpen ...); everyone else finds
+// them by those names as object names.
 //
 // The window's code is split by concern, one file each:
 //   Main.cpp          layout set-up, actions and their enabling rules, bindings, side list,
@@ -15,16 +16,17 @@
 //   MainStyles.cpp    visual styles, help and the About box
 #pragma once
 
-#include "ui_Main.h"
-
 #include <ui/StyleBook.h>
 
 #include <QMainWindow>
 #include <QSize>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QLineEdit;
+class QListWidgetItem;
 class ActionUpdater;
 class ComboBoxLink;
 class ControlLink;
@@ -33,7 +35,12 @@ class ListLink;
 class ListLinkItem;
 class TMorvelSettings;
 
-class TfrmMain : public QMainWindow, public Ui::TfrmMain
+namespace Ui
+{
+class TfrmMain;
+}
+
+class TfrmMain : public QMainWindow
 {
     Q_OBJECT
 public:
@@ -42,22 +49,54 @@ public:
     explicit TfrmMain(QWidget *parent = nullptr);
     ~TfrmMain() override;
 
-    // ---- Start-up and shut-down
-    void FormCreate();
-    // Answers whether the window may close. A step that fails is shown, and the user is asked
-    // whether to go on without what could not be saved; No keeps the window open as it was.
-    bool FormClose();
     // The first four steps of FormCreate: a width of 149 or less becomes 900, a height of 99 or less
     // 600, a top of exactly 0 becomes (screen height div 2) - 300, a left of exactly 0
     // (screen width div 2) - 450. The corrected values are written into the settings.
     static void CorrectBounds(TMorvelSettings &settings, const QSize &screen);
 
     // ---- Actions
-    // The 23 actions in their declared order.
+    // Every action of the window, in the order the idle-time rules visit them.
     QList<QAction *> ActionList() const;
     ActionUpdater *Updater() const { return m_updater; }
     // Runs an action as its menu item does: its own rule first, then its handler if still enabled.
     bool Execute(QAction *action);
+
+    // Names the open file in the status bar and, the first time, swaps the welcome page for the
+    // editor (opening or creating a configuration ends with it).
+    void ShowEditor();
+    // Points the help links at the maker's pages in the language of the user interface.
+    void SetupLinks();
+    // Whether the window shows the style book's style (false: the default look).
+    bool StyleBookInUse() const { return m_styleBookInUse; }
+
+    // FileName with its extension replaced by ".mvcfg" (appended when it has none).
+    static QString ConfigFileName(const QString &FileName);
+    // Puts other command-line arguments (those after the program path) in force for tests;
+    // std::nullopt brings the real ones back.
+    static void SetCommandLineArguments(std::optional<QStringList> Arguments);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    // Whether FileName names an existing file (symbolic links followed; a folder is no file).
+    static bool FileExists(const QString &FileName);
+    // The program's command-line arguments after the program path (or those a test put in force).
+    static QStringList CommandLineArguments();
+    // A menu item's text for a name or path: menus take "&" as a mnemonic mark, so it is doubled.
+    static QString MenuItemText(const QString &Text);
+
+    // ---- Start-up and shut-down
+    void FormCreate();
+    // Answers whether the window may close. A step that fails is shown, and the user is asked
+    // whether to go on without what could not be saved; No keeps the window open as it was.
+    bool FormClose();
+    void SetupForm();
+    void SetupActions();
+    void SetupEvents();
+    void SetupBindings();
+    void ApplyPictures();
 
     // Update handlers (enabling rules).
     void DivisionDelUpdate();
@@ -98,7 +137,6 @@ public:
     // be saved and go on. Answers whether to go on.
     bool SavedOrDiscarded(const std::function<void()> &Save);
     void OpenCommandLineFile();
-    void ShowEditor();
 
     // ---- Records (MainRecords.cpp)
     void DivisionAddExecute();
@@ -115,13 +153,19 @@ public:
     void lvCoursesDblClick();
     void lvDivisionsDblClick();
     void lvGroupsDblClick();
+    // The closing routines of the delete runs.
+    void CommitAndReopenDivisions();
+    void CommitAndReopenGroups();
+    void CommitAndReopenCourses();
 
     // ---- Welcome page (MainWelcome.cpp)
+    void SetupWelcomePage();
     void panWelcomeCreateClick(QObject *Sender);
     void ltWelcomePanelsResize();
     void lvMRUItemClick(QListWidgetItem *AItem);
     void FillRecentList();
     void RecentItemClick(QObject *Sender);
+    void OpenRecentEntry(const QString &FileName, int Index);
 
     // ---- Option pages (MainOptions.cpp)
     void AutoConfigChange();
@@ -129,14 +173,18 @@ public:
     void btnBasePathForBranchesClick();
     void btnShowFolderTemplatesClick();
     void lbReportFolderNameItemClick(QListWidgetItem *Item);
+    void ChooseBasePath(const QString &Caption, QLineEdit *Edit);
 
     // ---- Styles, help and About (MainStyles.cpp)
     void FillStyleMenu(QMenu *AMenu);
     void LoadStyle(const QString &AStyleName);
-    void SetupLinks();
+    void StyleMenuItemClick(QAction *Sender);
+    void ResetToDefaultStyle();
     void HelpIndexExecute();
     void HelpDocPDFExecute();
     void HelpAboutExecute();
+
+    std::unique_ptr<Ui::TfrmMain> ui;
 
     // ---- Bindings: the links between the data module's datasets and the window's controls.
     ListLink *LinkListControlToField1 = nullptr;     // qCourse -> lvCourses
@@ -160,49 +208,9 @@ public:
     ControlLink *LinkControlToField14 = nullptr;     // AllowUpdateBookHistory
     ControlLink *LinkControlToField15 = nullptr;     // AllowClearBookHistory
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
-
-private:
-    void SetupForm();
-    void SetupActions();
-    void SetupEvents();
-    void SetupBindings();
-    void ApplyPictures();
-
-    // ---- Records (MainRecords.cpp): the closing routines of the delete runs.
-    void CommitAndReopenDivisions();
-    void CommitAndReopenGroups();
-    void CommitAndReopenCourses();
-
     ActionUpdater *m_updater = nullptr;
     // The status bar's text as code set it; a language change shows it again instead of the form's.
     QString m_configFileNameText;
-
-    // ---- Files, welcome page, options, styles: the rest of their routines
-public:
-    // Whether FileName names an existing file (symbolic links followed; a folder is no file).
-    static bool FileExists(const QString &FileName);
-    // FileName with its extension replaced by ".mvcfg" (appended when it has none).
-    static QString ConfigFileName(const QString &FileName);
-    // The program's command-line arguments after the program path. Tests put others in force;
-    // std::nullopt brings the real ones back.
-    static QStringList CommandLineArguments();
-    static void SetCommandLineArguments(std::optional<QStringList> Arguments);
-    // A menu item's text for a name or path: menus take "&" as a mnemonic mark, so it is doubled.
-    static QString MenuItemText(const QString &Text);
-
-    void StyleMenuItemClick(QAction *Sender);
-    void ResetToDefaultStyle();
-    // Whether the window shows the style book's style (false: the default look).
-    bool StyleBookInUse() const { return m_styleBookInUse; }
-
-private:
-    void SetupWelcomePage();
-    void OpenRecentEntry(const QString &FileName, int Index);
-    void ChooseBasePath(const QString &Caption, QLineEdit *Edit);
-
     // The style loaded from a style file; its sheet is the application's while a style is chosen.
     StyleBook m_styleBook;
     bool m_styleBookInUse = false;

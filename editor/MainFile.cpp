@@ -1,11 +1,11 @@
 // Opening, creating and saving configurations.
+#include "ConfigSettings.h"
 #include "DataModule.h"
 #include "Images.h"
 #include "Main.h"
+#include "ui_Main.h"
 
-#include "ConfigSettings.h"
-#include "Morvel.Errors.h"
-
+#include <Morvel.Errors.h>
 #include <bind/ControlLink.h>
 #include <ui/DialogService.h>
 #include <ui/ErrorBoundary.h>
@@ -134,7 +134,7 @@ void TfrmMain::OpenConfigFile(const QString &FileName)
     Settings->MRU()->Add(QString(), FileName);
     AutoConfigChange();
     ShowEditor();
-    lblAddDivision->setVisible(DM->qDivision->IsEmpty());
+    ui->lblAddDivision->setVisible(DM->qDivision->IsEmpty());
     // The main menu's "Recent" stays in use after the welcome page is gone; it shows the new entry.
     FillRecentList();
 }
@@ -150,19 +150,19 @@ void TfrmMain::OpenCommandLineFile()
 void TfrmMain::ShowEditor()
 {
     m_configFileNameText = DM->Connection->Database();
-    lblConfigFileName->setText(m_configFileNameText);
-    if (ltWelcome->isHidden())
+    ui->lblConfigFileName->setText(m_configFileNameText);
+    if (ui->ltWelcome->isHidden())
         return;
-    StatusBar->show();
-    ltWelcome->hide();
-    tcMain->show();
-    for (QAction *action : {CourseAdd, DivisionAdd, GroupAdd, CourseGroupAdd})
+    ui->StatusBar->show();
+    ui->ltWelcome->hide();
+    ui->tcMain->show();
+    for (QAction *action : {ui->CourseAdd, ui->DivisionAdd, ui->GroupAdd, ui->CourseGroupAdd})
         action->setEnabled(true);
-    tbMain->show();
-    lvMenu->show();
+    ui->tbMain->show();
+    ui->lvMenu->show();
     // The side list shows the pages' stored texts.
-    for (int i = 0; i < tcMain->count(); ++i)
-        new QListWidgetItem(Images::sideImage(i), tcMain->tabText(i), lvMenu);
-    lvMenu->setCurrentRow(0);
-    tcMain->setCurrentIndex(0);
+    for (int i = 0; i < ui->tcMain->count(); ++i)
+        new QListWidgetItem(Images::sideImage(i), ui->tcMain->tabText(i), ui->lvMenu);
+    ui->lvMenu->setCurrentRow(0);
+    ui->tcMain->setCurrentIndex(0);
 }

@@ -2,6 +2,7 @@
 // and the report folder-name templates. Every option control is bound to its column by the links
 // the window sets up; these handlers only add what a link cannot do.
 #include "Main.h"
+#include "ui_Main.h"
 
 #include <bind/ControlLink.h>
 #include <ui/DialogService.h>
@@ -18,9 +19,9 @@ const QString strBasePathForDivisions = QStringLiteral("Select a base path for d
 // The base paths (and with them their "..." buttons) are usable only while automatic configuration is on.
 void TfrmMain::AutoConfigChange()
 {
-    const bool on = AutoConfig->isChecked();
-    edBasePathForCourses->setEnabled(on);
-    edBasePathForGroups->setEnabled(on);
+    const bool on = ui->AutoConfig->isChecked();
+    ui->edBasePathForCourses->setEnabled(on);
+    ui->edBasePathForGroups->setEnabled(on);
 }
 
 void TfrmMain::ChooseBasePath(const QString &Caption, QLineEdit *Edit)
@@ -37,18 +38,18 @@ void TfrmMain::ChooseBasePath(const QString &Caption, QLineEdit *Edit)
 
 void TfrmMain::btnBasePathForCoursesClick()
 {
-    ChooseBasePath(strBasePathForCourses, edBasePathForCourses);
+    ChooseBasePath(strBasePathForCourses, ui->edBasePathForCourses);
 }
 
 // The divisions' base folder is stored in the column BasePathForGroups.
 void TfrmMain::btnBasePathForBranchesClick()
 {
-    ChooseBasePath(strBasePathForDivisions, edBasePathForGroups);
+    ChooseBasePath(strBasePathForDivisions, ui->edBasePathForGroups);
 }
 
 void TfrmMain::btnShowFolderTemplatesClick()
 {
-    QListWidget *templates = lbReportFolderName;
+    QListWidget *templates = ui->lbReportFolderName;
     templates->setVisible(templates->isHidden());
     if (templates->isHidden())
         return;
@@ -65,6 +66,6 @@ void TfrmMain::lbReportFolderNameItemClick(QListWidgetItem *Item)
 {
     if (!Item)
         return;
-    edReportFolderName->setText(Item->text());
-    lbReportFolderName->hide();
+    ui->edReportFolderName->setText(Item->text());
+    ui->lbReportFolderName->hide();
 }

@@ -1,17 +1,18 @@
 // Adding, editing and deleting records, and the courses of a group.
-#include "Main.h"
 #include "Courses.h"
 #include "DataModule.h"
 #include "DlgEdit.h"
+#include "Main.h"
+#include "ui_Main.h"
 
-#include "db/DbConnection.h"
-#include "db/DbDataSet.h"
-#include "db/DbField.h"
-#include "ui/DialogService.h"
-#include "ui/ErrorBoundary.h"
-#include "ui/ListView.h"
-#include "ui/ModalRunner.h"
-#include "ui/TranslationTable.h"
+#include <db/DbConnection.h>
+#include <db/DbDataSet.h>
+#include <db/DbField.h>
+#include <ui/DialogService.h>
+#include <ui/ErrorBoundary.h>
+#include <ui/ListView.h>
+#include <ui/ModalRunner.h>
+#include <ui/TranslationTable.h>
 
 #include <functional>
 
@@ -99,8 +100,8 @@ bool HasCurrentGroup()
 void TfrmMain::DivisionAddExecute()
 {
     DM->qDivision->Append();
-    if (!lblAddDivision->isHidden())
-        lblAddDivision->hide();
+    if (!ui->lblAddDivision->isHidden())
+        ui->lblAddDivision->hide();
     TfrmDlgEdit::EditDataSet(detDivisions);
 }
 
@@ -115,7 +116,7 @@ void TfrmMain::CourseAddExecute()
     // The course list shows the appended row as its current item, so the edit action's rule holds
     // for it, also when the list was empty before.
     DM->qCourse->Append();
-    Execute(CourseEdit);
+    Execute(ui->CourseEdit);
 }
 
 void TfrmMain::CourseEditExecute()
@@ -137,21 +138,21 @@ void TfrmMain::GroupEditExecute()
 
 void TfrmMain::DivisionDelExecute()
 {
-    DeleteTicked(*this, lvDivisions, DM->qDivision, detDivisions, strConfirmDelDivision,
+    DeleteTicked(*this, ui->lvDivisions, DM->qDivision, detDivisions, strConfirmDelDivision,
                  {QStringLiteral("DELETE FROM Divisions WHERE DivisionID=:DivisionID")},
                  &TfrmMain::CommitAndReopenDivisions);
 }
 
 void TfrmMain::GroupDelExecute()
 {
-    DeleteTicked(*this, lvGroups, DM->qGroup, detGroups, strConfirmDeleteGroup,
+    DeleteTicked(*this, ui->lvGroups, DM->qGroup, detGroups, strConfirmDeleteGroup,
                  {QStringLiteral("DELETE FROM Groups WHERE GroupID=:GroupID")},
                  &TfrmMain::CommitAndReopenGroups);
 }
 
 void TfrmMain::CourseDelExecute()
 {
-    DeleteTicked(*this, lvCourses, DM->qCourse, detCourses, strConfirmDeleteCourse,
+    DeleteTicked(*this, ui->lvCourses, DM->qCourse, detCourses, strConfirmDeleteCourse,
                  {QStringLiteral("DELETE FROM GroupsCourses WHERE CourseID=:CourseID"),
                   QStringLiteral("DELETE FROM Courses WHERE CourseID=:CourseID")},
                  &TfrmMain::CommitAndReopenCourses);
@@ -209,12 +210,12 @@ void TfrmMain::CourseGroupAddExecute()
 void TfrmMain::CourseGroupDelExecute()
 {
     RunTransaction([&] {
-        for (int i = lvGroupCourses->count() - 1; i >= 0; --i) {
-            if (!lvGroupCourses->IsChecked(i))
+        for (int i = ui->lvGroupCourses->count() - 1; i >= 0; --i) {
+            if (!ui->lvGroupCourses->IsChecked(i))
                 continue;
             DM->Connection->ExecSQL(
                 QStringLiteral("DELETE FROM GroupsCourses WHERE GroupID=:GroupID and CourseID=:CourseID"),
-                QVariantList{int(DM->qGroupGroupID->AsInteger()), lvGroupCourses->Tag(i)});
+                QVariantList{int(DM->qGroupGroupID->AsInteger()), ui->lvGroupCourses->Tag(i)});
         }
         DM->Connection->Commit();
     });

@@ -1,14 +1,14 @@
 // Visual styles and help. A style is a Qt style sheet in a file "<name>.style" of the styles folder
 // beside the program; "Default" (or no name) is Qt's own look.
 #include "About.h"
-#include "DataModule.h"
-#include "Main.h"
-
 #include "ConfigSettings.h"
+#include "DataModule.h"
 #include "EditorLanguage.h"
-#include "Morvel.URL.h"
+#include "Main.h"
+#include "ui_Main.h"
 #include "WebSites.h"
 
+#include <Morvel.URL.h>
 #include <ui/DialogService.h>
 #include <ui/ErrorBoundary.h>
 #include <ui/TranslationTable.h>
@@ -53,7 +53,7 @@ void TfrmMain::FillStyleMenu(QMenu *AMenu)
 
 void TfrmMain::StyleMenuItemClick(QAction *Sender)
 {
-    for (QAction *item : mitStyle->actions())
+    for (QAction *item : ui->mitStyle->actions())
         item->setChecked(false);
     Sender->setChecked(true);
     Settings->SetStyle(Sender->data().toString());

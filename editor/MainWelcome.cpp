@@ -2,6 +2,7 @@
 // the "Recent" submenus, which all show the settings' recent-files list.
 #include "DataModule.h"
 #include "Main.h"
+#include "ui_Main.h"
 
 #include "ConfigSettings.h"
 
@@ -47,18 +48,18 @@ QString TfrmMain::MenuItemText(const QString &Text)
 void TfrmMain::SetupWelcomePage()
 {
     // The title strip casts a faint, nearly sharp shadow one pixel towards the lower right.
-    auto *titleShadow = new QGraphicsDropShadowEffect(ltWelcomeTop);
+    auto *titleShadow = new QGraphicsDropShadowEffect(ui->ltWelcomeTop);
     titleShadow->setObjectName(QStringLiteral("shadowWelcomeTop"));
     const qreal direction = qDegreesToRadians(45.0);
     titleShadow->setOffset(qCos(direction), qSin(direction));
     titleShadow->setBlurRadius(2);
     titleShadow->setColor(QColor(0, 0, 0, 102));
-    ltWelcomeTop->setGraphicsEffect(titleShadow);
+    ui->ltWelcomeTop->setGraphicsEffect(titleShadow);
 
-    for (WelcomePanel *panel : {panWelcomeCreate, panWelcomeOpen, panWelcomeSettings, panWelcomeHelp})
+    for (WelcomePanel *panel : {ui->panWelcomeCreate, ui->panWelcomeOpen, ui->panWelcomeSettings, ui->panWelcomeHelp})
         connect(panel, &WelcomePanel::clicked, this,
                 ErrorBoundary::Guarded([this, panel] { panWelcomeCreateClick(panel); }));
-    connect(ltWelcomePanels, &FlowBox::resized, this,
+    connect(ui->ltWelcomePanels, &FlowBox::resized, this,
             ErrorBoundary::Guarded([this] { ltWelcomePanelsResize(); }));
 }
 
@@ -67,13 +68,13 @@ void TfrmMain::panWelcomeCreateClick(QObject *Sender)
 {
     switch (Sender->property(TagProperty).toInt()) {
     case 0:
-        Execute(FileNew);
+        Execute(ui->FileNew);
         break;
     case 1:
-        Execute(FileOpen);
+        Execute(ui->FileOpen);
         break;
     case 2:
-        Execute(HelpIndex);
+        Execute(ui->HelpIndex);
         break;
     default:
         break;
@@ -84,9 +85,9 @@ void TfrmMain::panWelcomeCreateClick(QObject *Sender)
 // shown, always ends 20 above its lower edge.
 void TfrmMain::ltWelcomePanelsResize()
 {
-    const int height = panWelcomeHelp->y() + panWelcomeHelp->height() + 20;
-    if (ltWelcomePanels->height() != height || ltWelcomePanels->minimumHeight() != height)
-        ltWelcomePanels->setFixedHeight(height);
+    const int height = ui->panWelcomeHelp->y() + ui->panWelcomeHelp->height() + 20;
+    if (ui->ltWelcomePanels->height() != height || ui->ltWelcomePanels->minimumHeight() != height)
+        ui->ltWelcomePanels->setFixedHeight(height);
 }
 
 void TfrmMain::lvMRUItemClick(QListWidgetItem *AItem)
@@ -98,16 +99,16 @@ void TfrmMain::lvMRUItemClick(QListWidgetItem *AItem)
 // Rebuilds every recent item from the recent-files list, oldest first; an item's tag is its entry's index.
 void TfrmMain::FillRecentList()
 {
-    lvMRU->clear();
-    ClearRecentMenu(mbitRecent);
-    ClearRecentMenu(mitRecent);
+    ui->lvMRU->clear();
+    ClearRecentMenu(ui->mbitRecent);
+    ClearRecentMenu(ui->mitRecent);
     TMVMRU *recent = Settings->MRU();
     for (int i = 0; i < recent->Count(); ++i) {
         const QString fileName = recent->Items(i)->FileName();
-        (new QListWidgetItem(fileName, lvMRU))->setData(RecentIndexRole, i);
+        (new QListWidgetItem(fileName, ui->lvMRU))->setData(RecentIndexRole, i);
         // The hidden menu bar's submenu, and the visible main menu's, so the recent configurations
         // stay reachable once the welcome page is gone.
-        for (QMenu *menu : {mbitRecent, mitRecent}) {
+        for (QMenu *menu : {ui->mbitRecent, ui->mitRecent}) {
             QAction *item = menu->addAction(MenuItemText(fileName));
             item->setProperty(TagProperty, i);
             item->setProperty(TagStringProperty, fileName);
@@ -115,7 +116,7 @@ void TfrmMain::FillRecentList()
                     ErrorBoundary::Guarded([this, item](bool) { RecentItemClick(item); }));
         }
     }
-    mitRecent->setEnabled(!mitRecent->isEmpty());
+    ui->mitRecent->setEnabled(!ui->mitRecent->isEmpty());
 }
 
 void TfrmMain::RecentItemClick(QObject *Sender)

@@ -5,16 +5,16 @@
 #include "DataModule.h"
 #include "EditorLanguage.h"
 #include "Main.h"
+#include "StartUp.h"
 
 #include <ui/Application.h>
 #include <ui/ErrorBoundary.h>
-#include <ui/WaitCursor.h>
 
 int main(int argc, char *argv[])
 {
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvel Configurator"));
-    WaitCursor::FollowDatabase();
+    StartUp::WireServices();
     // A settings file that cannot be read is reported; the run goes on with the defaults.
     TDM::SetLoadErrorHandler([](const std::exception &) { ErrorBoundary::ReportCurrentException(); });
 

@@ -45,7 +45,6 @@ public:
 
     // Whether a statement that meets another program's lock waits up to BusyTimeout() (true)
     // or fails at once (false).
-    bool LockWait() const { return m_lockWait; }
     void SetLockWait(bool wait);
 
     // How long a locked file is waited for, in ms. Also the seam tests use to avoid long waits.

@@ -102,8 +102,6 @@ void DbDataSet::SetParamValue(const QString &name, const QVariant &value)
 
 QString DbDataSet::UpdateTable() const
 {
-    if (!m_updateTable.isEmpty())
-        return m_updateTable;
     static const QRegularExpression from(QStringLiteral(R"(\bFROM\s+[\[\"`]?(\w+))"),
                                          QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = from.match(m_sql);
@@ -290,7 +288,6 @@ void DbDataSet::Open()
         Fetch();
     }
     m_current = -1;
-    m_bof = true;
     m_eof = m_rows.IsEmpty();
     SetState(DbDataSetState::Browse);
     emit rowsReset();
@@ -324,7 +321,7 @@ void DbDataSet::Close()
     m_buffer.clear();
     m_assigned.clear();
     m_current = -1;
-    m_bof = m_eof = true;
+    m_eof = true;
     if (m_dynamicFields)
         ClearFields();
     SetState(DbDataSetState::Inactive);
@@ -372,7 +369,6 @@ void DbDataSet::First()
 {
     RequireActive();
     CheckBrowseMode();
-    m_bof = true;
     m_eof = m_rows.IsEmpty();
     if (!m_rows.IsEmpty())
         SetCurrent(0, true);
@@ -383,7 +379,6 @@ void DbDataSet::Last()
     RequireActive();
     CheckBrowseMode();
     m_eof = true;
-    m_bof = m_rows.IsEmpty();
     if (!m_rows.IsEmpty())
         SetCurrent(m_rows.RowCount() - 1, true);
 }
@@ -392,7 +387,6 @@ void DbDataSet::Next()
 {
     RequireActive();
     CheckBrowseMode();
-    m_bof = false;
     if (m_current + 1 >= m_rows.RowCount()) {
         m_eof = true;
         return;
@@ -406,11 +400,8 @@ void DbDataSet::Prior()
     RequireActive();
     CheckBrowseMode();
     m_eof = false;
-    if (m_current <= 0) {
-        m_bof = true;
+    if (m_current <= 0)
         return;
-    }
-    m_bof = false;
     SetCurrent(m_current - 1, true);
 }
 
@@ -422,7 +413,7 @@ void DbDataSet::MoveTo(int row)
     if (row == m_current)
         return;
     CheckBrowseMode();
-    m_bof = m_eof = false;
+    m_eof = false;
     SetCurrent(row, true);
 }
 
@@ -437,7 +428,7 @@ void DbDataSet::Append()
     m_buffer = QVector<QVariant>(m_fields.size());
     m_assigned = QVector<bool>(m_fields.size(), false);
     const int row = m_rows.RowCount() - 1;
-    m_bof = m_eof = false;
+    m_eof = false;
     // The edit buffer belongs to the current row, so the new row is current before any observer
     // hears of the insert state: a list filled meanwhile must not read another row through it.
     const bool moved = row != m_current;
@@ -626,7 +617,7 @@ void DbDataSet::RemoveCurrentRow(int next)
     SetState(DbDataSetState::Browse);
     emit rowRemoved(row);
     m_current = -2; // the index may stay the same while the row is another: tell it anyway
-    m_bof = m_eof = m_rows.IsEmpty();
+    m_eof = m_rows.IsEmpty();
     next = qMin(next, m_rows.RowCount() - 1);
     if (next >= 0)
         SetCurrent(next, true);

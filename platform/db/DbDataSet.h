@@ -50,9 +50,8 @@ public:
     QVariant ParamValue(const QString &name) const;
     void SetParamValue(const QString &name, const QVariant &value);
 
-    // The table Post() writes to. Defaults to the first table named after FROM in the SQL.
+    // The table Post() writes to: the first table named after FROM in the SQL.
     QString UpdateTable() const;
-    void SetUpdateTable(const QString &table) { m_updateTable = table; }
 
     // Persistent fields, declared while closed. A listed column that the result lacks makes
     // Open() fail with DbError ("no such column: X"); result columns not listed are not read.
@@ -82,7 +81,6 @@ public:
     void Prior();
     void MoveTo(int row); // a row outside 0..RecordCount()-1 raises DbDataSetError
     bool Eof() const { return m_eof; }
-    bool Bof() const { return m_bof; }
 
     // Changing rows.
     void Append(); // a new empty row at the end, current, in insert state
@@ -155,7 +153,6 @@ private:
     QVector<int> m_columns;         // result column of each field, for m_stmt
     QStringList m_paramNames;       // lower-case name of each parameter of m_stmt; empty for "?"
     QString m_sql;
-    QString m_updateTable;
     QVariantMap m_params; // lower-case name -> value
     QList<DbField *> m_fields;
     bool m_dynamicFields = false;
@@ -165,7 +162,6 @@ private:
     int m_current = -1;
     int m_rowBeforeInsert = -1;
     bool m_eof = true;
-    bool m_bof = true;
     DbDataSetState m_state = DbDataSetState::Inactive;
     QVector<QVariant> m_buffer;
     QVector<bool> m_assigned;

@@ -2,7 +2,7 @@
 // in the wrong state, a field name that the dataset does not hold. Shown as a plain error.
 #pragma once
 
-#include "Morvel.Errors.h"
+#include <Morvel.Errors.h>
 
 class DbDataSetError : public Exception
 {

@@ -21,7 +21,7 @@ DbError DbError::FromHandle(sqlite3 *db, int rc, const QString &fileName)
     case SQLITE_PROTOCOL:
         break;
     default:
-        return DbError(message, code, extended);
+        return DbError(message, code);
     }
     // SQLite's own words say what failed but neither where nor why.
     QString reason;
@@ -40,5 +40,5 @@ DbError DbError::FromHandle(sqlite3 *db, int rc, const QString &fileName)
         message += QStringLiteral(" (%1)").arg(reason);
     if (!file.isEmpty())
         message += QStringLiteral("\nFile: %1").arg(file);
-    return DbError(message, code, extended);
+    return DbError(message, code);
 }

@@ -3,7 +3,7 @@
 // these in the "Configuration Error" dialog.
 #pragma once
 
-#include "Morvel.Errors.h"
+#include <Morvel.Errors.h>
 
 struct sqlite3;
 
@@ -16,16 +16,10 @@ public:
     // the connection's own when given.
     static DbError FromHandle(sqlite3 *db, int rc, const QString &fileName = QString());
 
-    // message: SQLite's text (sqlite3_errmsg); code: the primary result code (SQLITE_BUSY, ...);
-    // extendedCode: the extended result code (SQLITE_CONSTRAINT_UNIQUE, ...).
-    DbError(QString message, int code, int extendedCode = 0)
-        : Exception(std::move(message)), m_code(code), m_extendedCode(extendedCode ? extendedCode : code)
-    {
-    }
+    // message: SQLite's text (sqlite3_errmsg); code: the primary result code (SQLITE_BUSY, ...).
+    DbError(QString message, int code) : Exception(std::move(message)), m_code(code) {}
     int Code() const noexcept { return m_code; }
-    int ExtendedCode() const noexcept { return m_extendedCode; }
 
 private:
     int m_code;
-    int m_extendedCode;
 };

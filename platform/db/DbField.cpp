@@ -7,10 +7,6 @@ DbField::DbField(DbDataSet *dataSet, const QString &fieldName, DbFieldType type)
     : QObject(dataSet), m_dataSet(dataSet), m_fieldName(fieldName), m_type(type)
 {
     setObjectName(fieldName);
-    if (type == DbFieldType::AutoInc) {
-        m_key = true;
-        m_readOnly = true;
-    }
 }
 
 QVariant DbField::Value() const
@@ -149,18 +145,6 @@ QString DbField::AsString() const
     if (value.typeId() == QMetaType::QByteArray)
         return QString::fromUtf8(value.toByteArray());
     return value.toString();
-}
-
-double DbField::AsFloat() const
-{
-    const QVariant value = Value();
-    if (value.isNull())
-        return 0.0;
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    if (!ok)
-        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(value.toString()));
-    return number;
 }
 
 void DbField::SetAsString(const QString &value)

@@ -38,11 +38,10 @@ public:
     // A required field refuses a post while NULL, with an error naming the field.
     bool Required() const { return m_required; }
     void SetRequired(bool required) { m_required = required; }
-    // The key field locates the row for UPDATE; AutoInc fields are keys by default.
-    bool IsKey() const { return m_key; }
-    void SetKey(bool key) { m_key = key; }
-    bool ReadOnly() const { return m_readOnly; }
-    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // An AutoInc field is the key that locates the row for UPDATE and DELETE; SQLite fills it in,
+    // so a post never writes it.
+    bool IsKey() const { return m_type == DbFieldType::AutoInc; }
+    bool ReadOnly() const { return m_type == DbFieldType::AutoInc; }
 
     // The value of the current row (or of the row a DbDataSet::ForEachRow visit is on).
     QVariant Value() const;
@@ -55,7 +54,6 @@ public:
     qint64 AsInteger() const;
     bool AsBoolean() const;
     QString AsString() const; // Booleans read as "True"/"False"
-    double AsFloat() const;
     void SetAsInteger(qint64 value) { SetValue(value); }
     void SetAsBoolean(bool value) { SetValue(value); }
     void SetAsString(const QString &value);
@@ -84,6 +82,4 @@ private:
     DbFieldType m_type;
     int m_index = -1;
     bool m_required = false;
-    bool m_key = false;
-    bool m_readOnly = false;
 };

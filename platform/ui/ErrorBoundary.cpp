@@ -3,7 +3,6 @@
 #include "DialogService.h"
 
 #include <Morvel.Errors.h>
-#include <db/DbError.h>
 
 #include <QCoreApplication>
 #include <exception>
@@ -11,20 +10,45 @@
 namespace
 {
 
-void show(bool databaseError, const QString &text)
+struct CaptionedErrors {
+    QString caption;
+    ErrorBoundary::Classifier classify;
+};
+
+CaptionedErrors &captioned()
+{
+    static CaptionedErrors errors;
+    return errors;
+}
+
+void show(const QString &caption, const QString &text)
 {
     try {
-        if (databaseError)
-            Dialogs().ShowError(ErrorBoundary::ErrorCaption(), text);
-        else
-            Dialogs().ShowError(QCoreApplication::applicationName(), text);
+        Dialogs().ShowError(caption, text);
     } catch (...) {
         // Showing the report failed as well; there is nobody left to tell.
         qWarning("%s", qUtf8Printable(text));
     }
 }
 
+// The message of the exception being handled, when the program gave it a caption of its own.
+std::optional<QString> captionedMessage() noexcept
+{
+    try {
+        if (captioned().classify)
+            return captioned().classify();
+    } catch (...) {
+        // A classifier that fails leaves the error to the plain message box.
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+void ErrorBoundary::SetCaptionedErrors(QString caption, Classifier classify)
+{
+    captioned() = CaptionedErrors{std::move(caption), std::move(classify)};
+}
 
 bool ErrorBoundary::Run(const std::function<void()> &work) noexcept
 {
@@ -39,15 +63,18 @@ bool ErrorBoundary::Run(const std::function<void()> &work) noexcept
 
 void ErrorBoundary::ReportCurrentException() noexcept
 {
+    if (const std::optional<QString> message = captionedMessage()) {
+        show(captioned().caption, *message);
+        return;
+    }
+    const QString plain = QCoreApplication::applicationName();
     try {
         throw;
-    } catch (const DbError &e) {
-        show(true, e.Message());
     } catch (const Exception &e) {
-        show(false, e.Message());
+        show(plain, e.Message());
     } catch (const std::exception &e) {
-        show(false, QString::fromUtf8(e.what()));
+        show(plain, QString::fromUtf8(e.what()));
     } catch (...) {
-        show(false, QStringLiteral("Unknown error"));
+        show(plain, QStringLiteral("Unknown error"));
     }
 }

@@ -5,7 +5,7 @@
 // refused with EStyleLoadError, and the item is left empty, which is the default look.
 #pragma once
 
-#include "Morvel.Errors.h"
+#include <Morvel.Errors.h>
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,5 @@
 #include "WaitCursor.h"
 
-#include <db/DbConnection.h>
-
 #include <QApplication>
 #include <QCursor>
 
@@ -34,14 +32,4 @@ void WaitCursor::End()
 int WaitCursor::Depth()
 {
     return g_depth;
-}
-
-void WaitCursor::FollowDatabase()
-{
-    DbConnection::SetBusyHook([](bool busy) {
-        if (busy)
-            Begin();
-        else
-            End();
-    });
 }

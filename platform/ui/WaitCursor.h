@@ -1,5 +1,6 @@
-// The hourglass while the database works. Busy spans may nest; the cursor shows from the outermost
-// start to the outermost end, and only where there is a GUI application.
+// The hourglass while the program works (start-up has it follow the database layer's busy spans).
+// Busy spans may nest; the cursor shows from the outermost start to the outermost end, and only
+// where there is a GUI application.
 #pragma once
 
 class WaitCursor
@@ -14,6 +15,4 @@ public:
     static void End();
     // How many busy spans are open now.
     static int Depth();
-    // Shows the cursor whenever the database layer reports itself busy.
-    static void FollowDatabase();
 };

@@ -1,10 +1,10 @@
 // The About box: its translated caption and version line, what it shows and hides, and that a
 // click with any button anywhere in it closes it. Modal runs are answered by a timer.
-#include "About.h"
-#include "EditorLanguage.h"
-#include "ui/TranslationTable.h"
-
+#include <About.h>
+#include <EditorLanguage.h>
 #include <Morvel.Common.h>
+#include <ui/TranslationTable.h>
+
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>

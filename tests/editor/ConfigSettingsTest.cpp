@@ -1,9 +1,10 @@
 // The editor's settings file settings.json: its exact byte form, reading it back, and bad files.
-#include "ConfigSettings.h"
-#include "Morvel.Common.h"
-#include "Morvel.Errors.h"
 #include "TempHome.h"
 #include "TestSupport.h"
+
+#include <ConfigSettings.h>
+#include <Morvel.Common.h>
+#include <Morvel.Errors.h>
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,12 +1,14 @@
 // The courses of a group: the course picker, adding only missing links, removing links, and the
 // reloaded list of the group's courses.
-#include "Courses.h"
-#include "RecordsFixture.h"
+#include "EditorFixture.h"
 
-#include "db/DbConnection.h"
-#include "db/DbDataSet.h"
-#include "ui/ModalRunner.h"
+#include <Courses.h>
+#include <db/DbConnection.h>
+#include <db/DbDataSet.h>
+#include <ui/ListView.h>
+#include <ui/ModalRunner.h>
 
+#include <QAction>
 #include <QPushButton>
 #include <functional>
 
@@ -26,10 +28,14 @@ INSERT INTO GroupsCourses (GroupID, CourseID) VALUES (10, 100), (11, 100), (11, 
 
 const QString kAllLinks = QStringLiteral("SELECT GroupID || '-' || CourseID FROM GroupsCourses ORDER BY 1");
 
-class CoursesOfGroupTest : public RecordsWindowFixture
+class CoursesOfGroupTest : public EditorFixture
 {
 protected:
-    QString SeedSql() const override { return QString::fromUtf8(kSeed); }
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        startOn(QString::fromUtf8(kSeed));
+    }
 
     // Runs CourseGroupAdd with the picker answered by `user`; answers whether the picker was shown.
     bool AddThroughPicker(const std::function<int(TfrmCourses &)> &user)
@@ -39,7 +45,7 @@ protected:
             shown = true;
             return user(static_cast<TfrmCourses &>(dialog));
         });
-        EXPECT_TRUE(Run(W().CourseGroupAdd));
+        EXPECT_TRUE(run(Child<QAction>(*frm, "CourseGroupAdd")));
         return shown;
     }
 
@@ -55,7 +61,7 @@ protected:
         return picker.result();
     }
 
-    QStringList GroupCourses() { return Texts(W().lvGroupCourses); }
+    QStringList GroupCourses() { return Texts(Child<ListView>(*frm, "lvGroupCourses")); }
 };
 
 } // namespace
@@ -88,7 +94,7 @@ TEST_F(CoursesOfGroupTest, AddWritesOnlyMissingLinksWithoutAnyMessage)
     ASSERT_TRUE(AddThroughPicker([](TfrmCourses &picker) {
         return TickAndAdd(picker, {"Chemistry", "Physics", "Astronomy"});
     }));
-    EXPECT_TRUE(m_dialogs.AskedDialogs().isEmpty());
+    EXPECT_TRUE(dialogs.AskedDialogs().isEmpty());
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "10-101", "10-102", "11-100", "11-101"}));
     QStringList shown = GroupCourses();
     shown.sort();
@@ -113,22 +119,22 @@ TEST_F(CoursesOfGroupTest, CancelWritesNothingAndStillReloadsTheList)
 
 TEST_F(CoursesOfGroupTest, WithoutACurrentGroupNothingIsPickedOrWritten)
 {
-    Select(W().lvDivisions, QStringLiteral("Bare"));
-    ASSERT_EQ(W().lvGroups->count(), 0);
+    Select(Child<ListView>(*frm, "lvDivisions"), QStringLiteral("Bare"));
+    ASSERT_EQ(Child<ListView>(*frm, "lvGroups")->count(), 0);
     EXPECT_FALSE(AddThroughPicker([](TfrmCourses &picker) { return TickAndAdd(picker, {"Astronomy"}); }));
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-100", "11-101"}));
 }
 
 TEST_F(CoursesOfGroupTest, RemovingLinksLeavesTheCoursesAndTheirOtherLinks)
 {
-    Select(W().lvGroups, QStringLiteral("Beta"));
+    Select(Child<ListView>(*frm, "lvGroups"), QStringLiteral("Beta"));
     QStringList shown = GroupCourses();
     shown.sort();
     ASSERT_EQ(shown, (QStringList{"Chemistry", "Physics"}));
-    Tick(W().CourseGroupSetEditMode, W().lvGroupCourses, {"Chemistry"});
-    W().lvGroupCourses->setCurrentRow(0);
-    ASSERT_TRUE(Run(W().CourseGroupDel));
-    EXPECT_TRUE(m_dialogs.AskedDialogs().isEmpty());
+    Tick(Child<QAction>(*frm, "CourseGroupSetEditMode"), Child<ListView>(*frm, "lvGroupCourses"), {"Chemistry"});
+    Child<ListView>(*frm, "lvGroupCourses")->setCurrentRow(0);
+    ASSERT_TRUE(run(Child<QAction>(*frm, "CourseGroupDel")));
+    EXPECT_TRUE(dialogs.AskedDialogs().isEmpty());
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-101"}));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Courses")), 3);
     EXPECT_EQ(GroupCourses(), QStringList{"Physics"});
@@ -137,9 +143,9 @@ TEST_F(CoursesOfGroupTest, RemovingLinksLeavesTheCoursesAndTheirOtherLinks)
 TEST_F(CoursesOfGroupTest, RemovingWithNothingTickedRemovesNothingAndReloads)
 {
     Exec(QStringLiteral("INSERT INTO GroupsCourses (GroupID, CourseID) VALUES (10, 101)"));
-    Tick(W().CourseGroupSetEditMode, W().lvGroupCourses, {});
-    W().lvGroupCourses->setCurrentRow(0);
-    ASSERT_TRUE(Run(W().CourseGroupDel));
+    Tick(Child<QAction>(*frm, "CourseGroupSetEditMode"), Child<ListView>(*frm, "lvGroupCourses"), {});
+    Child<ListView>(*frm, "lvGroupCourses")->setCurrentRow(0);
+    ASSERT_TRUE(run(Child<QAction>(*frm, "CourseGroupDel")));
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "10-101", "11-100", "11-101"}));
     EXPECT_EQ(GroupCourses().size(), 2);
 }
@@ -166,10 +172,10 @@ TEST_F(CoursesOfGroupTest, FailedRemoveRunRestoresEveryLink)
 {
     Exec(QStringLiteral("CREATE TRIGGER KeepChemistry BEFORE DELETE ON GroupsCourses WHEN old.CourseID=100 "
                         "BEGIN SELECT RAISE(ABORT, 'link is kept'); END;"));
-    Select(W().lvGroups, QStringLiteral("Beta"));
-    Tick(W().CourseGroupSetEditMode, W().lvGroupCourses, {"Chemistry", "Physics"});
-    W().lvGroupCourses->setCurrentRow(0);
-    ASSERT_TRUE(Run(W().CourseGroupDel));
+    Select(Child<ListView>(*frm, "lvGroups"), QStringLiteral("Beta"));
+    Tick(Child<QAction>(*frm, "CourseGroupSetEditMode"), Child<ListView>(*frm, "lvGroupCourses"), {"Chemistry", "Physics"});
+    Child<ListView>(*frm, "lvGroupCourses")->setCurrentRow(0);
+    ASSERT_TRUE(run(Child<QAction>(*frm, "CourseGroupDel")));
     EXPECT_EQ(ConfigurationErrors(), QStringList{"link is kept"});
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-100", "11-101"}));
     EXPECT_EQ(GroupCourses().size(), 2);

@@ -1,11 +1,12 @@
 // The data module: the schema of a new configuration, opening one, the master-detail chain, the
 // defaults of new rows, the report-format text, the counts, bad files and the settings at start.
-#include "DataModule.h"
-#include "ConfigSettings.h"
 #include "ReadOnlyFile.h"
 #include "TestSupport.h"
-#include "db/DbDataSetError.h"
-#include "db/DbError.h"
+
+#include <ConfigSettings.h>
+#include <DataModule.h>
+#include <db/DbDataSetError.h>
+#include <db/DbError.h>
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,9 +1,10 @@
 // Deleting ticked divisions, groups and courses: the questions from the bottom up, what each kind
 // removes from the file, the reopened lists, and a failing run that deletes nothing.
-#include "RecordsFixture.h"
+#include "EditorFixture.h"
 
-#include "db/DbConnection.h"
-#include "db/DbDataSet.h"
+#include <db/DbConnection.h>
+#include <db/DbDataSet.h>
+#include <ui/ListView.h>
 
 namespace
 {
@@ -28,16 +29,15 @@ INSERT INTO GroupsCourses (GroupID, CourseID) VALUES (10, 100), (11, 100), (11, 
 
 const QString kAllLinks = QStringLiteral("SELECT GroupID || '-' || CourseID FROM GroupsCourses ORDER BY 1");
 
-class DeleteRecordsTest : public RecordsWindowFixture
+class DeleteRecordsTest : public EditorFixture
 {
 protected:
-    QString SeedSql() const override { return QString::fromUtf8(kSeed); }
-
     void SetUp() override
     {
-        RecordsWindowFixture::SetUp();
-        Select(W().lvDivisions, QStringLiteral("Science"));
-        ASSERT_EQ(Texts(W().lvGroups), (QStringList{"G-Alpha", "G-Beta", "G-Gamma", "Lonely", "Solo"}));
+        EditorFixture::SetUp();
+        startOn(QString::fromUtf8(kSeed));
+        Select(Child<ListView>(*frm, "lvDivisions"), QStringLiteral("Science"));
+        ASSERT_EQ(Texts(Child<ListView>(*frm, "lvGroups")), (QStringList{"G-Alpha", "G-Beta", "G-Gamma", "Lonely", "Solo"}));
     }
 
     QStringList Titles(const QString &table) const
@@ -50,15 +50,15 @@ protected:
 
 TEST_F(DeleteRecordsTest, ThreeGroupsAnsweredYesNoCancelFromTheBottomUp)
 {
-    Tick(W().GroupSetEditMode, W().lvGroups, {"G-Alpha", "G-Beta", "G-Gamma"});
-    m_dialogs.Answer(DialogButton::Yes);    // G-Gamma
-    m_dialogs.Answer(DialogButton::No);     // G-Beta
-    m_dialogs.Answer(DialogButton::Cancel); // G-Alpha
-    ASSERT_TRUE(Run(W().GroupDel));
+    Tick(Child<QAction>(*frm, "GroupSetEditMode"), Child<ListView>(*frm, "lvGroups"), {"G-Alpha", "G-Beta", "G-Gamma"});
+    dialogs.Answer(DialogButton::Yes);    // G-Gamma
+    dialogs.Answer(DialogButton::No);     // G-Beta
+    dialogs.Answer(DialogButton::Cancel); // G-Alpha
+    ASSERT_TRUE(run(Child<QAction>(*frm, "GroupDel")));
 
     // The Russian group question has no place for the title.
     EXPECT_EQ(Questions(), QStringList(3, QStringLiteral("Удалить группу?")));
-    for (const ScriptedDialogService::Asked &asked : m_dialogs.AskedDialogs()) {
+    for (const ScriptedDialogService::Asked &asked : dialogs.AskedDialogs()) {
         EXPECT_EQ(asked.kind, DialogKind::Confirmation);
         EXPECT_EQ(asked.buttons, DialogButton::Yes | DialogButton::No | DialogButton::Cancel);
         EXPECT_EQ(asked.defaultButton, DialogButton::Yes);
@@ -70,20 +70,20 @@ TEST_F(DeleteRecordsTest, ThreeGroupsAnsweredYesNoCancelFromTheBottomUp)
     EXPECT_FALSE(DM->Connection->InTransaction());
 
     // The list is refilled: no ticks, still in selection mode, the first row current.
-    EXPECT_EQ(Texts(W().lvGroups), (QStringList{"G-Alpha", "G-Beta", "Lonely", "Solo"}));
-    EXPECT_TRUE(W().lvGroups->EditMode());
-    EXPECT_TRUE(W().lvGroups->CheckedRows().isEmpty());
-    EXPECT_EQ(W().lvGroups->currentRow(), 0);
+    EXPECT_EQ(Texts(Child<ListView>(*frm, "lvGroups")), (QStringList{"G-Alpha", "G-Beta", "Lonely", "Solo"}));
+    EXPECT_TRUE(Child<ListView>(*frm, "lvGroups")->EditMode());
+    EXPECT_TRUE(Child<ListView>(*frm, "lvGroups")->CheckedRows().isEmpty());
+    EXPECT_EQ(Child<ListView>(*frm, "lvGroups")->currentRow(), 0);
     EXPECT_EQ(DM->qGroupTitle->AsString(), QStringLiteral("G-Alpha"));
 }
 
 TEST_F(DeleteRecordsTest, QuestionsComeInReverseOrderOfTheTitles)
 {
     TranslationTable::Clear(); // the English questions name their record
-    Tick(W().GroupSetEditMode, W().lvGroups, {"G-Alpha", "G-Beta", "G-Gamma"});
+    Tick(Child<QAction>(*frm, "GroupSetEditMode"), Child<ListView>(*frm, "lvGroups"), {"G-Alpha", "G-Beta", "G-Gamma"});
     for (int i = 0; i < 3; ++i)
-        m_dialogs.Answer(DialogButton::No);
-    ASSERT_TRUE(Run(W().GroupDel));
+        dialogs.Answer(DialogButton::No);
+    ASSERT_TRUE(run(Child<QAction>(*frm, "GroupDel")));
     EXPECT_EQ(Questions(), (QStringList{"A group \"G-Gamma\" contain some courses. Delete group?",
                                         "A group \"G-Beta\" contain some courses. Delete group?",
                                         "A group \"G-Alpha\" contain some courses. Delete group?"}));
@@ -92,44 +92,44 @@ TEST_F(DeleteRecordsTest, QuestionsComeInReverseOrderOfTheTitles)
 
 TEST_F(DeleteRecordsTest, NoTickedItemDeletesNothingAndStillReopens)
 {
-    Tick(W().GroupSetEditMode, W().lvGroups, {});
-    Select(W().lvGroups, QStringLiteral("Lonely"));
+    Tick(Child<QAction>(*frm, "GroupSetEditMode"), Child<ListView>(*frm, "lvGroups"), {});
+    Select(Child<ListView>(*frm, "lvGroups"), QStringLiteral("Lonely"));
     const QStringList before = Rows(QStringLiteral("SELECT * FROM Groups ORDER BY GroupID"));
-    ASSERT_TRUE(Run(W().GroupDel));
+    ASSERT_TRUE(run(Child<QAction>(*frm, "GroupDel")));
     EXPECT_TRUE(Questions().isEmpty());
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM Groups ORDER BY GroupID")), before);
-    EXPECT_EQ(W().lvGroups->currentRow(), 0); // the reopen makes the first row current
+    EXPECT_EQ(Child<ListView>(*frm, "lvGroups")->currentRow(), 0); // the reopen makes the first row current
     EXPECT_FALSE(DM->Connection->InTransaction());
 }
 
 TEST_F(DeleteRecordsTest, RecordsWithoutDependentsGoWithoutAQuestion)
 {
-    Tick(W().GroupSetEditMode, W().lvGroups, {"Lonely"});
-    ASSERT_TRUE(Run(W().GroupDel));
-    Tick(W().CourseSetEditMode, W().lvCourses, {"Unused"});
-    ASSERT_TRUE(Run(W().CourseDel));
-    Tick(W().DivisionSetEditMode, W().lvDivisions, {"Empty"});
-    ASSERT_TRUE(Run(W().DivisionDel));
+    Tick(Child<QAction>(*frm, "GroupSetEditMode"), Child<ListView>(*frm, "lvGroups"), {"Lonely"});
+    ASSERT_TRUE(run(Child<QAction>(*frm, "GroupDel")));
+    Tick(Child<QAction>(*frm, "CourseSetEditMode"), Child<ListView>(*frm, "lvCourses"), {"Unused"});
+    ASSERT_TRUE(run(Child<QAction>(*frm, "CourseDel")));
+    Tick(Child<QAction>(*frm, "DivisionSetEditMode"), Child<ListView>(*frm, "lvDivisions"), {"Empty"});
+    ASSERT_TRUE(run(Child<QAction>(*frm, "DivisionDel")));
 
     EXPECT_TRUE(Questions().isEmpty());
     EXPECT_EQ(Titles("Divisions"), (QStringList{"Arts", "Science"}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM Groups WHERE Title='Lonely'")), QStringList{"0"});
     EXPECT_EQ(Titles("Courses"), (QStringList{"Chemistry", "Drawing", "Physics"}));
-    EXPECT_EQ(Texts(W().lvDivisions), (QStringList{"Arts", "Science"}));
-    EXPECT_EQ(Texts(W().lvCourses), (QStringList{"Chemistry", "Drawing", "Physics"}));
+    EXPECT_EQ(Texts(Child<ListView>(*frm, "lvDivisions")), (QStringList{"Arts", "Science"}));
+    EXPECT_EQ(Texts(Child<ListView>(*frm, "lvCourses")), (QStringList{"Chemistry", "Drawing", "Physics"}));
 }
 
 TEST_F(DeleteRecordsTest, CourseOfADeletedGroupStillCountsAsUsed)
 {
-    Tick(W().GroupSetEditMode, W().lvGroups, {"Solo"});
-    m_dialogs.Answer(DialogButton::Yes);
-    ASSERT_TRUE(Run(W().GroupDel));
+    Tick(Child<QAction>(*frm, "GroupSetEditMode"), Child<ListView>(*frm, "lvGroups"), {"Solo"});
+    dialogs.Answer(DialogButton::Yes);
+    ASSERT_TRUE(run(Child<QAction>(*frm, "GroupDel")));
     EXPECT_EQ(Rows(QStringLiteral("SELECT GroupID FROM GroupsCourses WHERE CourseID=103")),
               QStringList{"14"});
 
-    Tick(W().CourseSetEditMode, W().lvCourses, {"Drawing"});
-    m_dialogs.Answer(DialogButton::Yes);
-    ASSERT_TRUE(Run(W().CourseDel));
+    Tick(Child<QAction>(*frm, "CourseSetEditMode"), Child<ListView>(*frm, "lvCourses"), {"Drawing"});
+    dialogs.Answer(DialogButton::Yes);
+    ASSERT_TRUE(run(Child<QAction>(*frm, "CourseDel")));
     EXPECT_EQ(Questions(), (QStringList{"Удалить группу?", "Курс Drawing используется. Удалить курс?"}));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM GroupsCourses WHERE CourseID=103")), 0);
     EXPECT_EQ(Titles("Courses"), (QStringList{"Chemistry", "Physics", "Unused"}));
@@ -137,9 +137,9 @@ TEST_F(DeleteRecordsTest, CourseOfADeletedGroupStillCountsAsUsed)
 
 TEST_F(DeleteRecordsTest, CourseUsedBySeveralGroupsTakesAllItsLinks)
 {
-    Tick(W().CourseSetEditMode, W().lvCourses, {"Chemistry"});
-    m_dialogs.Answer(DialogButton::Yes);
-    ASSERT_TRUE(Run(W().CourseDel));
+    Tick(Child<QAction>(*frm, "CourseSetEditMode"), Child<ListView>(*frm, "lvCourses"), {"Chemistry"});
+    dialogs.Answer(DialogButton::Yes);
+    ASSERT_TRUE(run(Child<QAction>(*frm, "CourseDel")));
     EXPECT_EQ(Questions(), QStringList{"Курс Chemistry используется. Удалить курс?"});
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"11-101", "12-101", "14-103", "20-101"}));
     EXPECT_EQ(Titles("Courses"), (QStringList{"Drawing", "Physics", "Unused"}));
@@ -147,9 +147,9 @@ TEST_F(DeleteRecordsTest, CourseUsedBySeveralGroupsTakesAllItsLinks)
 
 TEST_F(DeleteRecordsTest, CourseAnsweredNoStaysWithItsLinks)
 {
-    Tick(W().CourseSetEditMode, W().lvCourses, {"Chemistry", "Unused"});
-    m_dialogs.Answer(DialogButton::No); // Chemistry; Unused, below it, went without a question
-    ASSERT_TRUE(Run(W().CourseDel));
+    Tick(Child<QAction>(*frm, "CourseSetEditMode"), Child<ListView>(*frm, "lvCourses"), {"Chemistry", "Unused"});
+    dialogs.Answer(DialogButton::No); // Chemistry; Unused, below it, went without a question
+    ASSERT_TRUE(run(Child<QAction>(*frm, "CourseDel")));
     EXPECT_EQ(Questions().size(), 1);
     EXPECT_EQ(Titles("Courses"), (QStringList{"Chemistry", "Drawing", "Physics"}));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM GroupsCourses")), 6);
@@ -157,9 +157,9 @@ TEST_F(DeleteRecordsTest, CourseAnsweredNoStaysWithItsLinks)
 
 TEST_F(DeleteRecordsTest, DivisionTakesItsGroupsAndLeavesTheirLinks)
 {
-    Tick(W().DivisionSetEditMode, W().lvDivisions, {"Science"});
-    m_dialogs.Answer(DialogButton::Yes);
-    ASSERT_TRUE(Run(W().DivisionDel));
+    Tick(Child<QAction>(*frm, "DivisionSetEditMode"), Child<ListView>(*frm, "lvDivisions"), {"Science"});
+    dialogs.Answer(DialogButton::Yes);
+    ASSERT_TRUE(run(Child<QAction>(*frm, "DivisionDel")));
     ASSERT_EQ(Questions().size(), 1);
     EXPECT_TRUE(Questions().first().startsWith(QStringLiteral("В подразделении Science есть группы. Удалить "
                                                               "подразделение?")));
@@ -167,14 +167,14 @@ TEST_F(DeleteRecordsTest, DivisionTakesItsGroupsAndLeavesTheirLinks)
     EXPECT_EQ(Titles("Groups"), QStringList{"Painters"});
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM GroupsCourses")), 6);
     // The first division is current again, and the groups list follows it.
-    EXPECT_EQ(Texts(W().lvDivisions), (QStringList{"Arts", "Empty"}));
-    EXPECT_EQ(Texts(W().lvGroups), QStringList{"Painters"});
+    EXPECT_EQ(Texts(Child<ListView>(*frm, "lvDivisions")), (QStringList{"Arts", "Empty"}));
+    EXPECT_EQ(Texts(Child<ListView>(*frm, "lvGroups")), QStringList{"Painters"});
 }
 
 TEST_F(DeleteRecordsTest, DeleteActionsRunOnlyInSelectionMode)
 {
-    for (QAction *action : {W().DivisionDel, W().GroupDel, W().CourseDel}) {
-        EXPECT_FALSE(Run(action)) << action->objectName().toStdString();
+    for (QAction *action : {Child<QAction>(*frm, "DivisionDel"), Child<QAction>(*frm, "GroupDel"), Child<QAction>(*frm, "CourseDel")}) {
+        EXPECT_FALSE(run(action)) << action->objectName().toStdString();
     }
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Groups")), 6);
 }
@@ -185,21 +185,21 @@ TEST_F(DeleteRecordsTest, FailedGroupRunDeletesNothingShowsTheErrorAndReopens)
 {
     Exec(QStringLiteral("CREATE TRIGGER KeepAlpha BEFORE DELETE ON Groups WHEN old.Title='G-Alpha' "
                         "BEGIN SELECT RAISE(ABORT, 'G-Alpha is kept'); END;"));
-    Tick(W().GroupSetEditMode, W().lvGroups, {"G-Alpha", "G-Gamma", "Lonely"});
-    m_dialogs.Answer(DialogButton::Yes); // G-Gamma
-    m_dialogs.Answer(DialogButton::Yes); // G-Alpha, which fails
-    EXPECT_TRUE(Run(W().GroupDel));
+    Tick(Child<QAction>(*frm, "GroupSetEditMode"), Child<ListView>(*frm, "lvGroups"), {"G-Alpha", "G-Gamma", "Lonely"});
+    dialogs.Answer(DialogButton::Yes); // G-Gamma
+    dialogs.Answer(DialogButton::Yes); // G-Alpha, which fails
+    EXPECT_TRUE(run(Child<QAction>(*frm, "GroupDel")));
 
     EXPECT_EQ(ConfigurationErrors(), QStringList{"G-Alpha is kept"});
     EXPECT_FALSE(DM->Connection->InTransaction());
     // Lonely and G-Gamma went before the failure; the rollback brings them back.
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Groups")), 6);
-    EXPECT_EQ(Texts(W().lvGroups), (QStringList{"G-Alpha", "G-Beta", "G-Gamma", "Lonely", "Solo"}));
-    EXPECT_TRUE(W().lvGroups->CheckedRows().isEmpty());
+    EXPECT_EQ(Texts(Child<ListView>(*frm, "lvGroups")), (QStringList{"G-Alpha", "G-Beta", "G-Gamma", "Lonely", "Solo"}));
+    EXPECT_TRUE(Child<ListView>(*frm, "lvGroups")->CheckedRows().isEmpty());
 
     // The window goes on working: the next run deletes.
-    Tick(W().GroupSetEditMode, W().lvGroups, {"Lonely"});
-    EXPECT_TRUE(Run(W().GroupDel));
+    Tick(Child<QAction>(*frm, "GroupSetEditMode"), Child<ListView>(*frm, "lvGroups"), {"Lonely"});
+    EXPECT_TRUE(run(Child<QAction>(*frm, "GroupDel")));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Groups")), 5);
     EXPECT_EQ(ConfigurationErrors().size(), 1);
 }
@@ -209,22 +209,22 @@ TEST_F(DeleteRecordsTest, FailedCourseRunKeepsTheLinksItRemovedFirst)
     Exec(QStringLiteral("CREATE TRIGGER KeepChemistry BEFORE DELETE ON Courses WHEN old.CourseID=100 "
                         "BEGIN SELECT RAISE(ABORT, 'Chemistry is kept'); END;"));
     const QStringList links = Rows(kAllLinks);
-    Tick(W().CourseSetEditMode, W().lvCourses, {"Chemistry", "Physics"});
-    m_dialogs.Answer(DialogButton::Yes); // Physics
-    m_dialogs.Answer(DialogButton::Yes); // Chemistry: its links go, then the course fails
-    EXPECT_TRUE(Run(W().CourseDel));
+    Tick(Child<QAction>(*frm, "CourseSetEditMode"), Child<ListView>(*frm, "lvCourses"), {"Chemistry", "Physics"});
+    dialogs.Answer(DialogButton::Yes); // Physics
+    dialogs.Answer(DialogButton::Yes); // Chemistry: its links go, then the course fails
+    EXPECT_TRUE(run(Child<QAction>(*frm, "CourseDel")));
     EXPECT_EQ(ConfigurationErrors(), QStringList{"Chemistry is kept"});
     EXPECT_EQ(Rows(kAllLinks), links);
     EXPECT_EQ(Titles("Courses"), (QStringList{"Chemistry", "Drawing", "Physics", "Unused"}));
-    EXPECT_EQ(Texts(W().lvCourses), (QStringList{"Chemistry", "Drawing", "Physics", "Unused"}));
+    EXPECT_EQ(Texts(Child<ListView>(*frm, "lvCourses")), (QStringList{"Chemistry", "Drawing", "Physics", "Unused"}));
 }
 
 TEST_F(DeleteRecordsTest, FailingCountEndsTheRunWithNothingDeleted)
 {
     // Another program took the link table away: the dependency count itself fails.
-    Tick(W().CourseSetEditMode, W().lvCourses, {"Unused", "Physics"});
+    Tick(Child<QAction>(*frm, "CourseSetEditMode"), Child<ListView>(*frm, "lvCourses"), {"Unused", "Physics"});
     Exec(QStringLiteral("ALTER TABLE GroupsCourses RENAME TO GroupsCoursesGone"));
-    EXPECT_TRUE(Run(W().CourseDel));
+    EXPECT_TRUE(run(Child<QAction>(*frm, "CourseDel")));
     ASSERT_EQ(ConfigurationErrors().size(), 1);
     EXPECT_TRUE(ConfigurationErrors().first().contains(QStringLiteral("GroupsCourses")));
     EXPECT_FALSE(DM->Connection->InTransaction());

@@ -1,18 +1,22 @@
 // The edit dialog: adding and editing each kind of record, the warnings and the OK button, the
 // folder chooser, and what reaches the file.
-#include "DlgEdit.h"
-#include "RecordsFixture.h"
+#include "EditorFixture.h"
 
-#include "db/DbDataSet.h"
-#include "db/DbError.h"
-#include "ui/ModalRunner.h"
+#include <DlgEdit.h>
+#include <db/DbDataSet.h>
+#include <db/DbError.h>
+#include <ui/ListView.h>
+#include <ui/ModalRunner.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QWidget>
 #include <functional>
 
 namespace
@@ -88,18 +92,26 @@ const Kind kKinds[] = {
     {"Course", detCourses, &TDM::qCourse, "Courses", "Курс"},
 };
 
-class DlgEditTest : public RecordsFixture, public ::testing::WithParamInterface<Kind>
+class DlgEditTest : public EditorFixture, public ::testing::WithParamInterface<Kind>
 {
 protected:
-    QString SeedSql() const override { return QString::fromUtf8(kSeed); }
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        startDataModuleOn(QString::fromUtf8(kSeed));
+    }
     DbDataSet *dataSet() const { return DM->*GetParam().dataSet; }
     QString table() const { return QString::fromLatin1(GetParam().table); }
 };
 
-class DlgEditCourseTest : public RecordsFixture
+class DlgEditCourseTest : public EditorFixture
 {
 protected:
-    QString SeedSql() const override { return QString::fromUtf8(kSeed); }
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        startDataModuleOn(QString::fromUtf8(kSeed));
+    }
 };
 
 } // namespace
@@ -311,7 +323,7 @@ TEST_F(DlgEditCourseTest, EnabledBoxWritesTheFlag)
 
 TEST_F(DlgEditCourseTest, ChosenFolderGoesIntoTheFieldAndIsPostedOnOk)
 {
-    m_dialogs.AnswerPath(QStringLiteral("/chosen/folder"));
+    dialogs.AnswerPath(QStringLiteral("/chosen/folder"));
     RunEdit(detCourses, [&](const Dialog &dlg) {
         dlg.edPath()->selectAll();
         QTest::keyClick(dlg.edPath(), Qt::Key_Backspace);
@@ -323,8 +335,8 @@ TEST_F(DlgEditCourseTest, ChosenFolderGoesIntoTheFieldAndIsPostedOnOk)
         EXPECT_TRUE(dlg.btnOK()->isEnabled());
         return dlg.ok();
     });
-    ASSERT_EQ(m_dialogs.AskedDialogs().size(), 1);
-    const ScriptedDialogService::Asked &asked = m_dialogs.AskedDialogs().first();
+    ASSERT_EQ(dialogs.AskedDialogs().size(), 1);
+    const ScriptedDialogService::Asked &asked = dialogs.AskedDialogs().first();
     EXPECT_EQ(asked.request, ScriptedDialogService::Request::ChooseFolder);
     EXPECT_EQ(asked.caption, QStringLiteral("Select a path")); // never translated
     EXPECT_EQ(asked.text, QStringLiteral("/typed"));           // starts at the edit's text
@@ -335,7 +347,7 @@ TEST_F(DlgEditCourseTest, ChosenFolderGoesIntoTheFieldAndIsPostedOnOk)
 
 TEST_F(DlgEditCourseTest, ChosenFolderThenCancelKeepsTheOldPath)
 {
-    m_dialogs.AnswerPath(QStringLiteral("/chosen"));
+    dialogs.AnswerPath(QStringLiteral("/chosen"));
     RunEdit(detCourses, [](const Dialog &dlg) {
         dlg.btnBrowse()->click();
         EXPECT_EQ(dlg.edPath()->text(), QStringLiteral("/chosen"));
@@ -347,7 +359,7 @@ TEST_F(DlgEditCourseTest, ChosenFolderThenCancelKeepsTheOldPath)
 
 TEST_F(DlgEditCourseTest, CancelledChooserChangesNothing)
 {
-    m_dialogs.AnswerPath(std::nullopt);
+    dialogs.AnswerPath(std::nullopt);
     RunEdit(detCourses, [](const Dialog &dlg) {
         dlg.btnBrowse()->click();
         EXPECT_EQ(dlg.edPath()->text(), QStringLiteral("/c/alg"));
@@ -384,10 +396,14 @@ TEST_F(DlgEditCourseTest, FormLayoutAndTabOrder)
 namespace
 {
 
-class RecordHandlersTest : public RecordsWindowFixture
+class RecordHandlersTest : public EditorFixture
 {
 protected:
-    QString SeedSql() const override { return QString::fromUtf8(kSeed); }
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        startOn(QString::fromUtf8(kSeed));
+    }
 
     // Runs an action with the dialog answered by `user`; answers how many dialogs were shown.
     int RunWithDialog(QAction *action, const std::function<int(const Dialog &)> &user)
@@ -397,7 +413,7 @@ protected:
             ++shown;
             return user(Dialog{form});
         });
-        Run(action);
+        run(action);
         return shown;
     }
 
@@ -409,20 +425,26 @@ protected:
     }
 };
 
-class RecordHandlersEmptyTest : public RecordsWindowFixture
+class RecordHandlersEmptyTest : public EditorFixture
 {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        startOn(QString());
+    }
 };
 
 } // namespace
 
 TEST_F(RecordHandlersTest, AddActionsOpenTheDialogOnANewRowOfTheirKind)
 {
-    EXPECT_EQ(RunWithDialog(W().DivisionAdd, [](const Dialog &d) { return Fill(d, "East", "/srv/east"); }),
+    EXPECT_EQ(RunWithDialog(Child<QAction>(*frm, "DivisionAdd"), [](const Dialog &d) { return Fill(d, "East", "/srv/east"); }),
               1);
-    EXPECT_EQ(RunWithDialog(W().CourseAdd, [](const Dialog &d) { return Fill(d, "Chemistry", "/c/chem"); }),
+    EXPECT_EQ(RunWithDialog(Child<QAction>(*frm, "CourseAdd"), [](const Dialog &d) { return Fill(d, "Chemistry", "/c/chem"); }),
               1);
-    Select(W().lvDivisions, QStringLiteral("South"));
-    EXPECT_EQ(RunWithDialog(W().GroupAdd,
+    Select(Child<ListView>(*frm, "lvDivisions"), QStringLiteral("South"));
+    EXPECT_EQ(RunWithDialog(Child<QAction>(*frm, "GroupAdd"),
                             [](const Dialog &d) {
                                 EXPECT_EQ(d.form.windowTitle(), QStringLiteral("Группа"));
                                 return Fill(d, "S-Second", "/g/s2");
@@ -439,42 +461,42 @@ TEST_F(RecordHandlersTest, AddActionsOpenTheDialogOnANewRowOfTheirKind)
         texts.sort();
         return texts;
     };
-    EXPECT_EQ(sorted(Texts(W().lvDivisions)), (QStringList{"East", "North", "South"}));
-    EXPECT_EQ(sorted(Texts(W().lvGroups)), (QStringList{"S-Group", "S-Second"}));
-    EXPECT_EQ(sorted(Texts(W().lvCourses)), (QStringList{"Algebra", "Biology", "Chemistry"}));
+    EXPECT_EQ(sorted(Texts(Child<ListView>(*frm, "lvDivisions"))), (QStringList{"East", "North", "South"}));
+    EXPECT_EQ(sorted(Texts(Child<ListView>(*frm, "lvGroups"))), (QStringList{"S-Group", "S-Second"}));
+    EXPECT_EQ(sorted(Texts(Child<ListView>(*frm, "lvCourses"))), (QStringList{"Algebra", "Biology", "Chemistry"}));
 }
 
 TEST_F(RecordHandlersTest, CancelledDivisionAddLeavesNoRowAndKeepsTheHintHidden)
 {
-    W().lblAddDivision->show();
-    EXPECT_EQ(RunWithDialog(W().DivisionAdd,
+    Child<QLabel>(*frm, "lblAddDivision")->show();
+    EXPECT_EQ(RunWithDialog(Child<QAction>(*frm, "DivisionAdd"),
                             [&](const Dialog &d) {
-                                EXPECT_TRUE(W().lblAddDivision->isHidden()); // hidden before the dialog
+                                EXPECT_TRUE(Child<QLabel>(*frm, "lblAddDivision")->isHidden()); // hidden before the dialog
                                 return d.cancel();
                             }),
               1);
-    EXPECT_TRUE(W().lblAddDivision->isHidden());
+    EXPECT_TRUE(Child<QLabel>(*frm, "lblAddDivision")->isHidden());
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Divisions")), 2);
-    EXPECT_EQ(Texts(W().lvDivisions), (QStringList{"North", "South"}));
+    EXPECT_EQ(Texts(Child<ListView>(*frm, "lvDivisions")), (QStringList{"North", "South"}));
     EXPECT_EQ(DM->qDivision->State(), DbDataSetState::Browse);
 }
 
 TEST_F(RecordHandlersTest, EditActionsAndDoubleClicksEditTheListsCurrentItem)
 {
-    W().show();
+    frm->show();
     struct Case {
         ListView *list;
         QAction *edit;
         const char *title;
         const char *table;
     };
-    Select(W().lvDivisions, QStringLiteral("South"));
-    const Case cases[] = {{W().lvDivisions, W().DivisionEdit, "South", "Divisions"},
-                          {W().lvGroups, W().GroupEdit, "S-Group", "Groups"},
-                          {W().lvCourses, W().CourseEdit, "Biology", "Courses"}};
+    Select(Child<ListView>(*frm, "lvDivisions"), QStringLiteral("South"));
+    const Case cases[] = {{Child<ListView>(*frm, "lvDivisions"), Child<QAction>(*frm, "DivisionEdit"), "South", "Divisions"},
+                          {Child<ListView>(*frm, "lvGroups"), Child<QAction>(*frm, "GroupEdit"), "S-Group", "Groups"},
+                          {Child<ListView>(*frm, "lvCourses"), Child<QAction>(*frm, "CourseEdit"), "Biology", "Courses"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);
-        W().tcMain->setCurrentWidget(c.list == W().lvCourses ? W().tabCourses : W().tabGroups);
+        Child<QTabWidget>(*frm, "tcMain")->setCurrentWidget(c.list == Child<ListView>(*frm, "lvCourses") ? Child<QWidget>(*frm, "tabCourses") : Child<QWidget>(*frm, "tabGroups"));
         Select(c.list, QString::fromUtf8(c.title));
         // The action edits the current item's row.
         EXPECT_EQ(RunWithDialog(c.edit,
@@ -509,7 +531,7 @@ TEST_F(RecordHandlersTest, EditActionsAndDoubleClicksEditTheListsCurrentItem)
 
 TEST_F(RecordHandlersEmptyTest, CourseAddOpensTheDialogAlsoOnAnEmptyList)
 {
-    ASSERT_EQ(W().lvCourses->count(), 0);
+    ASSERT_EQ(Child<ListView>(*frm, "lvCourses")->count(), 0);
     int shown = 0;
     {
         ModalRunner::Scoped runner([&](QDialog &form) {
@@ -521,12 +543,12 @@ TEST_F(RecordHandlersEmptyTest, CourseAddOpensTheDialogAlsoOnAnEmptyList)
             QTest::keyClicks(d.edPath(), QStringLiteral("/c/first"));
             return d.ok();
         });
-        ASSERT_TRUE(Run(W().CourseAdd));
+        ASSERT_TRUE(run(Child<QAction>(*frm, "CourseAdd")));
     }
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(Rows(QStringLiteral("SELECT Enabled, Title, Path FROM Courses")),
               QStringList{"1|First|/c/first"});
-    EXPECT_EQ(Texts(W().lvCourses), QStringList{"First"});
+    EXPECT_EQ(Texts(Child<ListView>(*frm, "lvCourses")), QStringList{"First"});
 }
 
 TEST_F(RecordHandlersEmptyTest, EditOnAnEmptyListDoesNothing)
@@ -536,17 +558,17 @@ TEST_F(RecordHandlersEmptyTest, EditOnAnEmptyListDoesNothing)
         ++shown;
         return int(QDialog::Accepted);
     });
-    for (QAction *edit : {W().DivisionEdit, W().GroupEdit, W().CourseEdit})
-        EXPECT_FALSE(Run(edit)) << edit->objectName().toStdString();
+    for (QAction *edit : {Child<QAction>(*frm, "DivisionEdit"), Child<QAction>(*frm, "GroupEdit"), Child<QAction>(*frm, "CourseEdit")})
+        EXPECT_FALSE(run(edit)) << edit->objectName().toStdString();
     EXPECT_EQ(shown, 0);
     // Without a division there is no group to add either.
-    EXPECT_FALSE(Run(W().GroupAdd));
+    EXPECT_FALSE(run(Child<QAction>(*frm, "GroupAdd")));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Groups")), 0);
 }
 
 TEST_F(RecordHandlersTest, RefusedPostIsShownAndTheWindowGoesOn)
 {
-    EXPECT_EQ(RunWithDialog(W().DivisionAdd, [](const Dialog &d) { return Fill(d, "South", "/again"); }), 1);
+    EXPECT_EQ(RunWithDialog(Child<QAction>(*frm, "DivisionAdd"), [](const Dialog &d) { return Fill(d, "South", "/again"); }), 1);
     ASSERT_EQ(ConfigurationErrors().size(), 1);
     EXPECT_TRUE(ConfigurationErrors().first().contains(QStringLiteral("UNIQUE")))
         << ConfigurationErrors().first().toStdString();
@@ -554,7 +576,7 @@ TEST_F(RecordHandlersTest, RefusedPostIsShownAndTheWindowGoesOn)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Divisions")), 2);
 
     // Editing again shows the entered values; a new title posts the row.
-    EXPECT_EQ(RunWithDialog(W().DivisionEdit,
+    EXPECT_EQ(RunWithDialog(Child<QAction>(*frm, "DivisionEdit"),
                             [](const Dialog &d) {
                                 EXPECT_EQ(d.edPath()->text(), QStringLiteral("/again"));
                                 d.retype(d.edTitle(), QStringLiteral("West"));
@@ -570,20 +592,21 @@ TEST_F(RecordHandlersTest, RefusedPostIsShownAndTheWindowGoesOn)
 TEST_F(RecordHandlersTest, AddingKeepsEveryOtherItemWithItsTextAndKey)
 {
     Exec(QStringLiteral("INSERT INTO GroupsCourses (GroupID, CourseID) VALUES (10, 100), (20, 101);"));
-    Select(W().lvCourses, QStringLiteral("Biology"));
+    Select(Child<ListView>(*frm, "lvCourses"), QStringLiteral("Biology"));
     // Every item but the new row's, as "text=key".
     const auto items = [this] {
         QStringList shown;
-        for (int i = 0; i < W().lvCourses->count(); ++i) {
+        for (int i = 0; i < Child<ListView>(*frm, "lvCourses")->count(); ++i) {
+            const ListView *list = Child<ListView>(*frm, "lvCourses");
             if (DM->qCourse->State() != DbDataSetState::Insert || i != DM->qCourse->CurrentRow())
-                shown << QStringLiteral("%1=%2").arg(W().lvCourses->Text(i)).arg(W().lvCourses->Tag(i));
+                shown << QStringLiteral("%1=%2").arg(list->Text(i)).arg(list->Tag(i));
         }
         return shown.join(QLatin1Char(' ')).toStdString();
     };
     const std::string whole = "Algebra=100 Biology=101";
 
     // A title that another course has: the post is refused and the new row stays pending.
-    EXPECT_EQ(RunWithDialog(W().CourseAdd,
+    EXPECT_EQ(RunWithDialog(Child<QAction>(*frm, "CourseAdd"),
                             [&](const Dialog &d) {
                                 EXPECT_EQ(items(), whole);
                                 return Fill(d, "Algebra", "/c/again");
@@ -594,13 +617,13 @@ TEST_F(RecordHandlersTest, AddingKeepsEveryOtherItemWithItsTextAndKey)
     EXPECT_EQ(items(), whole);
 
     // Ticking the stored courses and deleting them, Yes to each question, leaves no course.
-    ASSERT_TRUE(Run(W().CourseSetEditMode));
-    for (int i = 0; i < W().lvCourses->count(); ++i)
-        if (W().lvCourses->Tag(i) != 0)
-            W().lvCourses->SetChecked(i, true);
-    m_dialogs.Answer(DialogButton::Yes);
-    m_dialogs.Answer(DialogButton::Yes);
-    ASSERT_TRUE(Run(W().CourseDel));
+    ASSERT_TRUE(run(Child<QAction>(*frm, "CourseSetEditMode")));
+    for (int i = 0; i < Child<ListView>(*frm, "lvCourses")->count(); ++i)
+        if (Child<ListView>(*frm, "lvCourses")->Tag(i) != 0)
+            Child<ListView>(*frm, "lvCourses")->SetChecked(i, true);
+    dialogs.Answer(DialogButton::Yes);
+    dialogs.Answer(DialogButton::Yes);
+    ASSERT_TRUE(run(Child<QAction>(*frm, "CourseDel")));
     EXPECT_EQ(Questions().size(), 2);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Courses")), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM GroupsCourses")), 0);
@@ -609,24 +632,26 @@ TEST_F(RecordHandlersTest, AddingKeepsEveryOtherItemWithItsTextAndKey)
 // After OK the list keeps the posted row as its current item, so editing it again stays possible.
 TEST_F(RecordHandlersTest, PostedRowStaysTheCurrentItem)
 {
-    W().tcMain->setCurrentWidget(W().tabCourses);
-    Select(W().lvCourses, QStringLiteral("Biology"));
-    EXPECT_EQ(RunWithDialog(W().CourseEdit,
+    Child<QTabWidget>(*frm, "tcMain")->setCurrentWidget(Child<QWidget>(*frm, "tabCourses"));
+    Select(Child<ListView>(*frm, "lvCourses"), QStringLiteral("Biology"));
+    EXPECT_EQ(RunWithDialog(Child<QAction>(*frm, "CourseEdit"),
                             [](const Dialog &d) {
                                 d.retype(d.edNotes(), QStringLiteral("edited"));
                                 return d.ok();
                             }),
               1);
-    ASSERT_GE(W().lvCourses->currentRow(), 0);
-    EXPECT_EQ(W().lvCourses->Text(W().lvCourses->currentRow()), QStringLiteral("Biology"));
-    W().Updater()->UpdateActions();
-    EXPECT_TRUE(W().CourseEdit->isEnabled());
+    ASSERT_GE(Child<ListView>(*frm, "lvCourses")->currentRow(), 0);
+    EXPECT_EQ(Child<ListView>(*frm, "lvCourses")->Text(Child<ListView>(*frm, "lvCourses")->currentRow()),
+              QStringLiteral("Biology"));
+    frm->Updater()->UpdateActions();
+    EXPECT_TRUE(Child<QAction>(*frm, "CourseEdit")->isEnabled());
 
-    EXPECT_EQ(RunWithDialog(W().CourseAdd, [](const Dialog &d) { return Fill(d, "Chemistry", "/c/chem"); }),
+    EXPECT_EQ(RunWithDialog(Child<QAction>(*frm, "CourseAdd"), [](const Dialog &d) { return Fill(d, "Chemistry", "/c/chem"); }),
               1);
-    ASSERT_GE(W().lvCourses->currentRow(), 0);
-    EXPECT_EQ(W().lvCourses->Text(W().lvCourses->currentRow()), QStringLiteral("Chemistry"));
+    ASSERT_GE(Child<ListView>(*frm, "lvCourses")->currentRow(), 0);
+    EXPECT_EQ(Child<ListView>(*frm, "lvCourses")->Text(Child<ListView>(*frm, "lvCourses")->currentRow()),
+              QStringLiteral("Chemistry"));
     EXPECT_EQ(DM->qCourseTitle->AsString(), QStringLiteral("Chemistry"));
-    W().Updater()->UpdateActions();
-    EXPECT_TRUE(W().CourseEdit->isEnabled());
+    frm->Updater()->UpdateActions();
+    EXPECT_TRUE(Child<QAction>(*frm, "CourseEdit")->isEnabled());
 }

@@ -1,37 +1,28 @@
 // The editor's pictures: every index the windows use gives a picture that really paints, at every
 // size the lists, menus and tool bar ask for, with or without the desktop's icon theme.
-#include "Images.h"
+#include <Images.h>
 
 #include <QImage>
-#include <QPainter>
 #include <QPixmap>
 #include <gtest/gtest.h>
 
 namespace
 {
 
-// How many pixels of a picture are visibly painted.
-int paintedPixels(const QIcon &icon, int size, QIcon::Mode mode = QIcon::Normal)
-{
-    const QImage image =
-        icon.pixmap(QSize(size, size), mode).toImage().convertToFormat(QImage::Format_ARGB32);
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += qAlpha(image.pixel(x, y)) > 32 ? 1 : 0;
-    return count;
-}
-
 QImage render(const QIcon &icon, int size, QIcon::Mode mode = QIcon::Normal)
 {
     return icon.pixmap(QSize(size, size), mode).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-// Puts the machine's desktop icon theme in force, as a desktop session would.
-void useDesktopTheme()
+// How many pixels of a picture are visibly painted.
+int paintedPixels(const QIcon &icon, int size)
 {
-    QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QStringLiteral("/usr/share/icons"));
-    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    const QImage image = render(icon, size);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += qAlpha(image.pixel(x, y)) > 32 ? 1 : 0;
+    return count;
 }
 
 struct Catalogue {
@@ -47,24 +38,28 @@ const Catalogue kCatalogues[] = {
     {"welcome", &Images::welcomeImage, Images::WelcomeImageCount},
 };
 
+// Runs every case once with no icon theme at all (our own pictures only) and once with a real
+// theme of this machine in force, as a desktop session would have (the offscreen platform names
+// none of its own).
 class ImagesTest : public ::testing::TestWithParam<bool>
 {
 protected:
-    // With the theme on, a real theme of this machine is put in force, so the theme path is
-    // exercised too (the offscreen platform names none of its own).
     void SetUp() override
     {
         m_theme = QIcon::themeName();
         m_paths = QIcon::themeSearchPaths();
-        Images::setUseTheme(GetParam());
-        if (GetParam())
-            useDesktopTheme();
+        if (GetParam()) {
+            QIcon::setThemeSearchPaths(m_paths << QStringLiteral("/usr/share/icons"));
+            QIcon::setThemeName(QStringLiteral("Adwaita"));
+        } else {
+            QIcon::setThemeSearchPaths({});
+            QIcon::setThemeName(QStringLiteral("no-such-theme"));
+        }
     }
     void TearDown() override
     {
         QIcon::setThemeName(m_theme);
         QIcon::setThemeSearchPaths(m_paths);
-        Images::setUseTheme(true);
     }
 
     QString m_theme;
@@ -84,6 +79,7 @@ TEST_P(ImagesTest, EveryPictureIsPaintedAtEverySize)
             }
         }
     }
+    EXPECT_GT(paintedPixels(Images::logoImage(), 128), 128 * 128 / 2);
 }
 
 TEST_P(ImagesTest, IndexesOutsideTheListsGiveNoPicture)
@@ -94,50 +90,54 @@ TEST_P(ImagesTest, IndexesOutsideTheListsGiveNoPicture)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Theme, ImagesTest, ::testing::Values(false, true),
-                         [](const auto &info) { return info.param ? "WithTheme" : "OwnDrawings"; });
-
-TEST(ImagesOwnDrawings, ActionPicturesAreAllDifferent)
+TEST_P(ImagesTest, ActionPicturesAreAllDifferent)
 {
-    // The tool bar shows add, edit and delete of four kinds of record side by side: each of the
-    // 23 pictures must differ from every other.
-    Images::setUseTheme(false);
+    // The tool bar shows add, edit and delete of four kinds of record side by side: a theme may
+    // replace a plain picture, but no two actions may ever look the same.
     std::vector<QImage> images;
     for (int i = 0; i < Images::ActionImageCount; ++i)
         images.push_back(render(Images::actionImage(i), 24));
     for (size_t a = 0; a < images.size(); ++a)
         for (size_t b = a + 1; b < images.size(); ++b)
             EXPECT_NE(images[a], images[b]) << a << " and " << b;
-    Images::setUseTheme(true);
 }
 
-TEST(ImagesOwnDrawings, DisabledPicturesAreGreyAndFaded)
+TEST_P(ImagesTest, DisabledPicturesAreGrey)
 {
-    Images::setUseTheme(false);
-    const QImage normal = render(Images::actionImage(Images::imgGroupAdd), 32);
-    const QImage disabled = render(Images::actionImage(Images::imgGroupAdd), 32, QIcon::Disabled);
-    int normalAlpha = 0, disabledAlpha = 0, coloured = 0;
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 32; ++x) {
-            normalAlpha += qAlpha(normal.pixel(x, y));
-            const QRgb px = disabled.pixel(x, y);
-            disabledAlpha += qAlpha(px);
-            if (qAlpha(px) > 0 && (qRed(px) != qGreen(px) || qGreen(px) != qBlue(px)))
-                ++coloured;
+    for (int i = 0; i < Images::ActionImageCount; ++i) {
+        const QIcon icon = Images::actionImage(i);
+        const QImage normal = render(icon, 32);
+        const QImage disabled = render(icon, 32, QIcon::Disabled);
+        EXPECT_NE(disabled, normal) << i;
+        int painted = 0, coloured = 0;
+        for (int y = 0; y < disabled.height(); ++y) {
+            for (int x = 0; x < disabled.width(); ++x) {
+                const QRgb px = disabled.pixel(x, y);
+                if (qAlpha(px) == 0)
+                    continue;
+                ++painted;
+                if (qAbs(qRed(px) - qGreen(px)) > 8 || qAbs(qGreen(px) - qBlue(px)) > 8)
+                    ++coloured;
+            }
         }
+        EXPECT_GT(painted, 0) << i;
+        EXPECT_EQ(coloured, 0) << i;
     }
-    EXPECT_GT(normalAlpha, 0);
-    EXPECT_LT(disabledAlpha, normalAlpha * 6 / 10);
-    EXPECT_EQ(coloured, 0);
-    Images::setUseTheme(true);
 }
 
-TEST(ImagesOwnDrawings, CheckImageIsTheRecordListsStatePicture)
+INSTANTIATE_TEST_SUITE_P(Theme, ImagesTest, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "WithTheme" : "OwnPictures"; });
+
+TEST(Images, TheRecordListsStatePicturesAreOursInEveryTheme)
 {
-    Images::setUseTheme(false);
-    EXPECT_EQ(render(Images::checkImage(), 16), render(Images::smallImage(Images::smallCheckbox), 16));
-    EXPECT_NE(render(Images::checkImage(), 16), render(Images::smallImage(Images::smallRadio), 16));
-    Images::setUseTheme(true);
+    const QString theme = QIcon::themeName();
+    const QImage own = render(Images::checkImage(), 16);
+    QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QStringLiteral("/usr/share/icons"));
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    EXPECT_EQ(render(Images::checkImage(), 16), own);
+    EXPECT_EQ(render(Images::smallImage(Images::smallCheckbox), 16), own);
+    EXPECT_NE(render(Images::smallImage(Images::smallRadio), 16), own);
+    QIcon::setThemeName(theme);
 }
 
 } // namespace

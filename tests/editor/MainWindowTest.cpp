@@ -1,26 +1,38 @@
 // The main window: enabling rules, record-list keys, side list and pages, selection modes, bounds at
 // start and close, and errors that reach the window's event handlers.
-#include "ConfigSettings.h"
-#include "DataModule.h"
-#include "EditorLanguage.h"
-#include "Main.h"
+#include "EditorFixture.h"
+#include "TestSupport.h"
 
+#include <ConfigSettings.h>
+#include <DataModule.h>
+#include <EditorLanguage.h>
+#include <Main.h>
 #include <bind/ListLink.h>
 #include <ui/ActionUpdater.h>
 #include <ui/Application.h>
 #include <ui/CaptionLabel.h>
 #include <ui/ErrorBoundary.h>
-#include <ui/ScriptedDialogService.h>
+#include <ui/ListView.h>
 #include <ui/TranslationTable.h>
 #include <ui/WelcomePanel.h>
 
-#include <TestSupport.h>
-
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -37,67 +49,39 @@ struct Division {
     QStringList groups;
 };
 
-class MainWindow : public ::testing::Test
+class MainWindow : public EditorFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        // Every test starts as a first run: no settings file from the tests before.
-        start();
-        const QString path = settingsPath();
-        stop();
-        QFile::remove(path);
+        EditorFixture::SetUp();
         start();
     }
-
-    void TearDown() override { stop(); }
-
-    void start()
-    {
-        dm = std::make_unique<TDM>();
-        frm = std::make_unique<TfrmMain>();
-        frm->show();
-        frm->Updater()->SetIdleUpdates(false); // each test runs its passes where it wants them
-    }
-
-    void stop()
-    {
-        frm.reset();
-        dm.reset();
-    }
-
-    static QString settingsPath() { return Settings ? Settings->SettingsFileName() : QString(); }
 
     // A configuration with divisions (each with its groups), courses and links, opened in the editor.
-    // Titles are inserted out of order so that keys and list order differ.
+    // Titles are inserted out of order so that keys and list order differ; a course whose title
+    // starts with "x" is disabled.
     QString openConfig(const QList<Division> &divisions, const QStringList &courses,
                        const QList<QPair<QString, QString>> &links = {})
     {
-        const QString path = dir.filePath(QStringLiteral("c%1.mvcfg").arg(++configs));
-        DM->CreateConfig(path);
-        DbConnection &c = *DM->Connection;
-        c.Open();
+        QStringList sql;
         for (const Division &d : divisions) {
-            c.ExecSQL("INSERT INTO Divisions (Enabled, Title, Path) VALUES (1, :T, :P)",
-                      {d.title, "/d/" + d.title});
+            sql << QStringLiteral("INSERT INTO Divisions (Enabled, Title, Path) VALUES (1, '%1', '/d/%1');")
+                       .arg(d.title);
             for (const QString &g : d.groups)
-                c.ExecSQL("INSERT INTO Groups (DivisionID, Enabled, Title, Path) VALUES "
-                          "((SELECT DivisionID FROM Divisions WHERE Title=:D), 1, :T, :P)",
-                          {d.title, g, "/g/" + g});
+                sql << QStringLiteral("INSERT INTO Groups (DivisionID, Enabled, Title, Path) VALUES ((SELECT "
+                                      "DivisionID FROM Divisions WHERE Title='%1'), 1, '%2', '/g/%2');")
+                           .arg(d.title, g);
         }
         for (const QString &course : courses)
-            c.ExecSQL("INSERT INTO Courses (Enabled, Title, Path) VALUES (:E, :T, :P)",
-                      {course.startsWith('x') ? 0 : 1, course, "/c/" + course});
+            sql << QStringLiteral("INSERT INTO Courses (Enabled, Title, Path) VALUES (%1, '%2', '/c/%2');")
+                       .arg(course.startsWith('x') ? 0 : 1)
+                       .arg(course);
         for (const auto &[group, course] : links)
-            c.ExecSQL(
-                "INSERT INTO GroupsCourses (GroupID, CourseID) VALUES ((SELECT GroupID FROM Groups WHERE "
-                "Title=:G), (SELECT CourseID FROM Courses WHERE Title=:C))",
-                {group, course});
-        c.Close();
-        DM->OpenConfig(path);
-        frm->ShowEditor();
-        return path;
+            sql << QStringLiteral("INSERT INTO GroupsCourses (GroupID, CourseID) VALUES ((SELECT GroupID FROM "
+                                  "Groups WHERE Title='%1'), (SELECT CourseID FROM Courses WHERE Title='%2'));")
+                       .arg(group, course);
+        return EditorFixture::openConfig(sql.join(u'\n'), QStringLiteral("c%1.mvcfg").arg(++configs));
     }
 
     QVariant scalar(const QString &sql, const QVariantList &values = {})
@@ -135,12 +119,7 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->RowRect(row).center());
     }
 
-    QTemporaryDir dir;
     int configs = 0;
-    ScriptedDialogService dialogs;
-    ScopedDialogService scope{dialogs};
-    std::unique_ptr<TDM> dm;
-    std::unique_ptr<TfrmMain> frm;
 };
 
 const QList<Division> SampleDivisions = {
@@ -257,17 +236,17 @@ TEST_F(MainWindow, EnablingRulesAsATable)
         else if (c.open)
             openConfig({}, {});
         if (c.modes) {
-            for (QAction *toggle : {frm->CourseSetEditMode, frm->DivisionSetEditMode, frm->GroupSetEditMode,
-                                    frm->CourseGroupSetEditMode}) {
+            for (QAction *toggle : {Child<QAction>(*frm, "CourseSetEditMode"), Child<QAction>(*frm, "DivisionSetEditMode"), Child<QAction>(*frm, "GroupSetEditMode"),
+                                    Child<QAction>(*frm, "CourseGroupSetEditMode")}) {
                 ASSERT_TRUE(frm->Execute(toggle));
             }
         }
         if (c.open)
-            frm->tcMain->setCurrentIndex(c.page);
+            Child<QTabWidget>(*frm, "tcMain")->setCurrentIndex(c.page);
         if (c.pickGroupCourse) {
             DM->qDivision->MoveTo(0); // Arts, whose group A-1 has two courses
-            ASSERT_GT(frm->lvGroupCourses->count(), 0);
-            frm->lvGroupCourses->setCurrentRow(0);
+            ASSERT_GT(Child<ListView>(*frm, "lvGroupCourses")->count(), 0);
+            Child<ListView>(*frm, "lvGroupCourses")->setCurrentRow(0);
         }
         frm->Updater()->UpdateActions();
         std::map<std::string, bool> expected = c.expected;
@@ -283,45 +262,45 @@ TEST_F(MainWindow, EnablingRulesAsATable)
 TEST_F(MainWindow, CourseGroupDelShownEnabledRunsOnlyWithACurrentItem)
 {
     openConfig(SampleDivisions, SampleCourses, SampleLinks);
-    frm->tcMain->setCurrentWidget(frm->tabGroups);
-    frm->Execute(frm->CourseGroupSetEditMode);
-    frm->lvGroupCourses->setCurrentRow(-1);
+    Child<QTabWidget>(*frm, "tcMain")->setCurrentWidget(Child<QWidget>(*frm, "tabGroups"));
+    frm->Execute(Child<QAction>(*frm, "CourseGroupSetEditMode"));
+    Child<ListView>(*frm, "lvGroupCourses")->setCurrentRow(-1);
     frm->Updater()->UpdateActions();
-    EXPECT_TRUE(frm->CourseGroupDel->isEnabled());
-    EXPECT_FALSE(frm->Execute(frm->CourseGroupDel)); // its own rule refuses it
+    EXPECT_TRUE(Child<QAction>(*frm, "CourseGroupDel")->isEnabled());
+    EXPECT_FALSE(frm->Execute(Child<QAction>(*frm, "CourseGroupDel"))); // its own rule refuses it
 
-    clickItem(frm->lvGroupCourses, 0);
-    EXPECT_TRUE(frm->Execute(frm->CourseGroupDel));
+    clickItem(Child<ListView>(*frm, "lvGroupCourses"), 0);
+    EXPECT_TRUE(frm->Execute(Child<QAction>(*frm, "CourseGroupDel")));
 }
 
 TEST_F(MainWindow, DivisionEditNeedsRowsCourseEditNeedsACurrentItem)
 {
     openConfig(SampleDivisions, SampleCourses);
-    frm->lvDivisions->setCurrentRow(-1);
-    frm->lvCourses->setCurrentRow(-1);
+    Child<ListView>(*frm, "lvDivisions")->setCurrentRow(-1);
+    Child<ListView>(*frm, "lvCourses")->setCurrentRow(-1);
     frm->Updater()->UpdateActions();
-    EXPECT_TRUE(frm->DivisionEdit->isEnabled());
-    EXPECT_FALSE(frm->CourseEdit->isEnabled());
-    EXPECT_FALSE(frm->GroupAdd->isEnabled()); // no division selected
-    clickItem(frm->lvCourses, 1);
-    clickItem(frm->lvDivisions, 1);
+    EXPECT_TRUE(Child<QAction>(*frm, "DivisionEdit")->isEnabled());
+    EXPECT_FALSE(Child<QAction>(*frm, "CourseEdit")->isEnabled());
+    EXPECT_FALSE(Child<QAction>(*frm, "GroupAdd")->isEnabled()); // no division selected
+    clickItem(Child<ListView>(*frm, "lvCourses"), 1);
+    clickItem(Child<ListView>(*frm, "lvDivisions"), 1);
     frm->Updater()->UpdateActions();
-    EXPECT_TRUE(frm->CourseEdit->isEnabled());
-    EXPECT_TRUE(frm->GroupAdd->isEnabled());
+    EXPECT_TRUE(Child<QAction>(*frm, "CourseEdit")->isEnabled());
+    EXPECT_TRUE(Child<QAction>(*frm, "GroupAdd")->isEnabled());
 }
 
 TEST_F(MainWindow, UpdateHandlersRunWhenTheEventLoopGoesIdle)
 {
     openConfig(SampleDivisions, SampleCourses);
     frm->Updater()->UpdateActions();
-    EXPECT_FALSE(frm->DivisionDel->isEnabled());
+    EXPECT_FALSE(Child<QAction>(*frm, "DivisionDel")->isEnabled());
     frm->Updater()->SetIdleUpdates(true);
-    frm->DivisionSetEditMode->trigger();         // as a click on the toggle button
-    EXPECT_FALSE(frm->DivisionDel->isEnabled()); // nothing has run its rule yet
+    Child<QAction>(*frm, "DivisionSetEditMode")->trigger();         // as a click on the toggle button
+    EXPECT_FALSE(Child<QAction>(*frm, "DivisionDel")->isEnabled()); // nothing has run its rule yet
     QEventLoop loop;
     QTimer::singleShot(30, &loop, &QEventLoop::quit);
     loop.exec();
-    EXPECT_TRUE(frm->DivisionDel->isEnabled());
+    EXPECT_TRUE(Child<QAction>(*frm, "DivisionDel")->isEnabled());
 }
 
 // ---------------------------------------------------------------- actions as declared
@@ -371,10 +350,10 @@ TEST_F(MainWindow, ActionsAsDeclared)
         EXPECT_EQ(actions[i]->icon().isNull(), d.image < 0);
         EXPECT_EQ(actions[i]->isCheckable(), d.autoCheck);
     }
-    EXPECT_EQ(frm->GroupDel->toolTip(), "Delete group");
+    EXPECT_EQ(Child<QAction>(*frm, "GroupDel")->toolTip(), "Delete group");
     // Tool bar: eleven buttons in the declared order, with three gaps.
     QStringList bar;
-    for (QAction *a : frm->tbMain->actions())
+    for (QAction *a : Child<QToolBar>(*frm, "tbMain")->actions())
         bar << (a->isSeparator() ? "|" : a->objectName());
     EXPECT_EQ(bar.join(' '),
               "CourseAdd CourseEdit CourseDel | DivisionEdit DivisionAdd DivisionDel | GroupEdit "
@@ -390,10 +369,10 @@ TEST_F(MainWindow, SelectionModeTogglesFlipListAndActionTogether)
         QAction *toggle;
         ListView *list;
         QToolButton *button;
-    } toggles[] = {{frm->CourseSetEditMode, frm->lvCourses, frm->Button3},
-                   {frm->DivisionSetEditMode, frm->lvDivisions, frm->Button1},
-                   {frm->GroupSetEditMode, frm->lvGroups, frm->Button2},
-                   {frm->CourseGroupSetEditMode, frm->lvGroupCourses, frm->Button4}};
+    } toggles[] = {{Child<QAction>(*frm, "CourseSetEditMode"), Child<ListView>(*frm, "lvCourses"), Child<QToolButton>(*frm, "Button3")},
+                   {Child<QAction>(*frm, "DivisionSetEditMode"), Child<ListView>(*frm, "lvDivisions"), Child<QToolButton>(*frm, "Button1")},
+                   {Child<QAction>(*frm, "GroupSetEditMode"), Child<ListView>(*frm, "lvGroups"), Child<QToolButton>(*frm, "Button2")},
+                   {Child<QAction>(*frm, "CourseGroupSetEditMode"), Child<ListView>(*frm, "lvGroupCourses"), Child<QToolButton>(*frm, "Button4")}};
     for (const auto &t : toggles) {
         SCOPED_TRACE(t.toggle->objectName().toStdString());
         EXPECT_FALSE(t.list->EditMode());
@@ -407,44 +386,44 @@ TEST_F(MainWindow, SelectionModeTogglesFlipListAndActionTogether)
     // A refill keeps the mode and gives every new item its box.
     DM->qCourse->Close();
     DM->qCourse->Open();
-    EXPECT_TRUE(frm->lvCourses->EditMode());
-    EXPECT_FALSE(frm->lvCourses->IsChecked(0));
-    EXPECT_EQ(frm->lvCourses->model()->index(0, 0).data(Qt::CheckStateRole), Qt::Unchecked);
-    frm->Button3->click();
-    EXPECT_FALSE(frm->lvCourses->EditMode());
-    EXPECT_FALSE(frm->CourseSetEditMode->isChecked());
+    EXPECT_TRUE(Child<ListView>(*frm, "lvCourses")->EditMode());
+    EXPECT_FALSE(Child<ListView>(*frm, "lvCourses")->IsChecked(0));
+    EXPECT_EQ(Child<ListView>(*frm, "lvCourses")->model()->index(0, 0).data(Qt::CheckStateRole), Qt::Unchecked);
+    Child<QToolButton>(*frm, "Button3")->click();
+    EXPECT_FALSE(Child<ListView>(*frm, "lvCourses")->EditMode());
+    EXPECT_FALSE(Child<QAction>(*frm, "CourseSetEditMode")->isChecked());
 }
 
 TEST_F(MainWindow, EveryRecordListCarriesKeysInTagsAlsoAfterARefill)
 {
     openConfig(SampleDivisions, SampleCourses, SampleLinks);
-    EXPECT_EQ(tags(frm->lvCourses), keys("SELECT CourseID FROM Courses ORDER BY Title"));
-    EXPECT_EQ(tags(frm->lvDivisions), keys("SELECT DivisionID FROM Divisions ORDER BY Title"));
-    EXPECT_EQ(frm->lvDivisions->Text(0), "Arts");
-    EXPECT_EQ(frm->lvDivisions->Detail(0), "/d/Arts");
+    EXPECT_EQ(tags(Child<ListView>(*frm, "lvCourses")), keys("SELECT CourseID FROM Courses ORDER BY Title"));
+    EXPECT_EQ(tags(Child<ListView>(*frm, "lvDivisions")), keys("SELECT DivisionID FROM Divisions ORDER BY Title"));
+    EXPECT_EQ(Child<ListView>(*frm, "lvDivisions")->Text(0), "Arts");
+    EXPECT_EQ(Child<ListView>(*frm, "lvDivisions")->Detail(0), "/d/Arts");
     // The groups and courses of the first division (Arts) and of its first group.
-    EXPECT_EQ(tags(frm->lvGroups), keys("SELECT GroupID FROM Groups WHERE DivisionID=:D ORDER BY Title",
-                                        {frm->lvDivisions->Tag(0)}));
+    EXPECT_EQ(tags(Child<ListView>(*frm, "lvGroups")), keys("SELECT GroupID FROM Groups WHERE DivisionID=:D ORDER BY Title",
+                                        {Child<ListView>(*frm, "lvDivisions")->Tag(0)}));
     QList<int> linked =
         keys("SELECT CourseID FROM GroupsCourses WHERE GroupID=(SELECT GroupID FROM Groups WHERE "
              "Title='A-1')");
-    QList<int> shown = tags(frm->lvGroupCourses);
+    QList<int> shown = tags(Child<ListView>(*frm, "lvGroupCourses"));
     std::sort(linked.begin(), linked.end());
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(shown, linked);
-    const int last = frm->lvCourses->count() - 1;
-    ASSERT_EQ(frm->lvCourses->Text(last), "xAlgebra");
-    EXPECT_TRUE(frm->lvCourses->Icon(last).isNull()); // not enabled: no picture
-    EXPECT_FALSE(frm->lvCourses->Icon(0).isNull());
+    const int last = Child<ListView>(*frm, "lvCourses")->count() - 1;
+    ASSERT_EQ(Child<ListView>(*frm, "lvCourses")->Text(last), "xAlgebra");
+    EXPECT_TRUE(Child<ListView>(*frm, "lvCourses")->Icon(last).isNull()); // not enabled: no picture
+    EXPECT_FALSE(Child<ListView>(*frm, "lvCourses")->Icon(0).isNull());
 
     // Choosing Zoology reloads its groups (Z-1, Z-2) and the courses of Z-1.
-    clickItem(frm->lvDivisions, 2);
+    clickItem(Child<ListView>(*frm, "lvDivisions"), 2);
     EXPECT_EQ(DM->qDivisionTitle->AsString(), "Zoology");
-    EXPECT_EQ(tags(frm->lvGroups), keys("SELECT GroupID FROM Groups WHERE DivisionID=:D ORDER BY Title",
-                                        {frm->lvDivisions->Tag(2)}));
-    ASSERT_EQ(frm->lvGroupCourses->count(), 1);
-    EXPECT_EQ(frm->lvGroupCourses->Text(0), "Chemistry");
-    EXPECT_EQ(frm->lvGroupCourses->Tag(0),
+    EXPECT_EQ(tags(Child<ListView>(*frm, "lvGroups")), keys("SELECT GroupID FROM Groups WHERE DivisionID=:D ORDER BY Title",
+                                        {Child<ListView>(*frm, "lvDivisions")->Tag(2)}));
+    ASSERT_EQ(Child<ListView>(*frm, "lvGroupCourses")->count(), 1);
+    EXPECT_EQ(Child<ListView>(*frm, "lvGroupCourses")->Text(0), "Chemistry");
+    EXPECT_EQ(Child<ListView>(*frm, "lvGroupCourses")->Tag(0),
               keys("SELECT CourseID FROM Courses WHERE Title='Chemistry'")[0]);
 
     // New rows and a reopen: the tags follow the new order.
@@ -452,65 +431,65 @@ TEST_F(MainWindow, EveryRecordListCarriesKeysInTagsAlsoAfterARefill)
     DM->Connection->ExecSQL("UPDATE Courses SET Enabled=1 WHERE Title='xAlgebra'");
     DM->qCourse->Close();
     DM->qCourse->Open();
-    EXPECT_EQ(frm->lvCourses->Text(0), "Astronomy");
-    EXPECT_EQ(tags(frm->lvCourses), keys("SELECT CourseID FROM Courses ORDER BY Title"));
-    EXPECT_FALSE(frm->lvCourses->Icon(frm->lvCourses->count() - 1).isNull()); // xAlgebra now enabled
+    EXPECT_EQ(Child<ListView>(*frm, "lvCourses")->Text(0), "Astronomy");
+    EXPECT_EQ(tags(Child<ListView>(*frm, "lvCourses")), keys("SELECT CourseID FROM Courses ORDER BY Title"));
+    EXPECT_FALSE(Child<ListView>(*frm, "lvCourses")->Icon(Child<ListView>(*frm, "lvCourses")->count() - 1).isNull()); // xAlgebra now enabled
 }
 
 // ---------------------------------------------------------------- side list and pages
 
 TEST_F(MainWindow, StartsOnTheWelcomePageAndShowsTheEditorOnce)
 {
-    EXPECT_FALSE(frm->ltWelcome->isHidden());
-    EXPECT_TRUE(frm->tcMain->isHidden());
-    EXPECT_TRUE(frm->tbMain->isHidden());
-    EXPECT_TRUE(frm->lvMenu->isHidden());
-    EXPECT_TRUE(frm->StatusBar->isHidden());
-    EXPECT_TRUE(frm->MenuBar->isHidden());
-    EXPECT_FALSE(frm->menuMain->isHidden());
-    EXPECT_TRUE(frm->tcMain->tabBar()->isHidden());
-    EXPECT_EQ(frm->tcMain->currentWidget(), frm->tabMain);
-    EXPECT_EQ(frm->lvMenu->count(), 0);
+    EXPECT_FALSE(Child<QWidget>(*frm, "ltWelcome")->isHidden());
+    EXPECT_TRUE(Child<QTabWidget>(*frm, "tcMain")->isHidden());
+    EXPECT_TRUE(Child<QToolBar>(*frm, "tbMain")->isHidden());
+    EXPECT_TRUE(Child<QListWidget>(*frm, "lvMenu")->isHidden());
+    EXPECT_TRUE(Child<QStatusBar>(*frm, "StatusBar")->isHidden());
+    EXPECT_TRUE(Child<QMenuBar>(*frm, "MenuBar")->isHidden());
+    EXPECT_FALSE(Child<QMenuBar>(*frm, "menuMain")->isHidden());
+    EXPECT_TRUE(Child<QTabWidget>(*frm, "tcMain")->tabBar()->isHidden());
+    EXPECT_EQ(Child<QTabWidget>(*frm, "tcMain")->currentWidget(), Child<QWidget>(*frm, "tabMain"));
+    EXPECT_EQ(Child<QListWidget>(*frm, "lvMenu")->count(), 0);
     EXPECT_EQ(frm->windowTitle(), "Morvel Configurator");
 
     const QString path = openConfig(SampleDivisions, SampleCourses);
-    EXPECT_TRUE(frm->ltWelcome->isHidden());
-    EXPECT_FALSE(frm->tcMain->isHidden());
-    EXPECT_FALSE(frm->tbMain->isHidden());
-    EXPECT_FALSE(frm->StatusBar->isHidden());
-    EXPECT_EQ(frm->lblConfigFileName->text(), path);
-    ASSERT_EQ(frm->lvMenu->count(), 4);
+    EXPECT_TRUE(Child<QWidget>(*frm, "ltWelcome")->isHidden());
+    EXPECT_FALSE(Child<QTabWidget>(*frm, "tcMain")->isHidden());
+    EXPECT_FALSE(Child<QToolBar>(*frm, "tbMain")->isHidden());
+    EXPECT_FALSE(Child<QStatusBar>(*frm, "StatusBar")->isHidden());
+    EXPECT_EQ(Child<QLabel>(*frm, "lblConfigFileName")->text(), path);
+    ASSERT_EQ(Child<QListWidget>(*frm, "lvMenu")->count(), 4);
     const char *texts[] = {"Main", "Courses", "Groups", "Report"};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(frm->lvMenu->item(i)->text(), texts[i]);
-        EXPECT_FALSE(frm->lvMenu->item(i)->icon().isNull());
+        EXPECT_EQ(Child<QListWidget>(*frm, "lvMenu")->item(i)->text(), texts[i]);
+        EXPECT_FALSE(Child<QListWidget>(*frm, "lvMenu")->item(i)->icon().isNull());
     }
-    EXPECT_EQ(frm->lvMenu->currentRow(), 0);
+    EXPECT_EQ(Child<QListWidget>(*frm, "lvMenu")->currentRow(), 0);
 
-    clickItem(frm->lvMenu, 2);
-    EXPECT_EQ(frm->tcMain->currentWidget(), frm->tabGroups);
-    clickItem(frm->lvMenu, 3);
-    EXPECT_EQ(frm->tcMain->currentWidget(), frm->tabReport);
+    clickItem(Child<QListWidget>(*frm, "lvMenu"), 2);
+    EXPECT_EQ(Child<QTabWidget>(*frm, "tcMain")->currentWidget(), Child<QWidget>(*frm, "tabGroups"));
+    clickItem(Child<QListWidget>(*frm, "lvMenu"), 3);
+    EXPECT_EQ(Child<QTabWidget>(*frm, "tcMain")->currentWidget(), Child<QWidget>(*frm, "tabReport"));
 
     // A second configuration keeps the page and the side list as they are.
     const QString second = openConfig({}, {});
-    EXPECT_EQ(frm->lvMenu->count(), 4);
-    EXPECT_EQ(frm->tcMain->currentWidget(), frm->tabReport);
-    EXPECT_EQ(frm->lblConfigFileName->text(), second);
+    EXPECT_EQ(Child<QListWidget>(*frm, "lvMenu")->count(), 4);
+    EXPECT_EQ(Child<QTabWidget>(*frm, "tcMain")->currentWidget(), Child<QWidget>(*frm, "tabReport"));
+    EXPECT_EQ(Child<QLabel>(*frm, "lblConfigFileName")->text(), second);
 }
 
 TEST_F(MainWindow, ClickingADivisionHidesTheAddDivisionHint)
 {
     openConfig(SampleDivisions, {});
-    frm->tcMain->setCurrentWidget(frm->tabGroups);
-    frm->lblAddDivision->show();
-    clickItem(frm->lvDivisions, 1);
-    EXPECT_TRUE(frm->lblAddDivision->isHidden());
+    Child<QTabWidget>(*frm, "tcMain")->setCurrentWidget(Child<QWidget>(*frm, "tabGroups"));
+    Child<QLabel>(*frm, "lblAddDivision")->show();
+    clickItem(Child<ListView>(*frm, "lvDivisions"), 1);
+    EXPECT_TRUE(Child<QLabel>(*frm, "lblAddDivision")->isHidden());
 }
 
 TEST_F(MainWindow, ApplicationHideMinimises)
 {
-    EXPECT_TRUE(frm->Execute(frm->ApplicationHide));
+    EXPECT_TRUE(frm->Execute(Child<QAction>(*frm, "ApplicationHide")));
     EXPECT_TRUE(frm->windowState() & Qt::WindowMinimized);
 }
 
@@ -571,7 +550,7 @@ TEST_F(MainWindow, StoredBoundsAreAppliedAtStartAndWrittenAtClose)
     frm->show();
     frm->resize(700, 500);
     EXPECT_TRUE(frm->close());
-    const auto json = nlohmann::json::parse(testsupport::readAll(settingsPath()).toStdString());
+    const auto json = nlohmann::json::parse(testsupport::readAll(SettingsPath()).toStdString());
     EXPECT_EQ(json["mainFormWidth"], 700);
     EXPECT_EQ(json["mainFormHeight"], 500);
     EXPECT_EQ(json["mainFormLeft"], frm->x());
@@ -585,7 +564,7 @@ TEST_F(MainWindow, SettingsAreWrittenBeforePendingEditsArePostedAndARefusedPostK
     DM->qCourse->Append();
     DM->qCourseTitle->SetAsString("Biology"); // already taken: the post is refused by SQLite
     frm->resize(810, 610);
-    QFile::remove(settingsPath());
+    QFile::remove(SettingsPath());
 
     // The error, then the question whether to discard what could not be saved: No keeps the window.
     dialogs.Answer(DialogButton::No);
@@ -597,7 +576,7 @@ TEST_F(MainWindow, SettingsAreWrittenBeforePendingEditsArePostedAndARefusedPostK
         << dialogs.AskedDialogs()[0].text.toStdString();
     EXPECT_EQ(dialogs.AskedDialogs()[1].request, ScriptedDialogService::Request::Ask);
     // settings.json was written first; the options posted before the refused row; the connection stays.
-    EXPECT_EQ(nlohmann::json::parse(testsupport::readAll(settingsPath()).toStdString())["mainFormWidth"],
+    EXPECT_EQ(nlohmann::json::parse(testsupport::readAll(SettingsPath()).toStdString())["mainFormWidth"],
               810);
     EXPECT_EQ(scalar("SELECT ViewMenu FROM Main").toInt(), 0);
     EXPECT_TRUE(DM->Connection->Connected());
@@ -650,17 +629,17 @@ TEST_F(MainWindow, SettingsWriteBeyondTheFileSizeLimitIsReportedAndTheWindowStay
     ASSERT_EQ(report.size(), 4) << bytes.toStdString();
     EXPECT_EQ(report[0], "open");
     EXPECT_EQ(report[1], "visible");
-    EXPECT_TRUE(report[2].contains(settingsPath())) << report[2].toStdString();
+    EXPECT_TRUE(report[2].contains(SettingsPath())) << report[2].toStdString();
     EXPECT_TRUE(report[2].contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << report[2].toStdString();
     EXPECT_EQ(report[3], "The changes could not be saved. Discard them and continue?");
-    EXPECT_FALSE(QFile::exists(settingsPath()));
+    EXPECT_FALSE(QFile::exists(SettingsPath()));
 }
 
 TEST_F(MainWindow, ClosingWithoutAConfigurationWritesTheSettingsOnly)
 {
-    EXPECT_FALSE(QFile::exists(settingsPath()));
+    EXPECT_FALSE(QFile::exists(SettingsPath()));
     EXPECT_TRUE(frm->close());
-    EXPECT_TRUE(QFile::exists(settingsPath()));
+    EXPECT_TRUE(QFile::exists(SettingsPath()));
     EXPECT_TRUE(dialogs.AskedDialogs().isEmpty());
 }
 
@@ -669,31 +648,31 @@ TEST_F(MainWindow, ClosingWithoutAConfigurationWritesTheSettingsOnly)
 TEST_F(MainWindow, DatabaseErrorInAHandlerIsShownAndTheWindowGoesOn)
 {
     openConfig(SampleDivisions, SampleCourses);
-    frm->tcMain->setCurrentWidget(frm->tabGroups);
+    Child<QTabWidget>(*frm, "tcMain")->setCurrentWidget(Child<QWidget>(*frm, "tabGroups"));
     DM->qDivision->Append();
     DM->qDivisionTitle->SetAsString("Arts"); // taken
     DM->qDivisionPath->SetAsString("/x");
     const int pending = DM->qDivision->CurrentRow();
 
-    clickItem(frm->lvDivisions, 0); // leaving the row posts it, which SQLite refuses
+    clickItem(Child<ListView>(*frm, "lvDivisions"), 0); // leaving the row posts it, which SQLite refuses
     ASSERT_EQ(dialogs.AskedDialogs().size(), 1);
     EXPECT_EQ(dialogs.AskedDialogs()[0].caption, "Configuration Error");
     EXPECT_TRUE(dialogs.AskedDialogs()[0].text.contains("Divisions.Title"));
     EXPECT_EQ(DM->qDivision->CurrentRow(), pending);
-    EXPECT_EQ(frm->lvDivisions->currentRow(), pending);
+    EXPECT_EQ(Child<ListView>(*frm, "lvDivisions")->currentRow(), pending);
 
     // The window goes on: the row is dropped, the list follows, actions still run.
     DM->qDivision->Cancel();
-    clickItem(frm->lvDivisions, 1);
+    clickItem(Child<ListView>(*frm, "lvDivisions"), 1);
     EXPECT_EQ(DM->qDivisionTitle->AsString(), "Maths");
-    EXPECT_TRUE(frm->Execute(frm->DivisionSetEditMode));
+    EXPECT_TRUE(frm->Execute(Child<QAction>(*frm, "DivisionSetEditMode")));
     frm->Updater()->UpdateActions();
-    EXPECT_TRUE(frm->DivisionDel->isEnabled());
+    EXPECT_TRUE(Child<QAction>(*frm, "DivisionDel")->isEnabled());
 }
 
 TEST_F(MainWindow, UnreadableSettingsFileStillLetsTheEditorStart)
 {
-    const QString path = settingsPath();
+    const QString path = SettingsPath();
     stop();
     ASSERT_TRUE(testsupport::writeAll(path, "[1, 2"));
     TDM::SetLoadErrorHandler([](const std::exception &) { ErrorBoundary::ReportCurrentException(); });
@@ -704,7 +683,7 @@ TEST_F(MainWindow, UnreadableSettingsFileStillLetsTheEditorStart)
     ASSERT_NE(Settings, nullptr);
     EXPECT_EQ(frm->width(), 900);
     EXPECT_EQ(frm->height(), 600);
-    EXPECT_FALSE(frm->ltWelcome->isHidden());
+    EXPECT_FALSE(Child<QWidget>(*frm, "ltWelcome")->isHidden());
 }
 
 } // namespace
@@ -735,13 +714,13 @@ TEST_F(MainWindow, LaidOutAsDeclared)
     frm->resize(900, 600);
     QTest::qWait(50);
     keepPicture(frm.get(), "welcome");
-    EXPECT_FALSE(frm->panWelcomeCreate->isHidden());
-    EXPECT_TRUE(frm->panWelcomeSettings->isHidden());
+    EXPECT_FALSE(Child<WelcomePanel>(*frm, "panWelcomeCreate")->isHidden());
+    EXPECT_TRUE(Child<WelcomePanel>(*frm, "panWelcomeSettings")->isHidden());
 
     openConfig(SampleDivisions, SampleCourses, SampleLinks);
     QTest::qWait(50);
-    const QRect side = inWindow(frm->lvMenu), pages = inWindow(frm->tcMain), tools = inWindow(frm->tbMain),
-                status = inWindow(frm->StatusBar);
+    const QRect side = inWindow(Child<QListWidget>(*frm, "lvMenu")), pages = inWindow(Child<QTabWidget>(*frm, "tcMain")), tools = inWindow(Child<QToolBar>(*frm, "tbMain")),
+                status = inWindow(Child<QStatusBar>(*frm, "StatusBar"));
     EXPECT_EQ(side.width(), 200);
     // The side list keeps 2 pixels on its right and the pages 5 on their left.
     EXPECT_EQ(pages.left() - side.right() - 1, 7);
@@ -751,22 +730,22 @@ TEST_F(MainWindow, LaidOutAsDeclared)
     EXPECT_GE(status.top(), side.bottom());
     EXPECT_EQ(status.bottom(), frm->height() - 1);
     // The file name's text keeps 3 pixels to the left and right and 1 above and below.
-    const QLabel *fileName = frm->lblConfigFileName;
+    const QLabel *fileName = Child<QLabel>(*frm, "lblConfigFileName");
     const int m = fileName->margin();
     EXPECT_EQ(fileName->contentsRect().adjusted(m, m, -m, -m), fileName->rect().adjusted(3, 1, -3, -1));
 
     const char *names[] = {"page-main", "page-courses", "page-groups", "page-report"};
     for (int i = 0; i < 4; ++i) {
-        clickItem(frm->lvMenu, i);
+        clickItem(Child<QListWidget>(*frm, "lvMenu"), i);
         QTest::qWait(30);
         keepPicture(frm.get(), names[i]);
     }
     // On the groups page: three columns left to right, each header's toggle at its right end.
-    const QRect divisions = inWindow(frm->ltDivisions), groups = inWindow(frm->ltGroups),
-                groupCourses = inWindow(frm->ltGroupCourses);
+    const QRect divisions = inWindow(Child<QWidget>(*frm, "ltDivisions")), groups = inWindow(Child<QWidget>(*frm, "ltGroups")),
+                groupCourses = inWindow(Child<QWidget>(*frm, "ltGroupCourses"));
     EXPECT_LT(divisions.right(), groups.left());
     EXPECT_LT(groups.right(), groupCourses.left());
-    for (QToolButton *b : {frm->Button1, frm->Button2, frm->Button4}) {
+    for (QToolButton *b : {Child<QToolButton>(*frm, "Button1"), Child<QToolButton>(*frm, "Button2"), Child<QToolButton>(*frm, "Button4")}) {
         const QRect header = inWindow(b->parentWidget()), button = inWindow(b);
         EXPECT_EQ(button.size(), QSize(40, 31));
         EXPECT_LE(header.right() - button.right(), 3);
@@ -783,7 +762,7 @@ TEST_F(MainWindow, CaptionsFitANarrowWindow)
     start();
     frm->resize(900, 600);
     QTest::qWait(50);
-    for (WelcomePanel *panel : {frm->panWelcomeCreate, frm->panWelcomeOpen, frm->panWelcomeHelp}) {
+    for (WelcomePanel *panel : {Child<WelcomePanel>(*frm, "panWelcomeCreate"), Child<WelcomePanel>(*frm, "panWelcomeOpen"), Child<WelcomePanel>(*frm, "panWelcomeHelp")}) {
         for (CaptionLabel *header : panel->findChildren<CaptionLabel *>()) {
             EXPECT_EQ(header->ShownText(), header->text()) << header->objectName().toStdString();
             const QRect area(header->mapTo(panel, header->TextArea().topLeft()), header->TextArea().size());
@@ -795,19 +774,19 @@ TEST_F(MainWindow, CaptionsFitANarrowWindow)
     }
 
     openConfig(SampleDivisions, SampleCourses, SampleLinks);
-    clickItem(frm->lvMenu, 2);
+    clickItem(Child<QListWidget>(*frm, "lvMenu"), 2);
     QTest::qWait(50);
-    const int divisions = frm->ltDivisions->width(), groups = frm->ltGroups->width(),
-              groupCourses = frm->ltGroupCourses->width();
+    const int divisions = Child<QWidget>(*frm, "ltDivisions")->width(), groups = Child<QWidget>(*frm, "ltGroups")->width(),
+              groupCourses = Child<QWidget>(*frm, "ltGroupCourses")->width();
     EXPECT_LT(divisions, 268);
     EXPECT_LT(groups, 297);
     EXPECT_GE(groupCourses * 10, divisions * 8) << divisions << " " << groups << " " << groupCourses;
     const struct {
         CaptionLabel *header;
         QToolButton *toggle;
-    } headers[] = {{frm->lblDivisions, frm->Button1},
-                   {frm->Label1, frm->Button2},
-                   {frm->lblCoursesOfGroup, frm->Button4}};
+    } headers[] = {{Child<CaptionLabel>(*frm, "lblDivisions"), Child<QToolButton>(*frm, "Button1")},
+                   {Child<CaptionLabel>(*frm, "Label1"), Child<QToolButton>(*frm, "Button2")},
+                   {Child<CaptionLabel>(*frm, "lblCoursesOfGroup"), Child<QToolButton>(*frm, "Button4")}};
     for (const auto &h : headers)
         EXPECT_LT(h.header->TextArea().right(), h.toggle->geometry().left())
             << h.header->objectName().toStdString();
@@ -815,9 +794,9 @@ TEST_F(MainWindow, CaptionsFitANarrowWindow)
     // With room to spare the declared widths hold and the group's courses take the rest.
     frm->resize(1300, 600);
     QTest::qWait(50);
-    EXPECT_EQ(frm->ltDivisions->width(), 268);
-    EXPECT_EQ(frm->ltGroups->width(), 297);
-    EXPECT_GT(frm->ltGroupCourses->width(), 297);
+    EXPECT_EQ(Child<QWidget>(*frm, "ltDivisions")->width(), 268);
+    EXPECT_EQ(Child<QWidget>(*frm, "ltGroups")->width(), 297);
+    EXPECT_GT(Child<QWidget>(*frm, "ltGroupCourses")->width(), 297);
     TranslationTable::Clear();
 }
 
@@ -833,26 +812,26 @@ TEST_F(MainWindow, TranslatedTextsAndTextsShownAsStored)
     const QString path = openConfig(SampleDivisions, SampleCourses);
     EditorLanguage::Start(); // the windows show their texts afresh when the change reaches them
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    EXPECT_EQ(frm->AutoConfig->text(), QString::fromUtf8("Автоматическая конфигурация групп и курсов"));
-    EXPECT_EQ(frm->lblCourses->text(), QString::fromUtf8("Курсы"));
+    EXPECT_EQ(Child<QCheckBox>(*frm, "AutoConfig")->text(), QString::fromUtf8("Автоматическая конфигурация групп и курсов"));
+    EXPECT_EQ(Child<CaptionLabel>(*frm, "lblCourses")->text(), QString::fromUtf8("Курсы"));
     // Window title, main menu, action texts, hints, side list and list items stay as stored.
     EXPECT_EQ(frm->windowTitle(), "Morvel Configurator");
-    EXPECT_EQ(frm->mitFile->title(), "File");
-    EXPECT_EQ(frm->FileOpen->text(), "Open...");
-    EXPECT_EQ(frm->GroupSetEditMode->toolTip(), "Set selection mode");
-    EXPECT_EQ(frm->lvMenu->item(0)->text(), "Main");
-    EXPECT_EQ(frm->tcMain->tabText(0), "Main");
-    EXPECT_EQ(frm->cbReportFormat->itemText(1), "PDF");
+    EXPECT_EQ(Child<QMenu>(*frm, "mitFile")->title(), "File");
+    EXPECT_EQ(Child<QAction>(*frm, "FileOpen")->text(), "Open...");
+    EXPECT_EQ(Child<QAction>(*frm, "GroupSetEditMode")->toolTip(), "Set selection mode");
+    EXPECT_EQ(Child<QListWidget>(*frm, "lvMenu")->item(0)->text(), "Main");
+    EXPECT_EQ(Child<QTabWidget>(*frm, "tcMain")->tabText(0), "Main");
+    EXPECT_EQ(Child<QComboBox>(*frm, "cbReportFormat")->itemText(1), "PDF");
     // The status bar keeps the open file's path when the table is put in force again.
     EditorLanguage::Reapply();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    EXPECT_EQ(frm->lblConfigFileName->text(), path);
+    EXPECT_EQ(Child<QLabel>(*frm, "lblConfigFileName")->text(), path);
     EXPECT_EQ(DM->Translate("Version"), QString::fromUtf8("Версия"));
     EXPECT_EQ(DM->Translate("No such text"), QString());
     TranslationTable::Clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    EXPECT_EQ(frm->AutoConfig->text(), "Auto configuration");
-    EXPECT_EQ(frm->lblConfigFileName->text(), path);
+    EXPECT_EQ(Child<QCheckBox>(*frm, "AutoConfig")->text(), "Auto configuration");
+    EXPECT_EQ(Child<QLabel>(*frm, "lblConfigFileName")->text(), path);
 }
 
 } // namespace

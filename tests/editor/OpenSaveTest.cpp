@@ -1,23 +1,29 @@
 // Opening, creating and saving configurations: the new-file name rules and the overwrite question,
 // opening from the dialog, the command line and a second time, saving, keeping the pending option
 // changes of the open configuration when another is opened, and files that are no configuration.
-#include "PagesFixture.h"
+#include "EditorFixture.h"
+#include "ReadOnlyFile.h"
+#include "TestSupport.h"
 
-#include <ReadOnlyFile.h>
-#include <TestSupport.h>
-
+#include <QAction>
+#include <QCheckBox>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QWidget>
 #include <sys/stat.h>
 
 namespace
 {
 
-class OpenSave : public PagesFixture
+class OpenSave : public EditorFixture
 {
 protected:
     void SetUp() override
     {
-        PagesFixture::SetUp();
+        EditorFixture::SetUp();
         start();
     }
 
@@ -27,7 +33,7 @@ protected:
         dialogs.AnswerPath(path);
         if (answer)
             dialogs.Answer(*answer);
-        run(frm->FileOpen);
+        run(Child<QAction>(*frm, "FileOpen"));
     }
 
     // Creates a file through the save dialog; answer is given to a question.
@@ -36,11 +42,11 @@ protected:
         dialogs.AnswerPath(chosen);
         if (answer)
             dialogs.Answer(*answer);
-        run(frm->FileNew);
+        run(Child<QAction>(*frm, "FileNew"));
     }
 
-    QString openPath() const { return frm->lblConfigFileName->text(); }
-    bool editorShown() const { return frm->ltWelcome->isHidden() && !frm->tcMain->isHidden(); }
+    QString openPath() const { return Child<QLabel>(*frm, "lblConfigFileName")->text(); }
+    bool editorShown() const { return Child<QWidget>(*frm, "ltWelcome")->isHidden() && !Child<QTabWidget>(*frm, "tcMain")->isHidden(); }
 
     static QString fresh(const QString &file)
     {
@@ -67,12 +73,12 @@ TEST_F(OpenSave, NewAddsTheExtensionAndOpensTheFileInTheEditor)
     EXPECT_EQ(save.filter, "Morvel config files (*.mvcfg)|*.mvcfg");
     EXPECT_EQ(save.defaultExtension, "mvcfg");
     // The editor opens on its first page with every Add action usable.
-    EXPECT_EQ(frm->tcMain->currentWidget(), frm->tabMain);
-    EXPECT_EQ(frm->lvMenu->count(), 4);
-    EXPECT_EQ(frm->lvMenu->currentRow(), 0);
-    for (QAction *add : {frm->CourseAdd, frm->DivisionAdd, frm->CourseGroupAdd})
+    EXPECT_EQ(Child<QTabWidget>(*frm, "tcMain")->currentWidget(), Child<QWidget>(*frm, "tabMain"));
+    EXPECT_EQ(Child<QListWidget>(*frm, "lvMenu")->count(), 4);
+    EXPECT_EQ(Child<QListWidget>(*frm, "lvMenu")->currentRow(), 0);
+    for (QAction *add : {Child<QAction>(*frm, "CourseAdd"), Child<QAction>(*frm, "DivisionAdd"), Child<QAction>(*frm, "CourseGroupAdd")})
         EXPECT_TRUE(add->isEnabled()) << add->objectName().toStdString();
-    EXPECT_TRUE(frm->lblAddDivision->isVisibleTo(frm->tabGroups));
+    EXPECT_TRUE(Child<QLabel>(*frm, "lblAddDivision")->isVisibleTo(Child<QWidget>(*frm, "tabGroups")));
 }
 
 TEST_F(OpenSave, NewReplacesAnotherExtensionAndLeavesThatFileAlone)
@@ -93,7 +99,7 @@ TEST_F(OpenSave, NewOverAnExistingConfigurationAsksFirst)
         newConfig("existing.mvcfg", "INSERT INTO Divisions (Title, Path) VALUES ('D', '/d');");
     const QString current = newConfig("current.mvcfg");
     openFile(current);
-    frm->cbViewRecentBooks->click(); // a pending option change
+    Child<QCheckBox>(*frm, "cbViewRecentBooks")->click(); // a pending option change
 
     // No: nothing changes, the open configuration stays with its pending change.
     newFile(dir.filePath("existing.mvcfg"), DialogButton::No);
@@ -101,7 +107,7 @@ TEST_F(OpenSave, NewOverAnExistingConfigurationAsksFirst)
     EXPECT_EQ(Rows(existing, "SELECT Title FROM Divisions"), QStringList{"D"});
     EXPECT_EQ(openPath(), current);
     EXPECT_EQ(DM->qMain->State(), DbDataSetState::Edit);
-    EXPECT_TRUE(frm->cbViewRecentBooks->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(*frm, "cbViewRecentBooks")->isChecked());
     EXPECT_EQ(Rows(current, "SELECT ViewRecentBooks FROM Main"), QStringList{"0"});
 
     // Yes: a fresh configuration in its place, opened; the pending change went to its own file first.
@@ -153,9 +159,9 @@ TEST_F(OpenSave, ExistingFileThatCannotBeDeletedKeepsTheOpenConfiguration)
 TEST_F(OpenSave, CancelledDialogsDoNothing)
 {
     dialogs.AnswerPath(std::nullopt);
-    run(frm->FileOpen);
+    run(Child<QAction>(*frm, "FileOpen"));
     dialogs.AnswerPath(std::nullopt);
-    run(frm->FileNew);
+    run(Child<QAction>(*frm, "FileNew"));
     EXPECT_FALSE(editorShown());
     EXPECT_TRUE(RecentFiles().isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
@@ -168,14 +174,14 @@ TEST_F(OpenSave, SecondOpenKeepsThePageAndTheSideList)
     const QString second =
         newConfig("second.mvcfg", "INSERT INTO Divisions (Title, Path) VALUES ('D', '/d');");
     openFile(first);
-    frm->lvMenu->setCurrentRow(2);
-    ASSERT_EQ(frm->tcMain->currentWidget(), frm->tabGroups);
+    Child<QListWidget>(*frm, "lvMenu")->setCurrentRow(2);
+    ASSERT_EQ(Child<QTabWidget>(*frm, "tcMain")->currentWidget(), Child<QWidget>(*frm, "tabGroups"));
 
     openFile(second);
     EXPECT_EQ(openPath(), second);
-    EXPECT_EQ(frm->tcMain->currentWidget(), frm->tabGroups);
-    EXPECT_EQ(frm->lvMenu->count(), 4);
-    EXPECT_FALSE(frm->lblAddDivision->isVisibleTo(frm->tabGroups));
+    EXPECT_EQ(Child<QTabWidget>(*frm, "tcMain")->currentWidget(), Child<QWidget>(*frm, "tabGroups"));
+    EXPECT_EQ(Child<QListWidget>(*frm, "lvMenu")->count(), 4);
+    EXPECT_FALSE(Child<QLabel>(*frm, "lblAddDivision")->isVisibleTo(Child<QWidget>(*frm, "tabGroups")));
     EXPECT_EQ(RecentFiles(), (QStringList{first, second}));
 
     // The same file again: reopened, the recent list unchanged.
@@ -187,13 +193,13 @@ TEST_F(OpenSave, SecondOpenKeepsThePageAndTheSideList)
 TEST_F(OpenSave, SaveWritesOnlyWhatIsPending)
 {
     // Nothing open: nothing to write, no error.
-    run(frm->FileSave);
+    run(Child<QAction>(*frm, "FileSave"));
     EXPECT_TRUE(Errors().isEmpty());
 
     const QString file = newConfig("save.mvcfg");
     openFile(file);
-    frm->btnButtonPrint->click();
-    run(frm->FileSave);
+    Child<QCheckBox>(*frm, "btnButtonPrint")->click();
+    run(Child<QAction>(*frm, "FileSave"));
     EXPECT_EQ(Rows(file, "SELECT AllowPrint FROM Report"), QStringList{"1"});
     EXPECT_EQ(DM->qReport->State(), DbDataSetState::Browse);
     EXPECT_EQ(DM->qMain->State(), DbDataSetState::Browse);
@@ -206,8 +212,8 @@ TEST_F(OpenSave, OpeningAnotherConfigurationKeepsPendingChanges)
     const QString first = newConfig("first.mvcfg");
     const QString second = newConfig("second.mvcfg");
     openFile(first);
-    frm->cbAllowClearBookHistory->click();
-    frm->edReportFolderName->setText("%USER%/reports"); // typed, never committed
+    Child<QCheckBox>(*frm, "cbAllowClearBookHistory")->click();
+    Child<QLineEdit>(*frm, "edReportFolderName")->setText("%USER%/reports"); // typed, never committed
 
     openFile(second);
     EXPECT_EQ(openPath(), second);
@@ -229,17 +235,17 @@ TEST_F(OpenSave, RefusedPostAsksBeforeTheChangesAreDiscarded)
     openFile(locked);
     ASSERT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
     EXPECT_EQ(openPath(), locked);
-    frm->cbAllowUserRegistration->click();
-    frm->edReportFolderName->setText("%USERDOCUMENTS%");
+    Child<QCheckBox>(*frm, "cbAllowUserRegistration")->click();
+    Child<QLineEdit>(*frm, "edReportFolderName")->setText("%USERDOCUMENTS%");
 
     // Saving shows SQLite's error and keeps the typed values; there is nothing to decide.
-    run(frm->FileSave);
+    run(Child<QAction>(*frm, "FileSave"));
     ASSERT_EQ(Errors().size(), 1);
     EXPECT_TRUE(Errors()[0].contains("readonly")) << Errors()[0].toStdString();
     EXPECT_EQ(dialogs.AskedDialogs().last().caption, "Configuration Error");
     EXPECT_TRUE(Questions().isEmpty());
-    EXPECT_TRUE(frm->cbAllowUserRegistration->isChecked());
-    EXPECT_EQ(frm->edReportFolderName->text(), "%USERDOCUMENTS%");
+    EXPECT_TRUE(Child<QCheckBox>(*frm, "cbAllowUserRegistration")->isChecked());
+    EXPECT_EQ(Child<QLineEdit>(*frm, "edReportFolderName")->text(), "%USERDOCUMENTS%");
 
     // Switching, answered No: the error, then the question; still the same file, the same values.
     const QString discard = "The changes could not be saved. Discard them and continue?";
@@ -250,8 +256,8 @@ TEST_F(OpenSave, RefusedPostAsksBeforeTheChangesAreDiscarded)
     EXPECT_EQ(openPath(), locked);
     EXPECT_EQ(DM->Connection->Database(), locked);
     EXPECT_TRUE(DM->qMainAllowUserRegistration->AsBoolean());
-    EXPECT_TRUE(frm->cbAllowUserRegistration->isChecked());
-    EXPECT_EQ(frm->edReportFolderName->text(), "%USERDOCUMENTS%");
+    EXPECT_TRUE(Child<QCheckBox>(*frm, "cbAllowUserRegistration")->isChecked());
+    EXPECT_EQ(Child<QLineEdit>(*frm, "edReportFolderName")->text(), "%USERDOCUMENTS%");
     EXPECT_EQ(RecentFiles(), QStringList{locked});
 
     newFile(dir.filePath("made"), DialogButton::No);
@@ -259,14 +265,14 @@ TEST_F(OpenSave, RefusedPostAsksBeforeTheChangesAreDiscarded)
     EXPECT_EQ(Questions().size(), 2);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("made.mvcfg")));
     EXPECT_EQ(openPath(), locked);
-    EXPECT_TRUE(frm->cbAllowUserRegistration->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(*frm, "cbAllowUserRegistration")->isChecked());
 
     // Answered Yes: the other configuration opens; the locked file keeps what it held.
     openFile(other, DialogButton::Yes);
     EXPECT_EQ(Errors().size(), 4);
     EXPECT_EQ(Questions().size(), 3);
     EXPECT_EQ(openPath(), other);
-    EXPECT_FALSE(frm->cbAllowUserRegistration->isChecked());
+    EXPECT_FALSE(Child<QCheckBox>(*frm, "cbAllowUserRegistration")->isChecked());
     EXPECT_EQ(Rows(locked, "SELECT AllowUserRegistration, FolderName FROM Main, Report"),
               QStringList{"0|%USER%"});
     EXPECT_EQ(dialogs.Unanswered(), 0);
@@ -281,7 +287,7 @@ TEST_F(OpenSave, CloseOverARefusedPostAsksBeforeDiscarding)
     if (!readOnly.ok())
         GTEST_SKIP() << "this file system cannot make a file read-only";
     openFile(locked);
-    frm->cbViewRecentBooks->click();
+    Child<QCheckBox>(*frm, "cbViewRecentBooks")->click();
 
     dialogs.Answer(DialogButton::No);
     EXPECT_FALSE(closeWindow());
@@ -330,7 +336,7 @@ TEST_F(OpenSave, FilesThatAreNoConfigurationAreReported)
     EXPECT_EQ(RecentFiles(), QStringList{good});
 }
 
-class CommandLine : public PagesFixture
+class CommandLine : public EditorFixture
 {
 };
 
@@ -342,9 +348,9 @@ TEST_F(CommandLine, FirstArgumentOpensStraightIntoTheEditor)
 
     TfrmMain::SetCommandLineArguments(QStringList{file, "--ignored"});
     start();
-    EXPECT_TRUE(frm->ltWelcome->isHidden());
-    EXPECT_FALSE(frm->tcMain->isHidden());
-    EXPECT_EQ(frm->lblConfigFileName->text(), file);
+    EXPECT_TRUE(Child<QWidget>(*frm, "ltWelcome")->isHidden());
+    EXPECT_FALSE(Child<QTabWidget>(*frm, "tcMain")->isHidden());
+    EXPECT_EQ(Child<QLabel>(*frm, "lblConfigFileName")->text(), file);
     EXPECT_TRUE(DM->qMain->Active());
     EXPECT_TRUE(dialogs.AskedDialogs().isEmpty());
 }
@@ -363,7 +369,7 @@ TEST_F(CommandLine, OnlyTheFirstArgumentCountsAndOnlyWhenItIsAFile)
     for (const QStringList &arguments : cases) {
         TfrmMain::SetCommandLineArguments(arguments);
         start();
-        EXPECT_FALSE(frm->ltWelcome->isHidden()) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(Child<QWidget>(*frm, "ltWelcome")->isHidden()) << arguments.join(' ').toStdString();
         EXPECT_FALSE(DM->Connection->Connected());
         EXPECT_TRUE(dialogs.AskedDialogs().isEmpty());
         stop();

@@ -1,20 +1,28 @@
 // The option pages: every option control reaches its column and comes back after a reopen, the
 // automatic-configuration switch governs the base paths, the folder choosers write at once, the
 // folder-name templates reach the file when saved, and the report format's text mapping.
-#include "PagesFixture.h"
+#include "EditorFixture.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
+#include <QWidget>
 
 namespace
 {
 
-class OptionPages : public PagesFixture
+class OptionPages : public EditorFixture
 {
 protected:
     void SetUp() override
     {
-        PagesFixture::SetUp();
+        EditorFixture::SetUp();
         start();
         file = newConfig("options.mvcfg");
         open(file);
@@ -23,11 +31,11 @@ protected:
     void open(const QString &path)
     {
         dialogs.AnswerPath(path);
-        run(frm->FileOpen);
-        ASSERT_EQ(frm->lblConfigFileName->text(), path);
+        run(Child<QAction>(*frm, "FileOpen"));
+        ASSERT_EQ(Child<QLabel>(*frm, "lblConfigFileName")->text(), path);
     }
 
-    void save() { run(frm->FileSave); }
+    void save() { run(Child<QAction>(*frm, "FileSave")); }
 
     QString column(const QString &table, const QString &name) const
     {
@@ -42,47 +50,45 @@ protected:
         if (commit)
             QTest::keyClick(edit, Qt::Key_Return);
     }
-
-    QString file;
 };
 
 struct BoxColumn {
-    QCheckBox *TfrmMain::*box;
+    const char *box; // the check box's object name
     const char *table;
     const char *column;
 };
 
 const BoxColumn boxes[] = {
-    {&TfrmMain::cbAllowUserRegistration, "Main", "AllowUserRegistration"},
-    {&TfrmMain::AutoConfig, "Main", "AutoConfig"},
-    {&TfrmMain::cbViewRecentBooks, "Main", "ViewRecentBooks"},
-    {&TfrmMain::cbViewToolbar, "Main", "ViewToolbar"},
-    {&TfrmMain::cbViewMenu, "Main", "ViewMenu"},
-    {&TfrmMain::cbViewBookHistory, "Main", "ViewBookHistory"},
-    {&TfrmMain::cbWriteBookHistory, "Main", "WriteBookHistory"},
-    {&TfrmMain::cbAllowUpdateBookHistory, "Main", "AllowUpdateBookHistory"},
-    {&TfrmMain::cbAllowClearBookHistory, "Main", "AllowClearBookHistory"},
-    {&TfrmMain::btnButtonExport, "Report", "AllowExport"},
-    {&TfrmMain::btnButtonPrint, "Report", "AllowPrint"},
-    {&TfrmMain::btnAutoSave, "Report", "AutoSave"},
+    {"cbAllowUserRegistration", "Main", "AllowUserRegistration"},
+    {"AutoConfig", "Main", "AutoConfig"},
+    {"cbViewRecentBooks", "Main", "ViewRecentBooks"},
+    {"cbViewToolbar", "Main", "ViewToolbar"},
+    {"cbViewMenu", "Main", "ViewMenu"},
+    {"cbViewBookHistory", "Main", "ViewBookHistory"},
+    {"cbWriteBookHistory", "Main", "WriteBookHistory"},
+    {"cbAllowUpdateBookHistory", "Main", "AllowUpdateBookHistory"},
+    {"cbAllowClearBookHistory", "Main", "AllowClearBookHistory"},
+    {"btnButtonExport", "Report", "AllowExport"},
+    {"btnButtonPrint", "Report", "AllowPrint"},
+    {"btnAutoSave", "Report", "AutoSave"},
 };
 
 TEST_F(OptionPages, TickedAndTypedOptionsAreSavedAndReadBack)
 {
     // Typed while automatic configuration is on (the flips below turn it off).
-    type(frm->edBasePathForCourses, "/srv/courses", true);
-    type(frm->edBasePathForGroups, "/srv/divisions", true);
+    type(Child<QLineEdit>(*frm, "edBasePathForCourses"), "/srv/courses", true);
+    type(Child<QLineEdit>(*frm, "edBasePathForGroups"), "/srv/divisions", true);
     // Every box shows its column's stored value; a click flips it.
     QStringList flipped;
     for (const BoxColumn &b : boxes) {
-        QCheckBox *box = frm.get()->*b.box;
+        QCheckBox *box = Child<QCheckBox>(*frm, b.box);
         const QString stored = column(b.table, b.column);
         EXPECT_EQ(box->isChecked(), stored == "1") << b.column;
         box->click();
         flipped << (stored == "1" ? "0" : "1");
     }
-    type(frm->edReportFolderName, "%USER%/reports", false); // still in the edit when saving
-    frm->cbReportFormat->setCurrentText("PDF");
+    type(Child<QLineEdit>(*frm, "edReportFolderName"), "%USER%/reports", false); // still in the edit when saving
+    Child<QComboBox>(*frm, "cbReportFormat")->setCurrentText("PDF");
 
     // Nothing reaches the file before saving.
     EXPECT_EQ(column("Main", "BasePathForCourses"), "NULL");
@@ -99,25 +105,25 @@ TEST_F(OptionPages, TickedAndTypedOptionsAreSavedAndReadBack)
     open(newConfig("other.mvcfg"));
     open(file);
     for (int i = 0; i < int(std::size(boxes)); ++i)
-        EXPECT_EQ((frm.get()->*boxes[i].box)->isChecked(), flipped[i] == "1") << boxes[i].column;
-    EXPECT_EQ(frm->edBasePathForCourses->text(), "/srv/courses");
-    EXPECT_EQ(frm->edBasePathForGroups->text(), "/srv/divisions");
-    EXPECT_EQ(frm->edReportFolderName->text(), "%USER%/reports");
-    EXPECT_EQ(frm->cbReportFormat->currentText(), "PDF");
+        EXPECT_EQ(Child<QCheckBox>(*frm, boxes[i].box)->isChecked(), flipped[i] == "1") << boxes[i].column;
+    EXPECT_EQ(Child<QLineEdit>(*frm, "edBasePathForCourses")->text(), "/srv/courses");
+    EXPECT_EQ(Child<QLineEdit>(*frm, "edBasePathForGroups")->text(), "/srv/divisions");
+    EXPECT_EQ(Child<QLineEdit>(*frm, "edReportFolderName")->text(), "%USER%/reports");
+    EXPECT_EQ(Child<QComboBox>(*frm, "cbReportFormat")->currentText(), "PDF");
 }
 
 // Check boxes write their field at each click; the edits only when committed.
 TEST_F(OptionPages, TrackedAndUntrackedControls)
 {
-    frm->cbViewRecentBooks->click();
+    Child<QCheckBox>(*frm, "cbViewRecentBooks")->click();
     EXPECT_TRUE(DM->qMainViewRecentBooks->AsBoolean());
 
-    type(frm->edBasePathForCourses, "/typed", false);
+    type(Child<QLineEdit>(*frm, "edBasePathForCourses"), "/typed", false);
     EXPECT_EQ(DM->qMainBasePathForCourses->AsString(), "");
-    QTest::keyClick(frm->edBasePathForCourses, Qt::Key_Return);
+    QTest::keyClick(Child<QLineEdit>(*frm, "edBasePathForCourses"), Qt::Key_Return);
     EXPECT_EQ(DM->qMainBasePathForCourses->AsString(), "/typed");
 
-    type(frm->edReportFolderName, "typed", false);
+    type(Child<QLineEdit>(*frm, "edReportFolderName"), "typed", false);
     EXPECT_EQ(DM->qReportFolderName->AsString(), "%USER%");
 }
 
@@ -127,14 +133,14 @@ TEST_F(OptionPages, TrackedAndUntrackedControls)
 TEST_F(OptionPages, TextTypedWithoutLeavingTheEditIsPosted)
 {
     const struct {
-        QLineEdit *TfrmMain::*edit;
+        const char *edit; // the edit's object name
         int page;
         const char *table;
         const char *column;
     } edits[] = {
-        {&TfrmMain::edBasePathForCourses, 0, "Main", "BasePathForCourses"},
-        {&TfrmMain::edBasePathForGroups, 0, "Main", "BasePathForGroups"},
-        {&TfrmMain::edReportFolderName, 3, "Report", "FolderName"},
+        {"edBasePathForCourses", 0, "Main", "BasePathForCourses"},
+        {"edBasePathForGroups", 0, "Main", "BasePathForGroups"},
+        {"edReportFolderName", 3, "Report", "FolderName"},
     };
     enum Way { Save, Close, OpenAnother };
     const char *wayNames[] = {"save", "close", "open another"};
@@ -151,11 +157,11 @@ TEST_F(OptionPages, TextTypedWithoutLeavingTheEditIsPosted)
                 open(path);
                 frm->activateWindow();
                 ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
-                frm->lvMenu->setCurrentRow(e.page);
-                QLineEdit *edit = frm.get()->*e.edit;
+                Child<QListWidget>(*frm, "lvMenu")->setCurrentRow(e.page);
+                QLineEdit *edit = Child<QLineEdit>(*frm, e.edit);
                 if (savedBefore) {
-                    frm->cbViewMenu->click();
-                    QTest::keyClick(frm->cbViewMenu, Qt::Key_S, Qt::ControlModifier);
+                    Child<QCheckBox>(*frm, "cbViewMenu")->click();
+                    QTest::keyClick(Child<QCheckBox>(*frm, "cbViewMenu"), Qt::Key_S, Qt::ControlModifier);
                     ASSERT_EQ(Rows(path, "SELECT ViewMenu FROM Main"), QStringList{"0"});
                     ASSERT_EQ(DM->qReport->State(), DbDataSetState::Browse);
                 }
@@ -174,7 +180,7 @@ TEST_F(OptionPages, TextTypedWithoutLeavingTheEditIsPosted)
                 case OpenAnother:
                     dialogs.AnswerPath(other);
                     QTest::keyClick(edit, Qt::Key_O, Qt::ControlModifier);
-                    ASSERT_EQ(frm->lblConfigFileName->text(), other);
+                    ASSERT_EQ(Child<QLabel>(*frm, "lblConfigFileName")->text(), other);
                     break;
                 }
                 EXPECT_TRUE(Errors().isEmpty()) << Errors().join('\n').toStdString();
@@ -188,27 +194,27 @@ TEST_F(OptionPages, TextTypedWithoutLeavingTheEditIsPosted)
 TEST_F(OptionPages, AutoConfigurationGovernsTheBasePaths)
 {
     // A new configuration has automatic configuration on.
-    ASSERT_TRUE(frm->AutoConfig->isChecked());
-    EXPECT_TRUE(frm->edBasePathForCourses->isEnabled());
-    EXPECT_TRUE(frm->btnBasePathForCourses->isEnabled());
+    ASSERT_TRUE(Child<QCheckBox>(*frm, "AutoConfig")->isChecked());
+    EXPECT_TRUE(Child<QLineEdit>(*frm, "edBasePathForCourses")->isEnabled());
+    EXPECT_TRUE(Child<QToolButton>(*frm, "btnBasePathForCourses")->isEnabled());
 
-    frm->AutoConfig->click();
+    Child<QCheckBox>(*frm, "AutoConfig")->click();
     for (QWidget *w :
-         std::initializer_list<QWidget *>{frm->edBasePathForCourses, frm->edBasePathForGroups,
-                                          frm->btnBasePathForCourses, frm->btnBasePathForBranches})
+         std::initializer_list<QWidget *>{Child<QLineEdit>(*frm, "edBasePathForCourses"), Child<QLineEdit>(*frm, "edBasePathForGroups"),
+                                          Child<QToolButton>(*frm, "btnBasePathForCourses"), Child<QToolButton>(*frm, "btnBasePathForBranches")})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    frm->AutoConfig->click();
-    EXPECT_TRUE(frm->edBasePathForGroups->isEnabled());
-    EXPECT_TRUE(frm->btnBasePathForBranches->isEnabled());
+    Child<QCheckBox>(*frm, "AutoConfig")->click();
+    EXPECT_TRUE(Child<QLineEdit>(*frm, "edBasePathForGroups")->isEnabled());
+    EXPECT_TRUE(Child<QToolButton>(*frm, "btnBasePathForBranches")->isEnabled());
 
     // A configuration stored with AutoConfig 0 opens with them disabled, and one with 1 enabled again.
     const QString off = newConfig("off.mvcfg", "UPDATE Main SET AutoConfig = 0;");
     open(off);
-    EXPECT_FALSE(frm->AutoConfig->isChecked());
-    EXPECT_FALSE(frm->edBasePathForCourses->isEnabled());
-    EXPECT_FALSE(frm->edBasePathForGroups->isEnabled());
+    EXPECT_FALSE(Child<QCheckBox>(*frm, "AutoConfig")->isChecked());
+    EXPECT_FALSE(Child<QLineEdit>(*frm, "edBasePathForCourses")->isEnabled());
+    EXPECT_FALSE(Child<QLineEdit>(*frm, "edBasePathForGroups")->isEnabled());
     open(file);
-    EXPECT_TRUE(frm->edBasePathForCourses->isEnabled());
+    EXPECT_TRUE(Child<QLineEdit>(*frm, "edBasePathForCourses")->isEnabled());
 }
 
 TEST_F(OptionPages, FolderChoosersWriteTheColumnAtOnce)
@@ -219,9 +225,9 @@ TEST_F(OptionPages, FolderChoosersWriteTheColumnAtOnce)
         DbField *field;
         const char *caption;
     } cases[] = {
-        {frm->btnBasePathForCourses, frm->edBasePathForCourses, DM->qMainBasePathForCourses,
+        {Child<QToolButton>(*frm, "btnBasePathForCourses"), Child<QLineEdit>(*frm, "edBasePathForCourses"), DM->qMainBasePathForCourses,
          "Выберите базовую папку с курсами"},
-        {frm->btnBasePathForBranches, frm->edBasePathForGroups, DM->qMainBasePathForGroups,
+        {Child<QToolButton>(*frm, "btnBasePathForBranches"), Child<QLineEdit>(*frm, "edBasePathForGroups"), DM->qMainBasePathForGroups,
          "Выберите базовую папку с подразделениями"},
     };
     for (const Case &c : cases) {
@@ -248,9 +254,9 @@ TEST_F(OptionPages, FolderChoosersWriteTheColumnAtOnce)
 
 TEST_F(OptionPages, FolderTemplateReplacesTheTextAndIsSaved)
 {
-    frm->lvMenu->setCurrentRow(3);
-    ASSERT_EQ(frm->tcMain->currentWidget(), frm->tabReport);
-    QListWidget *templates = frm->lbReportFolderName;
+    Child<QListWidget>(*frm, "lvMenu")->setCurrentRow(3);
+    ASSERT_EQ(Child<QTabWidget>(*frm, "tcMain")->currentWidget(), Child<QWidget>(*frm, "tabReport"));
+    QListWidget *templates = Child<QListWidget>(*frm, "lbReportFolderName");
     EXPECT_FALSE(templates->isVisible());
     QStringList items;
     for (int i = 0; i < templates->count(); ++i)
@@ -258,17 +264,17 @@ TEST_F(OptionPages, FolderTemplateReplacesTheTextAndIsSaved)
     EXPECT_EQ(items, (QStringList{"%USER%", "%USERDOCUMENTS%", "%COMMONDOCUMENTS%"}));
 
     // The drop-down button shows and hides the list without touching the edit.
-    type(frm->edReportFolderName, "old text", false);
-    frm->btnShowFolderTemplates->click();
+    type(Child<QLineEdit>(*frm, "edReportFolderName"), "old text", false);
+    Child<QToolButton>(*frm, "btnShowFolderTemplates")->click();
     EXPECT_TRUE(templates->isVisible());
-    frm->btnShowFolderTemplates->click();
+    Child<QToolButton>(*frm, "btnShowFolderTemplates")->click();
     EXPECT_FALSE(templates->isVisible());
-    EXPECT_EQ(frm->edReportFolderName->text(), "old text");
+    EXPECT_EQ(Child<QLineEdit>(*frm, "edReportFolderName")->text(), "old text");
 
-    frm->btnShowFolderTemplates->click();
+    Child<QToolButton>(*frm, "btnShowFolderTemplates")->click();
     QListWidgetItem *item = templates->item(1);
     QTest::mouseClick(templates->viewport(), Qt::LeftButton, {}, templates->visualItemRect(item).center());
-    EXPECT_EQ(frm->edReportFolderName->text(), "%USERDOCUMENTS%");
+    EXPECT_EQ(Child<QLineEdit>(*frm, "edReportFolderName")->text(), "%USERDOCUMENTS%");
     EXPECT_FALSE(templates->isVisible());
     EXPECT_EQ(DM->qReportFolderName->AsString(), "%USER%"); // reaches the field when saved
 
@@ -279,24 +285,24 @@ TEST_F(OptionPages, FolderTemplateReplacesTheTextAndIsSaved)
 TEST_F(OptionPages, ReportFormatShowsAndStoresItsText)
 {
     QStringList items;
-    for (int i = 0; i < frm->cbReportFormat->count(); ++i)
-        items << frm->cbReportFormat->itemText(i);
+    for (int i = 0; i < Child<QComboBox>(*frm, "cbReportFormat")->count(); ++i)
+        items << Child<QComboBox>(*frm, "cbReportFormat")->itemText(i);
     EXPECT_EQ(items, (QStringList{"HTML", "PDF", "Text"}));
-    EXPECT_EQ(frm->cbReportFormat->currentText(), "HTML");
+    EXPECT_EQ(Child<QComboBox>(*frm, "cbReportFormat")->currentText(), "HTML");
 
     const struct {
         const char *chosen;
         const char *stored;
     } choices[] = {{"PDF", "1"}, {"Text", "2"}, {"HTML", "0"}};
     for (const auto &c : choices) {
-        frm->cbReportFormat->setCurrentText(c.chosen);
+        Child<QComboBox>(*frm, "cbReportFormat")->setCurrentText(c.chosen);
         save();
         EXPECT_EQ(column("Report", "Format"), c.stored) << c.chosen;
     }
 
     // Any other stored value shows as "Text".
     open(newConfig("seven.mvcfg", "UPDATE Report SET Format = 7;"));
-    EXPECT_EQ(frm->cbReportFormat->currentText(), "Text");
+    EXPECT_EQ(Child<QComboBox>(*frm, "cbReportFormat")->currentText(), "Text");
 }
 
 } // namespace

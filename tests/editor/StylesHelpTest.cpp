@@ -1,9 +1,10 @@
 // Visual styles and help: the style menu built from the styles folder, choosing and loading styles,
 // files that are no style, the colours and name that reach the settings file, and the help pages.
-#include "PagesFixture.h"
+#include "EditorFixture.h"
+#include "TestSupport.h"
 
-#include <TestSupport.h>
-
+#include <QAction>
+#include <QListWidget>
 #include <QMenu>
 #include <functional>
 #include <sys/stat.h>
@@ -15,7 +16,7 @@ const QByteArray darkSheet = "QWidget { background-color: #202124; color: #e8eae
 const QByteArray lightSheet = "QWidget { background-color: #fafafa; color: #202124; }\n";
 const QString restartRu = QStringLiteral("Перезапустите приложение чтобы применить стиль по умолчанию.");
 
-class StylesHelp : public PagesFixture
+class StylesHelp : public EditorFixture
 {
 protected:
     QString stylesDir() const { return dir.filePath("bin/styles"); }
@@ -39,7 +40,7 @@ protected:
     QStringList menuNames() const
     {
         QStringList names;
-        for (QAction *item : frm->mitStyle->actions())
+        for (QAction *item : Child<QMenu>(*frm, "mitStyle")->actions())
             names << item->data().toString();
         return names;
     }
@@ -47,13 +48,13 @@ protected:
     QStringList checkedNames() const
     {
         QStringList names;
-        for (QAction *item : frm->mitStyle->actions())
+        for (QAction *item : Child<QMenu>(*frm, "mitStyle")->actions())
             if (item->isChecked())
                 names << item->data().toString();
         return names;
     }
 
-    void choose(int index) { frm->mitStyle->actions().at(index)->trigger(); }
+    void choose(int index) { Child<QMenu>(*frm, "mitStyle")->actions().at(index)->trigger(); }
     int indexOf(const QString &name) const { return menuNames().indexOf(name); }
 
     // The file names of the styles folder without extension, in the folder's own order.
@@ -135,7 +136,7 @@ TEST_F(StylesHelp, DefaultAsksForARestartAndADefaultFileIsNeverLoaded)
         EXPECT_EQ(Settings->Style(), "Default");
         EXPECT_FALSE(frm->StyleBookInUse());
         EXPECT_EQ(checkedNames(), QStringList{"Default"});
-        EXPECT_TRUE(frm->mitStyle->actions().at(index)->isChecked());
+        EXPECT_TRUE(Child<QMenu>(*frm, "mitStyle")->actions().at(index)->isChecked());
         // The look chosen earlier in the run stays until the restart the notice asks for.
         EXPECT_EQ(qApp->styleSheet(), QString::fromUtf8(darkSheet));
     }
@@ -249,18 +250,18 @@ TEST_F(StylesHelp, ChoosingAStyleRebuildsTheRecentItems)
         Settings->MRU()->Add(QString(), file);
     frm = std::make_unique<TfrmMain>();
     frm->Updater()->SetIdleUpdates(false);
-    QListWidgetItem *before = frm->lvMRU->item(0);
+    QListWidgetItem *before = Child<QListWidget>(*frm, "lvMRU")->item(0);
     ASSERT_TRUE(before);
 
     choose(indexOf("Dark"));
-    ASSERT_EQ(frm->lvMRU->count(), 2);
+    ASSERT_EQ(Child<QListWidget>(*frm, "lvMRU")->count(), 2);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(frm->lvMRU->item(i)->text(), files[i]);
-        EXPECT_EQ(frm->lvMRU->item(i)->data(Qt::UserRole + 1).toInt(), i);
-        EXPECT_EQ(frm->mitRecent->actions().at(i)->property("Tag").toInt(), i);
+        EXPECT_EQ(Child<QListWidget>(*frm, "lvMRU")->item(i)->text(), files[i]);
+        EXPECT_EQ(Child<QListWidget>(*frm, "lvMRU")->item(i)->data(Qt::UserRole + 1).toInt(), i);
+        EXPECT_EQ(Child<QMenu>(*frm, "mitRecent")->actions().at(i)->property("Tag").toInt(), i);
     }
-    EXPECT_EQ(frm->mbitRecent->actions().size(), 2);
-    EXPECT_EQ(frm->mitRecent->actions().size(), 2);
+    EXPECT_EQ(Child<QMenu>(*frm, "mbitRecent")->actions().size(), 2);
+    EXPECT_EQ(Child<QMenu>(*frm, "mitRecent")->actions().size(), 2);
 }
 
 TEST_F(StylesHelp, HelpPagesFollowTheLanguage)
@@ -269,7 +270,7 @@ TEST_F(StylesHelp, HelpPagesFollowTheLanguage)
     EXPECT_EQ(Settings->HelpURL(), "https://ru.example.com/docs/configurator/");
     EXPECT_EQ(Settings->ApplicationURL(), "https://ru.example.com/tavrelle.html");
     EXPECT_EQ(Settings->SupportURL(), "https://ru.example.com/support.html");
-    run(frm->HelpIndex);
+    run(Child<QAction>(*frm, "HelpIndex"));
     EXPECT_EQ(opener->urls, QStringList{"https://ru.example.com/docs/configurator/"});
 
     for (const char *lang : {"en", "RU", ""}) {
@@ -285,7 +286,7 @@ TEST_F(StylesHelp, HelpPagesFollowTheLanguage)
 TEST_F(StylesHelp, PdfManualIsHandedToTheDesktopUnchecked)
 {
     start();
-    run(frm->HelpDocPDF);
+    run(Child<QAction>(*frm, "HelpDocPDF"));
     EXPECT_EQ(opener->files, QStringList{dir.filePath("bin/mvconfig.pdf")});
     EXPECT_TRUE(dialogs.AskedDialogs().isEmpty());
     EXPECT_TRUE(Errors().isEmpty());

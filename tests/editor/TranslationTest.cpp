@@ -1,11 +1,11 @@
 // The editor's translation: the stored table, the language chosen at start, the lookups, and
 // which texts the windows show translated.
-#include "EditorLanguage.h"
-#include "ui/LanguageComponent.h"
-#include "ui/TranslationTable.h"
-
+#include <EditorLanguage.h>
 #include <Morvel.Common.h>
 #include <Morvel.Errors.h>
+#include <ui/LanguageComponent.h>
+#include <ui/TranslationTable.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
@@ -49,7 +49,7 @@ TEST_F(TranslationTest, StoredTableHoldsTheOriginalsAndOneRussianLinePerTranslat
     ASSERT_EQ(ru->size(), 91);
     EXPECT_EQ(c.GetLangStr(QStringLiteral("en")), nullptr);
 
-    // The lines follow the originals' order, and exactly these 16 originals have none.
+    // The lines follow the originals' order, and exactly these originals have none.
     const QStringList untranslated = {"OK",
                                       "Auto branches configuration",
                                       "Branches and departments",

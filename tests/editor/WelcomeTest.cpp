@@ -1,22 +1,27 @@
 // The welcome page: the recent configurations in the list and in both "Recent" submenus, opening
 // and removing entries, the panels and the strip that grows as they wrap.
-#include "PagesFixture.h"
+#include "EditorFixture.h"
+#include "TestSupport.h"
 
-#include <TestSupport.h>
-
+#include <ui/CaptionLabel.h>
 #include <ui/FlowBox.h>
+#include <ui/ListView.h>
 #include <ui/WelcomePanel.h>
 
+#include <QAction>
 #include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QTest>
+#include <QWidget>
 
 namespace
 {
 
 const QString strFileNotExistsRu = QStringLiteral("Этот файл не существует. Удалить его из списка?");
 
-class Welcome : public PagesFixture
+class Welcome : public EditorFixture
 {
 protected:
     // The data module, the given recent entries, then the window.
@@ -43,8 +48,8 @@ protected:
     QList<Item> listItems() const
     {
         QList<Item> items;
-        for (int i = 0; i < frm->lvMRU->count(); ++i)
-            items.append({frm->lvMRU->item(i)->text(), frm->lvMRU->item(i)->data(Qt::UserRole + 1).toInt()});
+        for (int i = 0; i < Child<QListWidget>(*frm, "lvMRU")->count(); ++i)
+            items.append({Child<QListWidget>(*frm, "lvMRU")->item(i)->text(), Child<QListWidget>(*frm, "lvMRU")->item(i)->data(Qt::UserRole + 1).toInt()});
         return items;
     }
 
@@ -72,8 +77,8 @@ protected:
     {
         EXPECT_EQ(RecentFiles(), files);
         EXPECT_EQ(listItems(), expected(files));
-        EXPECT_EQ(menuItems(frm->mbitRecent), expected(files));
-        EXPECT_EQ(menuItems(frm->mitRecent), expected(files));
+        EXPECT_EQ(menuItems(Child<QMenu>(*frm, "mbitRecent")), expected(files));
+        EXPECT_EQ(menuItems(Child<QMenu>(*frm, "mitRecent")), expected(files));
     }
 
     static QStringList settingsFileRecent()
@@ -88,9 +93,9 @@ protected:
 
     void clickListItem(int row)
     {
-        QListWidgetItem *item = frm->lvMRU->item(row);
-        QTest::mouseClick(frm->lvMRU->viewport(), Qt::LeftButton, {},
-                          frm->lvMRU->visualItemRect(item).center());
+        QListWidgetItem *item = Child<QListWidget>(*frm, "lvMRU")->item(row);
+        QTest::mouseClick(Child<QListWidget>(*frm, "lvMRU")->viewport(), Qt::LeftButton, {},
+                          Child<QListWidget>(*frm, "lvMRU")->visualItemRect(item).center());
     }
 
     void clickMenuItem(QMenu *menu, int index) { menu->actions().at(index)->trigger(); }
@@ -99,10 +104,10 @@ protected:
 TEST_F(Welcome, EmptyRecentList)
 {
     startWith({});
-    EXPECT_FALSE(frm->ltWelcome->isHidden());
-    EXPECT_EQ(frm->lvMRU->count(), 0);
-    EXPECT_TRUE(frm->mbitRecent->actions().isEmpty());
-    EXPECT_TRUE(frm->mitRecent->actions().isEmpty());
+    EXPECT_FALSE(Child<QWidget>(*frm, "ltWelcome")->isHidden());
+    EXPECT_EQ(Child<QListWidget>(*frm, "lvMRU")->count(), 0);
+    EXPECT_TRUE(Child<QMenu>(*frm, "mbitRecent")->actions().isEmpty());
+    EXPECT_TRUE(Child<QMenu>(*frm, "mitRecent")->actions().isEmpty());
 }
 
 TEST_F(Welcome, TenEntriesOldestFirstEverywhere)
@@ -125,8 +130,8 @@ TEST_F(Welcome, MissingEntryIsRemovedOnlyOnYesAndOnlyThatOne)
 
     const std::function<void(int)> clicks[] = {
         [this](int row) { clickListItem(row); },
-        [this](int row) { clickMenuItem(frm->mitRecent, row); },
-        [this](int row) { clickMenuItem(frm->mbitRecent, row); },
+        [this](int row) { clickMenuItem(Child<QMenu>(*frm, "mitRecent"), row); },
+        [this](int row) { clickMenuItem(Child<QMenu>(*frm, "mbitRecent"), row); },
     };
     for (const auto &click : clicks) {
         // The settings file holds the three entries from an earlier run.
@@ -148,7 +153,7 @@ TEST_F(Welcome, MissingEntryIsRemovedOnlyOnYesAndOnlyThatOne)
         EXPECT_EQ(Questions().mid(Questions().size() - 2),
                   (QStringList{strFileNotExistsRu, strFileNotExistsRu}));
         expectRecent({first, last});
-        EXPECT_TRUE(frm->ltWelcome->isVisible());
+        EXPECT_TRUE(Child<QWidget>(*frm, "ltWelcome")->isVisible());
 
         // The removal reaches the settings file when the window closes.
         EXPECT_EQ(settingsFileRecent(), (QStringList{first, gone, last}));
@@ -177,17 +182,17 @@ TEST_F(Welcome, ExistingEntryOpensWithoutChangingTheList)
     stop();
     startWith({a, b});
     clickListItem(0);
-    EXPECT_TRUE(frm->ltWelcome->isHidden());
-    EXPECT_EQ(frm->lblConfigFileName->text(), a);
+    EXPECT_TRUE(Child<QWidget>(*frm, "ltWelcome")->isHidden());
+    EXPECT_EQ(Child<QLabel>(*frm, "lblConfigFileName")->text(), a);
     EXPECT_EQ(RecentFiles(), (QStringList{a, b}));
     EXPECT_TRUE(dialogs.AskedDialogs().isEmpty());
 
     // The main menu still reaches the recent configurations once the welcome page is gone, and
     // lists the configurations opened since.
-    clickMenuItem(frm->mitRecent, 1);
-    EXPECT_EQ(frm->lblConfigFileName->text(), b);
+    clickMenuItem(Child<QMenu>(*frm, "mitRecent"), 1);
+    EXPECT_EQ(Child<QLabel>(*frm, "lblConfigFileName")->text(), b);
     dialogs.AnswerPath(dir.filePath("c"));
-    frm->Execute(frm->FileNew);
+    frm->Execute(Child<QAction>(*frm, "FileNew"));
     expectRecent({a, b, dir.filePath("c.mvcfg")});
 }
 
@@ -200,25 +205,25 @@ TEST_F(Welcome, EntryThatIsNoConfigurationShowsTheErrorAndStays)
     ASSERT_EQ(Errors().size(), 1);
     EXPECT_EQ(dialogs.AskedDialogs().last().caption, "Configuration Error");
     EXPECT_TRUE(Questions().isEmpty());
-    EXPECT_FALSE(frm->ltWelcome->isHidden());
+    EXPECT_FALSE(Child<QWidget>(*frm, "ltWelcome")->isHidden());
     expectRecent({bad});
 }
 
 TEST_F(Welcome, PanelsRunTheirActions)
 {
     startWith({});
-    EXPECT_FALSE(frm->panWelcomeSettings->isVisible());
-    for (WelcomePanel *panel : {frm->panWelcomeCreate, frm->panWelcomeOpen, frm->panWelcomeHelp}) {
+    EXPECT_FALSE(Child<WelcomePanel>(*frm, "panWelcomeSettings")->isVisible());
+    for (WelcomePanel *panel : {Child<WelcomePanel>(*frm, "panWelcomeCreate"), Child<WelcomePanel>(*frm, "panWelcomeOpen"), Child<WelcomePanel>(*frm, "panWelcomeHelp")}) {
         EXPECT_TRUE(panel->isVisible());
         EXPECT_EQ(panel->cursor().shape(), Qt::PointingHandCursor);
     }
 
     dialogs.AnswerPath(std::nullopt);
-    QTest::mouseClick(frm->panWelcomeCreate, Qt::LeftButton, {}, QPoint(100, 50));
+    QTest::mouseClick(Child<WelcomePanel>(*frm, "panWelcomeCreate"), Qt::LeftButton, {}, QPoint(100, 50));
     dialogs.AnswerPath(std::nullopt);
-    QTest::mouseClick(frm->panWelcomeOpen, Qt::LeftButton, {}, QPoint(100, 50));
+    QTest::mouseClick(Child<WelcomePanel>(*frm, "panWelcomeOpen"), Qt::LeftButton, {}, QPoint(100, 50));
     // A click on a panel's label counts for the panel.
-    QTest::mouseClick(frm->lblWelcomeHelpHeader, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(Child<CaptionLabel>(*frm, "lblWelcomeHelpHeader"), Qt::LeftButton, {}, QPoint(5, 5));
 
     ASSERT_EQ(dialogs.AskedDialogs().size(), 2);
     EXPECT_EQ(dialogs.AskedDialogs()[0].request, ScriptedDialogService::Request::SaveFile);
@@ -232,7 +237,7 @@ TEST_F(Welcome, PageIsLaidOutDownFromItsShadowedTitle)
 {
     startWith({});
     QApplication::processEvents();
-    const auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(frm->ltWelcomeTop->graphicsEffect());
+    const auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(Child<QWidget>(*frm, "ltWelcomeTop")->graphicsEffect());
     ASSERT_NE(shadow, nullptr);
     EXPECT_EQ(shadow->color(), QColor(0, 0, 0, 102));
     EXPECT_NEAR(shadow->xOffset(), 0.707, 0.001);
@@ -242,18 +247,18 @@ TEST_F(Welcome, PageIsLaidOutDownFromItsShadowedTitle)
     const auto gapAbove = [](const QWidget *below, const QWidget *above) {
         return below->y() - (above->geometry().bottom() + 1);
     };
-    EXPECT_EQ(frm->ltWelcomeTop->y(), 10);
-    EXPECT_EQ(frm->ltWelcomeTop->height(), 73);
-    EXPECT_EQ(gapAbove(frm->ltWelcomePanels, frm->ltWelcomeTop), 20);
-    EXPECT_EQ(gapAbove(frm->lblRecent, frm->ltWelcomePanels), 20);
-    EXPECT_EQ(gapAbove(frm->lvMRU, frm->lblRecent), 10);
+    EXPECT_EQ(Child<QWidget>(*frm, "ltWelcomeTop")->y(), 10);
+    EXPECT_EQ(Child<QWidget>(*frm, "ltWelcomeTop")->height(), 73);
+    EXPECT_EQ(gapAbove(Child<FlowBox>(*frm, "ltWelcomePanels"), Child<QWidget>(*frm, "ltWelcomeTop")), 20);
+    EXPECT_EQ(gapAbove(Child<QLabel>(*frm, "lblRecent"), Child<FlowBox>(*frm, "ltWelcomePanels")), 20);
+    EXPECT_EQ(gapAbove(Child<QListWidget>(*frm, "lvMRU"), Child<QLabel>(*frm, "lblRecent")), 10);
 }
 
 TEST_F(Welcome, PanelStripGrowsAsThePanelsWrap)
 {
     startWith({});
-    FlowBox *strip = frm->ltWelcomePanels;
-    WelcomePanel *info = frm->panWelcomeHelp;
+    FlowBox *strip = Child<FlowBox>(*frm, "ltWelcomePanels");
+    WelcomePanel *info = Child<WelcomePanel>(*frm, "panWelcomeHelp");
     const auto check = [&](int windowWidth, int lines) {
         frm->resize(windowWidth, 700);
         QApplication::processEvents();

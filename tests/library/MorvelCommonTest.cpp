@@ -1,7 +1,8 @@
 // Log lines, folder clean-up, the local user's name and file sizes.
-#include "Morvel.Common.h"
-#include "Morvel.Errors.h"
 #include "TestSupport.h"
+
+#include <Morvel.Common.h>
+#include <Morvel.Errors.h>
 
 #include <QDir>
 #include <QFileInfo>

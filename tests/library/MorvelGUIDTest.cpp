@@ -1,5 +1,5 @@
 // Record keys: layout of the 32 digits and their time-of-day prefix.
-#include "Morvel.GUID.h"
+#include <Morvel.GUID.h>
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 // The older "$mvln$" link text: fixed positions, URL clean-up, bookmark markers and border codes.
-#include "Morvel.Errors.h"
-#include "Morvel.URL.h"
 #include "MorvelURLTestSupport.h"
+
+#include <Morvel.Errors.h>
+#include <Morvel.URL.h>
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,7 +1,8 @@
 // The recently-used-files list: its one-step bound, exact comparisons, storage slots and INI form.
-#include "Morvel.Errors.h"
-#include "Morvel.MRU.h"
 #include "TestSupport.h"
+
+#include <Morvel.Errors.h>
+#include <Morvel.MRU.h>
 
 #include <QDir>
 #include <QSettings>

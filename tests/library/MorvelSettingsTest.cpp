@@ -1,9 +1,10 @@
 // The settings base class: defaults, language choice, per-user folder layout and the settings file's
 // place.
-#include "Morvel.Common.h"
-#include "Morvel.Settings.h"
 #include "TempHome.h"
 #include "TestSupport.h"
+
+#include <Morvel.Common.h>
+#include <Morvel.Settings.h>
 
 #include <QCoreApplication>
 #include <QDir>

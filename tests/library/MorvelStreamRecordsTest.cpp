@@ -1,12 +1,11 @@
 // Length-prefixed text and stream records: byte forms, reading back, bad and truncated input.
-#include "Morvel.Common.h"
-#include "Morvel.Errors.h"
+#include <Morvel.Common.h>
+#include <Morvel.Errors.h>
 
 #include <QBuffer>
 #include <QFile>
 #include <QIODevice>
 #include <gtest/gtest.h>
-
 #include <random>
 #include <sys/resource.h>
 

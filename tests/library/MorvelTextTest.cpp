@@ -1,5 +1,5 @@
 // Text conversions and lookup tables of MVCommon.
-#include "Morvel.Common.h"
+#include <Morvel.Common.h>
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -1,9 +1,10 @@
 // HTML and XML link forms, the class-level conversions, the link text in one call, and opening
 // links on the desktop through a replaced opener.
-#include "Morvel.DesktopOpener.h"
-#include "Morvel.Errors.h"
-#include "Morvel.URL.h"
 #include "MorvelURLTestSupport.h"
+
+#include <Morvel.DesktopOpener.h>
+#include <Morvel.Errors.h>
+#include <Morvel.URL.h>
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -1,8 +1,9 @@
 // The "mvl://" link text: constructors, writer, reader, the plain web-or-file rule, and a fixed-seed
 // fuzz of both readers.
-#include "Morvel.Errors.h"
-#include "Morvel.URL.h"
 #include "MorvelURLTestSupport.h"
+
+#include <Morvel.Errors.h>
+#include <Morvel.URL.h>
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Idle-time action updates: which controls a pass visits and in which order, and how running an action
 // re-checks its rule first.
-#include <ui/ActionUpdater.h>
-#include <ui/ScriptedDialogService.h>
+#include "ScriptedDialogService.h"
 
 #include <Morvel.Errors.h>
+#include <ui/ActionUpdater.h>
 
 #include <QAction>
 #include <QEventLoop>

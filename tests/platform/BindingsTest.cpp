@@ -1,5 +1,7 @@
 // Links between datasets and widgets: list links (fill, tags through the per-item hook, current item and
 // current row in step), the fill link, control links with and without Track, and the combo-box link.
+#include "ScriptedDialogService.h"
+
 #include <bind/ComboBoxLink.h>
 #include <bind/ControlLink.h>
 #include <bind/ListLink.h>
@@ -7,7 +9,6 @@
 #include <db/DbDataSet.h>
 #include <db/DbField.h>
 #include <ui/ListView.h>
-#include <ui/ScriptedDialogService.h>
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // A caption with a button laid out at its right: the text keeps clear of the button, shrinks down to
 // its floor when allowed, and is elided after that; the label's own text never changes.
-#include "ui/CaptionLabel.h"
+#include <ui/CaptionLabel.h>
 
 #include <QHBoxLayout>
 #include <QTest>

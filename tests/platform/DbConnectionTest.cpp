@@ -1,8 +1,9 @@
 // The SQLite connection: settings in force, statements and parameters, transactions, bad files.
-#include "db/DbConnection.h"
 #include "ReadOnlyFile.h"
 #include "TestSupport.h"
-#include "db/DbError.h"
+
+#include <db/DbConnection.h>
+#include <db/DbError.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,13 +12,15 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-namespace
-{
-
+// Failure messages show texts as texts; found by argument-dependent lookup, so not in the anonymous
+// namespace.
 void PrintTo(const QString &text, std::ostream *os)
 {
     *os << '"' << text.toStdString() << '"';
 }
+
+namespace
+{
 
 class DbConnectionTest : public ::testing::Test
 {

@@ -1,11 +1,12 @@
 // Datasets: open with parameters, moving, states, posting by key and by rowid, required fields,
 // refused posts, persistent fields, text hooks, events and change notifications.
-#include "db/DbDataSet.h"
 #include "ReadOnlyFile.h"
 #include "TestSupport.h"
-#include "db/DbConnection.h"
-#include "db/DbDataSetError.h"
-#include "db/DbError.h"
+
+#include <db/DbConnection.h>
+#include <db/DbDataSet.h>
+#include <db/DbDataSetError.h>
+#include <db/DbError.h>
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -1,7 +1,8 @@
 // The scripted dialog service answers from its queue and records what was asked; the filter text of
 // the file choosers becomes Qt's name filters.
+#include "ScriptedDialogService.h"
+
 #include <ui/DialogService.h>
-#include <ui/ScriptedDialogService.h>
 
 #include <gtest/gtest.h>
 

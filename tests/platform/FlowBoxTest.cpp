@@ -1,6 +1,6 @@
 // The welcome page's panel strip: lines wrap with the width and stay centred.
-#include "ui/FlowBox.h"
-#include "ui/WelcomePanel.h"
+#include <ui/FlowBox.h>
+#include <ui/WelcomePanel.h>
 
 #include <QSignalSpy>
 #include <QTest>

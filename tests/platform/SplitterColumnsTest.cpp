@@ -1,6 +1,6 @@
 // Three columns in nested splitters: wanted widths hold while there is room, a shortage is shared in
 // proportion, and a dragged handle sets new wanted widths.
-#include "ui/SplitterColumns.h"
+#include <ui/SplitterColumns.h>
 
 #include <QSplitter>
 #include <QTest>

@@ -1,7 +1,7 @@
 // Style files: what loads, and what is refused with the item left at the default look.
-#include "ui/StyleBook.h"
-
 #include "TestSupport.h"
+
+#include <ui/StyleBook.h>
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Helpers shared by the link tests: readable failure output and a field-by-field comparison.
 #pragma once
 
-#include "Morvel.Errors.h"
-#include "Morvel.URL.h"
+#include <Morvel.Errors.h>
+#include <Morvel.URL.h>
 
 #include <QString>
 #include <gtest/gtest.h>

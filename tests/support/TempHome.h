@@ -3,8 +3,8 @@
 // and the desktop reports no language. All three are put back afterwards.
 #pragma once
 
-#include "Morvel.Common.h"
-#include "Morvel.Settings.h"
+#include <Morvel.Common.h>
+#include <Morvel.Settings.h>
 
 #include <QByteArray>
 #include <QString>

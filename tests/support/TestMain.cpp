@@ -10,6 +10,9 @@ using TestApplication = QApplication;
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;
 #endif
+#ifdef MORVEL_TEST_EDITOR
+#include <StartUp.h>
+#endif
 
 int main(int argc, char **argv)
 {
@@ -22,6 +25,9 @@ int main(int argc, char **argv)
     qputenv("HOME", home.path().toLocal8Bit());
 
     TestApplication app(argc, argv);
+#ifdef MORVEL_TEST_EDITOR
+    StartUp::WireServices();
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

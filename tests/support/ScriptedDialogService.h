@@ -2,7 +2,7 @@
 // for is recorded. Nothing is ever shown, so a test never waits on a modal window.
 #pragma once
 
-#include "DialogService.h"
+#include <ui/DialogService.h>
 
 #include <QList>
 #include <deque>
