@@ -122,8 +122,9 @@ void BM_DeleteThroughWindow(benchmark::State &state)
         DM->OpenConfig(path);
         window.ShowEditor();
         window.Execute(window.findChild<QAction *>("CourseSetEditMode"));
-        for (int i = 0; i < window.findChild<ListView *>("lvCourses")->count(); ++i)
-            window.findChild<ListView *>("lvCourses")->item(i)->setCheckState(Qt::Checked);
+        auto *courses = window.findChild<ListView *>("lvCourses");
+        for (int i = 0; i < courses->count(); ++i)
+            courses->SetChecked(i, true);
         ScriptedDialogService dialogs;
         for (int i = 0; i < kCourses; ++i)
             dialogs.Answer(DialogButton::Yes);

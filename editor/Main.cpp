@@ -131,8 +131,8 @@ void TfrmMain::SetupForm()
     new SplitterColumns(ui->Splitter3, {ui->ltDivisions, ui->ltGroups, ui->ltGroupCourses}, {268, 297, 260});
 
     // The welcome panels' headers shrink a little rather than run into the panel's edge.
-    for (CaptionLabel *header : {ui->lblWelcomeCreateHeader, ui->lblWelcomeOpenHeader,
-                                 ui->lblWelcomeSettingsHeader, ui->lblWelcomeHelpHeader})
+    for (CaptionLabel *header :
+         {ui->lblWelcomeCreateHeader, ui->lblWelcomeOpenHeader, ui->lblWelcomeSettingsHeader, ui->lblWelcomeHelpHeader})
         header->SetMinimumPointSize(10);
 }
 
@@ -299,14 +299,14 @@ void TfrmMain::SetupEvents()
         if (index < ui->lvMenu->count() && ui->lvMenu->currentRow() != index)
             ui->lvMenu->setCurrentRow(index);
     });
-    connect(ui->lvDivisions, &QListWidget::itemClicked, this,
-            ErrorBoundary::Guarded([this](QListWidgetItem *i) { lvDivisionsItemClick(i); }));
-    connect(ui->lvCourses, &QListWidget::itemDoubleClicked, this,
-            ErrorBoundary::Guarded([this](QListWidgetItem *) { lvCoursesDblClick(); }));
-    connect(ui->lvDivisions, &QListWidget::itemDoubleClicked, this,
-            ErrorBoundary::Guarded([this](QListWidgetItem *) { lvDivisionsDblClick(); }));
-    connect(ui->lvGroups, &QListWidget::itemDoubleClicked, this,
-            ErrorBoundary::Guarded([this](QListWidgetItem *) { lvGroupsDblClick(); }));
+    connect(ui->lvDivisions, &ListView::rowClicked, this,
+            ErrorBoundary::Guarded([this](int row) { lvDivisionsItemClick(row); }));
+    connect(ui->lvCourses, &ListView::rowDoubleClicked, this,
+            ErrorBoundary::Guarded([this](int) { lvCoursesDblClick(); }));
+    connect(ui->lvDivisions, &ListView::rowDoubleClicked, this,
+            ErrorBoundary::Guarded([this](int) { lvDivisionsDblClick(); }));
+    connect(ui->lvGroups, &ListView::rowDoubleClicked, this,
+            ErrorBoundary::Guarded([this](int) { lvGroupsDblClick(); }));
     connect(ui->lvMRU, &QListWidget::itemClicked, this,
             ErrorBoundary::Guarded([this](QListWidgetItem *i) { lvMRUItemClick(i); }));
     connect(ui->AutoConfig, &QCheckBox::toggled, this,
@@ -332,24 +332,16 @@ void TfrmMain::SetupBindings()
     };
     LinkListControlToField1 = listLink(new ListLink(DM->qCourse, ui->lvCourses, this), DM->qCourseTitle,
                                        DM->qCoursePath, DM->qCourseEnabled);
-    LinkListControlToField1->OnFilledListItem = [this](QListWidgetItem *i) {
-        LinkListControlToField1FilledListItem(i);
-    };
+    LinkListControlToField1->OnFilledListItem = [this](ListLinkItem &i) { LinkListControlToField1FilledListItem(i); };
     LinkListControlToField2 = listLink(new ListLink(DM->qDivision, ui->lvDivisions, this), DM->qDivisionTitle,
                                        DM->qDivisionPath, DM->qDivisionEnabled);
-    LinkListControlToField2->OnFilledListItem = [this](QListWidgetItem *i) {
-        LinkListControlToField2FilledListItem(i);
-    };
+    LinkListControlToField2->OnFilledListItem = [this](ListLinkItem &i) { LinkListControlToField2FilledListItem(i); };
     LinkListControlToField3 = listLink(new ListLink(DM->qGroup, ui->lvGroups, this), DM->qGroupTitle,
                                        DM->qGroupPath, DM->qGroupEnabled);
-    LinkListControlToField3->OnFilledListItem = [this](QListWidgetItem *i) {
-        LinkListControlToField3FilledListItem(i);
-    };
+    LinkListControlToField3->OnFilledListItem = [this](ListLinkItem &i) { LinkListControlToField3FilledListItem(i); };
     LinkFillControlToField1 = listLink(new FillLink(DM->qGroupCourses, ui->lvGroupCourses, this),
                                        DM->qGroupCoursesTitle, DM->qGroupCoursesPath, nullptr);
-    LinkFillControlToField1->OnFilledListItem = [this](QListWidgetItem *i) {
-        LinkFillControlToField1FilledListItem(i);
-    };
+    LinkFillControlToField1->OnFilledListItem = [this](ListLinkItem &i) { LinkFillControlToField1FilledListItem(i); };
 
     LinkFillControlToField2 = new ComboBoxLink(DM->qReportFormat, ui->cbReportFormat, this);
 
@@ -509,8 +501,7 @@ void TfrmMain::GroupAddUpdate()
 
 void TfrmMain::CourseGroupDelUpdate()
 {
-    ui->CourseGroupDel->setEnabled(ui->CourseGroupSetEditMode->isChecked() &&
-                                   ui->lvGroupCourses->HasCurrentItem());
+    ui->CourseGroupDel->setEnabled(ui->CourseGroupSetEditMode->isChecked() && ui->lvGroupCourses->HasCurrentItem());
 }
 
 // Sets the delete action, not its own: while the Groups page is shown its toggle button is visited
@@ -544,24 +535,24 @@ void TfrmMain::CourseGroupSetEditModeExecute()
 
 // ---------------------------------------------------------------- list-item keys
 
-void TfrmMain::LinkListControlToField1FilledListItem(QListWidgetItem *AItem)
+void TfrmMain::LinkListControlToField1FilledListItem(ListLinkItem &AItem)
 {
-    ListView::SetTag(AItem, int(DM->qCourseCourseID->AsInteger()));
+    AItem.SetTag(int(DM->qCourseCourseID->AsInteger()));
 }
 
-void TfrmMain::LinkListControlToField2FilledListItem(QListWidgetItem *AItem)
+void TfrmMain::LinkListControlToField2FilledListItem(ListLinkItem &AItem)
 {
-    ListView::SetTag(AItem, int(DM->qDivisionDivisionID->AsInteger()));
+    AItem.SetTag(int(DM->qDivisionDivisionID->AsInteger()));
 }
 
-void TfrmMain::LinkListControlToField3FilledListItem(QListWidgetItem *AItem)
+void TfrmMain::LinkListControlToField3FilledListItem(ListLinkItem &AItem)
 {
-    ListView::SetTag(AItem, int(DM->qGroupGroupID->AsInteger()));
+    AItem.SetTag(int(DM->qGroupGroupID->AsInteger()));
 }
 
-void TfrmMain::LinkFillControlToField1FilledListItem(QListWidgetItem *AItem)
+void TfrmMain::LinkFillControlToField1FilledListItem(ListLinkItem &AItem)
 {
-    ListView::SetTag(AItem, int(DM->qGroupCoursesCourseID->AsInteger()));
+    AItem.SetTag(int(DM->qGroupCoursesCourseID->AsInteger()));
 }
 
 // ---------------------------------------------------------------- side list, lists, application
@@ -573,7 +564,7 @@ void TfrmMain::lvMenuItemClick(QListWidgetItem *AItem)
         ui->tcMain->setCurrentIndex(index);
 }
 
-void TfrmMain::lvDivisionsItemClick(QListWidgetItem *)
+void TfrmMain::lvDivisionsItemClick(int)
 {
     if (!ui->lblAddDivision->isHidden())
         ui->lblAddDivision->hide();

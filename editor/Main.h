@@ -32,6 +32,7 @@ class ComboBoxLink;
 class ControlLink;
 class FillLink;
 class ListLink;
+class ListLinkItem;
 class TMorvelSettings;
 
 namespace Ui
@@ -122,13 +123,13 @@ private:
     void CourseGroupSetEditModeExecute();
 
     // The list links' per-item hooks: each item's tag takes its record's key.
-    void LinkListControlToField1FilledListItem(QListWidgetItem *AItem);
-    void LinkListControlToField2FilledListItem(QListWidgetItem *AItem);
-    void LinkListControlToField3FilledListItem(QListWidgetItem *AItem);
-    void LinkFillControlToField1FilledListItem(QListWidgetItem *AItem);
+    void LinkListControlToField1FilledListItem(ListLinkItem &AItem);
+    void LinkListControlToField2FilledListItem(ListLinkItem &AItem);
+    void LinkListControlToField3FilledListItem(ListLinkItem &AItem);
+    void LinkFillControlToField1FilledListItem(ListLinkItem &AItem);
 
     void lvMenuItemClick(QListWidgetItem *AItem);
-    void lvDivisionsItemClick(QListWidgetItem *AItem);
+    void lvDivisionsItemClick(int AItem);
     void ApplicationHideExecute();
     void ApplicationCloseExecute();
 

@@ -66,13 +66,12 @@ void DeleteTicked(TfrmMain &window, ListView *list, DbDataSet *dataSet, TDlgEdit
     const bool done = RunTransaction([&] {
         // From the bottom up; a record that others depend on is deleted only when the user agrees.
         for (int i = list->count() - 1; i >= 0; --i) {
-            QListWidgetItem *item = list->item(i);
-            if (item->checkState() != Qt::Checked)
+            if (!list->IsChecked(i))
                 continue;
-            const int id = ListView::Tag(item);
+            const int id = list->Tag(i);
             DialogButton answer = DialogButton::Yes;
             if (DM->GetDependedRecordsCount(kind, id) > 0)
-                answer = Dialogs().Ask(FormatQuestion(question, item->text()), DialogKind::Confirmation,
+                answer = Dialogs().Ask(FormatQuestion(question, list->Text(i)), DialogKind::Confirmation,
                                        DialogButton::Yes | DialogButton::No | DialogButton::Cancel,
                                        DialogButton::Yes);
             if (answer == DialogButton::Cancel)
@@ -191,10 +190,9 @@ void TfrmMain::CourseGroupAddExecute()
             RunTransaction([&] {
                 const int groupId = int(DM->qGroupGroupID->AsInteger());
                 for (int i = 0; i < courses->count(); ++i) {
-                    QListWidgetItem *item = courses->item(i);
-                    if (item->checkState() != Qt::Checked)
+                    if (!courses->IsChecked(i))
                         continue;
-                    const int courseId = ListView::Tag(item);
+                    const int courseId = courses->Tag(i);
                     // The table takes the same pair twice; the editor never writes it twice.
                     if (!DM->IsCourseInGroup(groupId, courseId))
                         DM->Connection->ExecSQL(
@@ -213,12 +211,11 @@ void TfrmMain::CourseGroupDelExecute()
 {
     RunTransaction([&] {
         for (int i = ui->lvGroupCourses->count() - 1; i >= 0; --i) {
-            QListWidgetItem *item = ui->lvGroupCourses->item(i);
-            if (item->checkState() != Qt::Checked)
+            if (!ui->lvGroupCourses->IsChecked(i))
                 continue;
             DM->Connection->ExecSQL(
                 QStringLiteral("DELETE FROM GroupsCourses WHERE GroupID=:GroupID and CourseID=:CourseID"),
-                QVariantList{int(DM->qGroupGroupID->AsInteger()), ListView::Tag(item)});
+                QVariantList{int(DM->qGroupGroupID->AsInteger()), ui->lvGroupCourses->Tag(i)});
         }
         DM->Connection->Commit();
     });

@@ -72,7 +72,7 @@ TEST_F(DeleteRecordsTest, ThreeGroupsAnsweredYesNoCancelFromTheBottomUp)
     // The list is refilled: no ticks, still in selection mode, the first row current.
     EXPECT_EQ(Texts(Child<ListView>(*frm, "lvGroups")), (QStringList{"G-Alpha", "G-Beta", "Lonely", "Solo"}));
     EXPECT_TRUE(Child<ListView>(*frm, "lvGroups")->EditMode());
-    EXPECT_TRUE(Child<ListView>(*frm, "lvGroups")->CheckedItems().isEmpty());
+    EXPECT_TRUE(Child<ListView>(*frm, "lvGroups")->CheckedRows().isEmpty());
     EXPECT_EQ(Child<ListView>(*frm, "lvGroups")->currentRow(), 0);
     EXPECT_EQ(DM->qGroupTitle->AsString(), QStringLiteral("G-Alpha"));
 }
@@ -195,7 +195,7 @@ TEST_F(DeleteRecordsTest, FailedGroupRunDeletesNothingShowsTheErrorAndReopens)
     // Lonely and G-Gamma went before the failure; the rollback brings them back.
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Groups")), 6);
     EXPECT_EQ(Texts(Child<ListView>(*frm, "lvGroups")), (QStringList{"G-Alpha", "G-Beta", "G-Gamma", "Lonely", "Solo"}));
-    EXPECT_TRUE(Child<ListView>(*frm, "lvGroups")->CheckedItems().isEmpty());
+    EXPECT_TRUE(Child<ListView>(*frm, "lvGroups")->CheckedRows().isEmpty());
 
     // The window goes on working: the next run deletes.
     Tick(Child<QAction>(*frm, "GroupSetEditMode"), Child<ListView>(*frm, "lvGroups"), {"Lonely"});

@@ -240,7 +240,7 @@ protected:
     {
         QStringList texts;
         for (int i = 0; i < list->count(); ++i)
-            texts << list->item(i)->text();
+            texts << list->Text(i);
         return texts;
     }
 
@@ -252,18 +252,18 @@ protected:
         }
         ASSERT_TRUE(list->EditMode());
         for (const QString &title : titles) {
-            const QList<QListWidgetItem *> found = list->findItems(title, Qt::MatchExactly);
-            ASSERT_EQ(found.size(), 1) << title.toStdString();
-            found.first()->setCheckState(Qt::Checked);
+            const int row = list->FindRow(title);
+            ASSERT_GE(row, 0) << title.toStdString();
+            list->SetChecked(row, true);
         }
     }
 
     // Makes the list item with this title current, as a click does.
     static void Select(ListView *list, const QString &title)
     {
-        const QList<QListWidgetItem *> found = list->findItems(title, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << title.toStdString();
-        list->setCurrentItem(found.first());
+        const int row = list->FindRow(title);
+        ASSERT_GE(row, 0) << title.toStdString();
+        list->setCurrentRow(row);
     }
 
     QTemporaryDir dir;

@@ -161,11 +161,11 @@ TEST_F(Keyboard, AWholeSessionWithoutTheMouse)
     QStringList ticked;
     key(Qt::Key_Home);
     key(Qt::Key_Space);
-    ticked << Child<ListView>(*frm, "lvCourses")->currentItem()->text();
+    ticked << Child<ListView>(*frm, "lvCourses")->Text(Child<ListView>(*frm, "lvCourses")->currentRow());
     key(Qt::Key_Down);
     key(Qt::Key_Down);
     key(Qt::Key_Space);
-    ticked << Child<ListView>(*frm, "lvCourses")->currentItem()->text();
+    ticked << Child<ListView>(*frm, "lvCourses")->Text(Child<ListView>(*frm, "lvCourses")->currentRow());
     EXPECT_EQ(ticked.size(), 2);
     EXPECT_TRUE(Child<ListView>(*frm, "lvCourses")->SearchBox()->text().isEmpty());
     QStringList left = courses(file);
