@@ -1,10 +1,17 @@
-// Small helpers shared by the benchmark programs: a scratch folder and fail-fast SQLite calls
-// (a benchmark on a broken fixture would only measure the failure).
+// Small helpers shared by the benchmark programs: a scratch folder, fail-fast SQLite calls (a
+// benchmark on a broken fixture would only measure the failure), and the way every figure is taken:
+// several repetitions, their median and their spread, never a single sample.
 #pragma once
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtGlobal>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
 #include <sqlite3.h>
+#include <vector>
 
 namespace bench {
 
@@ -18,6 +25,103 @@ inline void Exec(sqlite3 *db, const char *sql)
 {
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
         qFatal("%s: %s", sql, sqlite3_errmsg(db));
+}
+
+// How often each figure is measured; the median of these is the figure.
+constexpr int kRepetitions = 7;
+
+// The wall-clock seconds a piece of work takes.
+inline double Seconds(const std::function<void()> &work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The values of several repetitions of one measure.
+class Samples
+{
+public:
+    void Add(double value) { m_values.push_back(value); }
+    int Count() const { return int(m_values.size()); }
+    double Median() const
+    {
+        if (m_values.empty())
+            return 0;
+        std::vector<double> sorted = m_values;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t mid = sorted.size() / 2;
+        return sorted.size() % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+    }
+    double Min() const { return m_values.empty() ? 0 : *std::min_element(m_values.begin(), m_values.end()); }
+    double Max() const { return m_values.empty() ? 0 : *std::max_element(m_values.begin(), m_values.end()); }
+
+private:
+    std::vector<double> m_values;
+};
+
+// Repeats a measure that answers its own value (seconds, bytes ...).
+inline Samples Repeat(int repetitions, const std::function<double()> &measure)
+{
+    Samples samples;
+    for (int i = 0; i < repetitions; ++i)
+        samples.Add(measure());
+    return samples;
+}
+
+// Two ways of doing the same work, run in turn within each repetition so that both meet the same
+// load of the machine; every repetition gives one time of each and their ratio. Each way answers
+// the seconds of its own measured part, so that preparing a run stays out of the figure.
+struct Comparison {
+    Samples ours;
+    Samples plain;
+    Samples ratio;
+};
+
+inline Comparison Compare(int repetitions, const std::function<double()> &ours,
+                          const std::function<double()> &plain)
+{
+    Comparison c;
+    // One unmeasured round first: files in the page cache, code paged in.
+    ours();
+    plain();
+    for (int i = 0; i < repetitions; ++i) {
+        const double p = plain();
+        const double o = ours();
+        c.plain.Add(p);
+        c.ours.Add(o);
+        c.ratio.Add(p > 0 ? o / p : 0);
+    }
+    return c;
+}
+
+// "label: median 12.30 ms (11.90 .. 13.05, 7 runs)"
+inline void PrintTime(const char *label, const Samples &s)
+{
+    std::printf("%s: median %.2f ms (%.2f .. %.2f, %d runs)\n", label, s.Median() * 1e3, s.Min() * 1e3,
+                s.Max() * 1e3, s.Count());
+}
+
+inline void PrintComparison(const char *label, const Comparison &c, const char *goal)
+{
+    std::printf("%s: ours median %.2f ms (%.2f .. %.2f), plain median %.2f ms (%.2f .. %.2f), "
+                "ratio median %.2f (%.2f .. %.2f, %d runs)%s%s\n",
+                label, c.ours.Median() * 1e3, c.ours.Min() * 1e3, c.ours.Max() * 1e3, c.plain.Median() * 1e3,
+                c.plain.Min() * 1e3, c.plain.Max() * 1e3, c.ratio.Median(), c.ratio.Min(), c.ratio.Max(),
+                c.ratio.Count(), goal ? "; goal " : "", goal ? goal : "");
+    std::fflush(stdout);
+}
+
+// The peak resident memory of this process so far, in KiB (VmHWM).
+inline qint64 PeakRssKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
 }
 
 } // namespace bench

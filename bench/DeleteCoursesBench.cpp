@@ -1,9 +1,8 @@
 // Deleting every course of a configuration, each linked to two groups, through the main window's delete
 // action (dependency counts, a question per course answered Yes, the deletes, commit and reopen),
 // against the same deletes done set-wise in plain SQL: one DELETE for the links and one for the
-// courses in one transaction. Runs at 2 000 and 20 000 courses and prints, for each way and size, the
-// median of the repetitions with their spread, the ratio of the medians, and how the window's time
-// grows from the small size to the large one.
+// courses in one transaction. Runs at 2 000 and 20 000 courses and prints, for each size, the medians
+// with their spread and the ratio, and how the window's time grows from the small size to the large one.
 #include "BenchSupport.h"
 
 #include <DataModule.h>
@@ -16,21 +15,16 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <sqlite3.h>
 #include <string>
-#include <vector>
 
 namespace
 {
 
 constexpr int kSmall = 2000;
 constexpr int kLarge = 20000;
-constexpr int kRepetitions = 7;
 constexpr int kLinksPerCourse = 2;
 
 using bench::Exec;
@@ -117,54 +111,40 @@ int RowsLeft(const QString &path)
     return left;
 }
 
-// Seconds of every repetition, by way and number of courses.
-std::map<std::string, std::map<int, std::vector<double>>> g_samples;
-
-void Record(benchmark::State &state, const char *way, std::chrono::steady_clock::duration took)
+// One run through the window on a fresh copy; answers the seconds of the delete action alone.
+double WindowRun(int courses)
 {
-    const double seconds = std::chrono::duration<double>(took).count();
-    state.SetIterationTime(seconds);
-    g_samples[way][int(state.range(0))].push_back(seconds);
+    const QString path = FreshCopy(courses);
+    TfrmMain window;
+    DM->OpenConfig(path);
+    window.ShowEditor();
+    window.Execute(window.findChild<QAction *>("CourseSetEditMode"));
+    auto *list = window.findChild<ListView *>("lvCourses");
+    for (int i = 0; i < list->count(); ++i)
+        list->SetChecked(i, true);
+    ScriptedDialogService dialogs;
+    for (int i = 0; i < courses; ++i)
+        dialogs.Answer(DialogButton::Yes);
+    ScopedDialogService scoped(dialogs);
+
+    const double seconds = bench::Seconds([&] { window.Execute(window.findChild<QAction *>("CourseDel")); });
+
+    DM->Connection->Close();
+    if (dialogs.PendingAnswers() != 0 || RowsLeft(path) != 0)
+        qFatal("the window did not delete every course");
+    return seconds;
 }
 
-void BM_DeleteThroughWindow(benchmark::State &state)
+// The same deletes set-wise with plain SQLite, on the connection settings the editor uses.
+double SetWiseRun(int courses)
 {
-    const int courses = int(state.range(0));
-    for (auto _ : state) {
-        const QString path = FreshCopy(courses);
-        TfrmMain window;
-        DM->OpenConfig(path);
-        window.ShowEditor();
-        window.Execute(window.findChild<QAction *>("CourseSetEditMode"));
-        ListView *list = window.findChild<ListView *>("lvCourses");
-        for (int i = 0; i < list->count(); ++i)
-            list->item(i)->setCheckState(Qt::Checked);
-        ScriptedDialogService dialogs;
-        for (int i = 0; i < courses; ++i)
-            dialogs.Answer(DialogButton::Yes);
-        ScopedDialogService scoped(dialogs);
+    const QString path = FreshCopy(courses);
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    Exec(db, "PRAGMA foreign_keys=ON; PRAGMA journal_mode=DELETE; PRAGMA synchronous=NORMAL;"
+             "PRAGMA cache_size=10000");
 
-        const auto start = std::chrono::steady_clock::now();
-        window.Execute(window.findChild<QAction *>("CourseDel"));
-        Record(state, "window", std::chrono::steady_clock::now() - start);
-
-        DM->Connection->Close();
-        if (dialogs.PendingAnswers() != 0 || RowsLeft(path) != 0)
-            state.SkipWithError("the window did not delete every course");
-    }
-}
-
-void BM_DeleteSetWise(benchmark::State &state)
-{
-    const int courses = int(state.range(0));
-    for (auto _ : state) {
-        const QString path = FreshCopy(courses);
-        sqlite3 *db = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &db);
-        Exec(db, "PRAGMA foreign_keys=ON; PRAGMA journal_mode=DELETE; PRAGMA synchronous=NORMAL;"
-                 "PRAGMA cache_size=10000");
-
-        const auto start = std::chrono::steady_clock::now();
+    const double seconds = bench::Seconds([&] {
         std::string keys = "[";
         for (int c = courses; c >= 1; --c)
             keys += std::to_string(c) + (c > 1 ? "," : "]");
@@ -179,49 +159,12 @@ void BM_DeleteSetWise(benchmark::State &state)
             sqlite3_finalize(st);
         }
         Exec(db, "COMMIT");
-        Record(state, "set-wise SQL", std::chrono::steady_clock::now() - start);
+    });
 
-        sqlite3_close(db);
-        if (RowsLeft(path) != 0)
-            state.SkipWithError("the statements did not delete every course");
-    }
-}
-
-BENCHMARK(BM_DeleteThroughWindow)
-    ->Arg(kSmall)
-    ->Arg(kLarge)
-    ->Iterations(1)
-    ->Repetitions(kRepetitions)
-    ->UseManualTime()
-    ->DisplayAggregatesOnly()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeleteSetWise)
-    ->Arg(kSmall)
-    ->Arg(kLarge)
-    ->Iterations(1)
-    ->Repetitions(kRepetitions)
-    ->UseManualTime()
-    ->DisplayAggregatesOnly()
-    ->Unit(benchmark::kMillisecond);
-
-double Median(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    const size_t n = samples.size();
-    return n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
-}
-
-// Prints the median in ms with the lowest and highest repetition; answers the median.
-double PrintFigure(const char *way, int courses)
-{
-    const std::vector<double> &samples = g_samples[way][courses];
-    if (samples.empty())
-        return 0;
-    const double median = Median(samples);
-    const auto [low, high] = std::minmax_element(samples.begin(), samples.end());
-    std::printf("  %-13s %8.1f ms  (%zu runs, %.1f-%.1f ms, spread %.0f%%)\n", way, median * 1000,
-                samples.size(), *low * 1000, *high * 1000, median > 0 ? (*high - *low) / median * 100 : 0.0);
-    return median;
+    sqlite3_close(db);
+    if (RowsLeft(path) != 0)
+        qFatal("the statements did not delete every course");
+    return seconds;
 }
 
 } // namespace
@@ -236,20 +179,18 @@ int main(int argc, char **argv)
     EditorLanguage::Start();
     TDM dm;
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    std::map<int, double> window;
+    double small = 0;
     for (int courses : {kSmall, kLarge}) {
-        std::printf("delete of %d ticked courses (medians):\n", courses);
-        window[courses] = PrintFigure("window", courses);
-        const double plain = PrintFigure("set-wise SQL", courses);
-        if (window[courses] > 0 && plain > 0)
-            std::printf("  window / set-wise SQL = %.2f (goal: at most 3)\n", window[courses] / plain);
+        const bench::Comparison c = bench::Compare(
+            bench::kRepetitions, [&] { return WindowRun(courses); }, [&] { return SetWiseRun(courses); });
+        const std::string label =
+            "delete of " + std::to_string(courses) + " ticked courses: window / set-wise plain SQL";
+        bench::PrintComparison(label.c_str(), c, "<= 3");
+        if (courses == kSmall)
+            small = c.ours.Median();
+        else if (small > 0)
+            std::printf("window, %d courses / %d courses: %.1fx; goal <= 12x\n", kLarge, kSmall,
+                        c.ours.Median() / small);
     }
-    if (window[kSmall] > 0 && window[kLarge] > 0)
-        std::printf("window %d / %d courses = %.1fx (goal: at most 12x)\n", kLarge, kSmall,
-                    window[kLarge] / window[kSmall]);
     return 0;
 }

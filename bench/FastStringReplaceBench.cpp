@@ -1,10 +1,12 @@
 // FastStringReplace against QString::replace on the same 1 MB text and the same replacement.
+#include "BenchSupport.h"
+
 #include <Morvel.Common.h>
 
 #include <QString>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
+#include <string>
 
 namespace
 {
@@ -55,23 +57,22 @@ void BM_Replace(benchmark::State &state, QString (*run)())
         benchmark::DoNotOptimize(run());
     state.SetBytesProcessed(state.iterations() * text().size() * 2);
 }
-BENCHMARK_CAPTURE(BM_Replace, FastStringReplace, viaFast)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Replace, QStringReplace, viaQt)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Replace, FastStringReplaceIgnoreCase, viaFastIgnoreCase)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Replace, QStringReplaceIgnoreCase, viaQtIgnoreCase)->Unit(benchmark::kMicrosecond);
-
-// Best of several runs of each way, interleaved, so both meet the same machine load.
-double bestSeconds(QString (*run)(), int rounds)
-{
-    double best = 1e9;
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(run());
-        best =
-            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
+BENCHMARK_CAPTURE(BM_Replace, FastStringReplace, viaFast)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(bench::kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_Replace, QStringReplace, viaQt)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(bench::kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_Replace, FastStringReplaceIgnoreCase, viaFastIgnoreCase)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(bench::kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_Replace, QStringReplaceIgnoreCase, viaQtIgnoreCase)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(bench::kRepetitions)
+    ->ReportAggregatesOnly(true);
 
 void printRatio(const char *label, QString (*fast)(), QString (*qt)())
 {
@@ -79,14 +80,11 @@ void printRatio(const char *label, QString (*fast)(), QString (*qt)())
         std::printf("%s: results differ!\n", label);
         return;
     }
-    double fastBest = 1e9, qtBest = 1e9;
-    for (int i = 0; i < 10; ++i) {
-        fastBest = std::min(fastBest, bestSeconds(fast, 3));
-        qtBest = std::min(qtBest, bestSeconds(qt, 3));
-    }
-    std::printf("%s: FastStringReplace %.3f ms, QString::replace %.3f ms, ratio (FastStringReplace / "
-                "QString::replace) %.2f\n",
-                label, fastBest * 1e3, qtBest * 1e3, fastBest / qtBest);
+    const auto timed = [](QString (*run)()) {
+        return [run] { return bench::Seconds([run] { benchmark::DoNotOptimize(run()); }); };
+    };
+    const std::string text = std::string(label) + ": FastStringReplace / QString::replace";
+    bench::PrintComparison(text.c_str(), bench::Compare(21, timed(fast), timed(qt)), nullptr);
 }
 
 } // namespace

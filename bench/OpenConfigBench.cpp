@@ -1,6 +1,7 @@
 // Opening a large configuration through the data module and walking every division, its groups
-// and their courses, against plain SQLite prepared statements reading the same rows. Prints both
-// times, the ratio and the peak memory at half and full size.
+// and their courses, against plain SQLite prepared statements reading the same rows. Prints the
+// medians of both, the median of their ratio with its spread, and the peak memory, at half and full
+// size.
 #include "BenchSupport.h"
 
 #include <DataModule.h>
@@ -91,24 +92,13 @@ QString ConfigOf(int scale)
     return path;
 }
 
-qint64 PeakRssKiB()
+// Opens the configuration through the data module and walks every division, its groups and their
+// courses as the window's bindings move them.
+double DataModuleRun(const QString &path)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
-void BM_DataModule(benchmark::State &state)
-{
-    const QString path = ConfigOf(int(state.range(0)));
     qint64 values = 0;
-    for (auto _ : state) {
+    const double seconds = bench::Seconds([&] {
         DM->OpenConfig(path);
-        values = 0;
         for (int d = 0; d < DM->qDivision->RecordCount(); ++d) {
             DM->qDivision->MoveTo(d);
             values += DM->qDivisionTitle->AsString().size();
@@ -122,18 +112,16 @@ void BM_DataModule(benchmark::State &state)
             }
         }
         benchmark::DoNotOptimize(values);
-    }
-    DM->Connection->Close();
-    state.counters["values"] = double(values);
-    state.counters["peak_rss_MiB"] = double(PeakRssKiB()) / 1024.0;
+        // Closing is part of the work, as the plain statements close their connection.
+        DM->Connection->Close();
+    });
+    return seconds;
 }
 
 // The same rows with prepared statements and nothing else: every column the datasets hold.
-void BM_PlainSqlite(benchmark::State &state)
+double PlainRun(const QString &path)
 {
-    const QString path = ConfigOf(int(state.range(0)));
-    qint64 values = 0;
-    for (auto _ : state) {
+    return bench::Seconds([&] {
         sqlite3 *db = nullptr;
         sqlite3_open(path.toUtf8().constData(), &db);
         Exec(db, "PRAGMA foreign_keys = ON; PRAGMA cache_size = 10000;");
@@ -163,7 +151,7 @@ void BM_PlainSqlite(benchmark::State &state)
         readAll(main);
         readAll(report);
         readAll(courses);
-        values = 0;
+        qint64 values = 0;
         while (sqlite3_step(divisions) == SQLITE_ROW) {
             values += sqlite3_column_bytes(divisions, 2);
             sqlite3_bind_int64(groups, 1, sqlite3_column_int64(divisions, 0));
@@ -182,26 +170,8 @@ void BM_PlainSqlite(benchmark::State &state)
             sqlite3_finalize(st);
         sqlite3_close(db);
         benchmark::DoNotOptimize(values);
-    }
-    state.counters["values"] = double(values);
+    });
 }
-
-BENCHMARK(BM_PlainSqlite)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DataModule)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-
-// Keeps each run's time so the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
@@ -211,15 +181,16 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit()); // the module's settings stay out of the real home
     TDM dm;
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char *arg : {"1", "2"}) {
-        const auto ours = reporter.times.find(std::string("BM_DataModule/") + arg);
-        const auto plain = reporter.times.find(std::string("BM_PlainSqlite/") + arg);
-        if (ours != reporter.times.end() && plain != reporter.times.end() && plain->second > 0)
-            std::printf("scale %s: data module / plain SQLite = %.2f\n", arg, ours->second / plain->second);
+    for (int scale : {1, 2}) {
+        const QString path = ConfigOf(scale);
+        const bench::Comparison c =
+            bench::Compare(bench::kRepetitions, [&] { return DataModuleRun(path); }, [&] { return PlainRun(path); });
+        const Size size = SizeOf(scale);
+        const std::string label = "scale " + std::to_string(scale) + " (" + std::to_string(size.courses) +
+                                  " courses, " + std::to_string(size.divisions * size.groupsPerDivision) +
+                                  " groups): data module / plain SQLite";
+        bench::PrintComparison(label.c_str(), c, "<= 1.5");
+        std::printf("  peak memory of the process so far: %.1f MiB\n", double(bench::PeakRssKiB()) / 1024.0);
     }
-    benchmark::Shutdown();
     return 0;
 }

@@ -36,13 +36,13 @@ void TfrmCourses::FillCourses()
     LinkFillControlToField2 = new FillLink(DM->qCourse, ui->lvCourses, this);
     LinkFillControlToField2->SetTextField(DM->qCourseTitle);
     LinkFillControlToField2->SetDetailField(DM->qCoursePath);
-    LinkFillControlToField2->OnFilledListItem = [this](QListWidgetItem *item) {
+    LinkFillControlToField2->OnFilledListItem = [this](ListLinkItem &item) {
         LinkFillControlToField2FilledListItem(item);
     };
     LinkFillControlToField2->Fill();
 }
 
-void TfrmCourses::LinkFillControlToField2FilledListItem(QListWidgetItem *item)
+void TfrmCourses::LinkFillControlToField2FilledListItem(ListLinkItem &item)
 {
-    ListView::SetTag(item, int(DM->qCourseCourseID->AsInteger()));
+    item.SetTag(int(DM->qCourseCourseID->AsInteger()));
 }

@@ -11,7 +11,7 @@ class TfrmCourses;
 }
 class FillLink;
 class ListView;
-class QListWidgetItem;
+class ListLinkItem;
 
 class TfrmCourses : public QDialog
 {
@@ -26,7 +26,7 @@ public:
 private:
     void FormCreate();
     void FillCourses();
-    void LinkFillControlToField2FilledListItem(QListWidgetItem *item);
+    void LinkFillControlToField2FilledListItem(ListLinkItem &item);
 
     std::unique_ptr<Ui::TfrmCourses> ui;
     FillLink *LinkFillControlToField2 = nullptr;

@@ -44,6 +44,13 @@ TfrmDlgEdit::TfrmDlgEdit(QWidget *parent) : QDialog(parent), ui(std::make_unique
     // Room for the ellipsis button inside the path edit, so typed text never runs under it.
     ui->edPath->setTextMargins(0, 0, ui->btnBrowse->width() + 2, 0);
     ui->edTitle->setFocus();
+    // The warnings are brown in the default look; a style file gives them a colour that reads on
+    // its own background.
+    for (QLabel *warning : {ui->lblTitleWarning, ui->lblPathWarning}) {
+        QPalette palette = warning->palette();
+        palette.setColor(QPalette::WindowText, QColor(165, 42, 42));
+        warning->setPalette(palette);
+    }
 
     connect(ui->edTitle, &QLineEdit::textChanged, this, &TfrmDlgEdit::edTitleChangeTracking);
     connect(ui->edPath, &QLineEdit::textChanged, this, &TfrmDlgEdit::edPathChangeTracking);

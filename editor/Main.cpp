@@ -10,13 +10,18 @@
 #include <bind/ListLink.h>
 #include <ui/ActionUpdater.h>
 #include <ui/CaptionLabel.h>
+#include <ui/DisabledIconStyle.h>
 #include <ui/EmbeddedButton.h>
 #include <ui/ErrorBoundary.h>
 #include <ui/SplitterColumns.h>
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QTabBar>
 
 TfrmMain *frmMain = nullptr;
@@ -42,6 +47,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<U
 {
     // The pictures the style files refer to live in a library; they are put in reach by name.
     initStyleResources();
+    DisabledIconStyle::Install();
     if (!frmMain)
         frmMain = this;
     ui->setupUi(this);
@@ -51,6 +57,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<U
     SetupEvents();
     SetupWelcomePage();
     SetupBindings();
+    SetupTabOrder();
     // Creation goes on whatever the creation handler meets; the user is told what failed.
     ErrorBoundary::Run([this] { FormCreate(); });
 }
@@ -64,7 +71,14 @@ TfrmMain::~TfrmMain()
 // The parts of the layout that a form file cannot say.
 void TfrmMain::SetupForm()
 {
+    // The smallest bounds FormCreate lets through; the pages scroll rather than force a bigger window.
+    setMinimumSize(150, 100);
     ui->tcMain->tabBar()->hide();
+    // Without its tab bar the page control itself has nothing to focus; Tab goes on to the controls
+    // of the page, and a page that scrolls brings the focused control into view.
+    ui->tcMain->setFocusPolicy(Qt::NoFocus);
+    for (QScrollArea *scroll : {ui->sbTabMain, ui->sbTabReport})
+        scroll->setFocusPolicy(Qt::NoFocus);
     // The tool bar, the side list and the status bar stay hidden until the editor is shown.
     ui->tbMain->hide();
     ui->lvMenu->hide();
@@ -77,6 +91,11 @@ void TfrmMain::SetupForm()
     ui->lblAddDivision->setAttribute(Qt::WA_TransparentForMouseEvents);
     ui->lbReportFolderName->hide();
     ui->lbReportFolderName->raise();
+    ui->sbTabMain->viewport()->installEventFilter(this);
+    // The welcome page scrolls in a window too small for it; its scroll area comes and goes with it.
+    ui->ltWelcome->installEventFilter(this);
+    // The open template list follows its edit when a change of look or font moves the edit's row.
+    ui->edReportFolderName->installEventFilter(this);
     ui->panWelcomeSettings->hide();
     setContextMenuPolicy(Qt::NoContextMenu);
 
@@ -97,6 +116,12 @@ void TfrmMain::SetupForm()
     for (ListView *list : {ui->lvCourses, ui->lvDivisions, ui->lvGroups, ui->lvGroupCourses})
         list->setIconSize(QSize(16, 16));
 
+    // The tool bar's buttons are 40 x 40 whatever border and padding a look gives them, so they
+    // fit the 40-pixel bar.
+    for (QAction *action : ui->tbMain->actions())
+        if (QWidget *button = ui->tbMain->widgetForAction(action); button && !action->isSeparator())
+            button->setFixedSize(40, 40);
+
     // Divisions 268 wide, groups 297, the group's courses take the rest. On a narrow window the
     // three share the shortage, so the group's courses are not squeezed alone.
     ui->Splitter3->setStretchFactor(0, 0);
@@ -115,7 +140,7 @@ void TfrmMain::ApplyPictures()
 {
     for (QAction *action : ActionList()) {
         const int index = action->property("imageIndex").toInt();
-        action->setIcon(Images::actionImage(index));
+        action->setIcon(DisabledIconStyle::Styled(Images::actionImage(index)));
     }
     ui->mbitRecent->setIcon(Images::actionImage(Images::imgRecent));
     // The course list of a group shows no pictures.
@@ -201,6 +226,60 @@ void TfrmMain::SetupActions()
         // Actions live on the window, so their shortcuts work wherever the focus is inside it.
         addAction(entry.action);
     }
+    // F10 opens the menu bar's first menu, as on Linux desktops; the arrow keys go on from there.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] { OpenMenuBar(); });
+}
+
+// "Show to user" is 369 wide and "Book view history" takes the rest. Where the page is too narrow
+// for the history box's texts, "Show to user" gives way first, down to what its own texts need;
+// only then does the page scroll.
+void TfrmMain::FitViewBox()
+{
+    const QMargins margins = ui->ltTabMain->contentsMargins();
+    const int room = ui->sbTabMain->viewport()->width() - margins.left() - margins.right() -
+                     ui->ltLayout1->spacing() - ui->gbViewHistory->minimumSizeHint().width();
+    ui->gbView->setFixedWidth(qBound(ui->gbView->minimumSizeHint().width(), room, 369));
+}
+
+void TfrmMain::OpenMenuBar()
+{
+    for (QAction *menu : menuBar()->actions())
+        if (menu->isVisible() && menu->isEnabled()) {
+            menuBar()->setActiveAction(menu);
+            return;
+        }
+}
+
+// Tab runs from the side list through the page shown, and on each record list from its search box
+// to the list and then to its header's toggle. Widgets on hidden pages are passed over.
+void TfrmMain::SetupTabOrder()
+{
+    QList<QWidget *> chain{ui->lvMenu,
+                           ui->cbAllowUserRegistration,
+                           ui->AutoConfig,
+                           ui->edBasePathForGroups,
+                           ui->edBasePathForCourses,
+                           ui->cbViewRecentBooks,
+                           ui->cbViewToolbar,
+                           ui->cbViewMenu,
+                           ui->cbViewBookHistory,
+                           ui->cbWriteBookHistory,
+                           ui->cbAllowUpdateBookHistory,
+                           ui->cbAllowClearBookHistory};
+    const struct {
+        ListView *list;
+        QToolButton *toggle;
+    } lists[] = {{ui->lvCourses, ui->Button3},
+                 {ui->lvDivisions, ui->Button1},
+                 {ui->lvGroups, ui->Button2},
+                 {ui->lvGroupCourses, ui->Button4}};
+    for (const auto &l : lists)
+        chain << l.list->SearchBox() << l.list << l.toggle;
+    chain << ui->btnButtonExport << ui->btnButtonPrint << ui->btnAutoSave << ui->cbReportFormat
+          << ui->edReportFolderName;
+    for (int i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 }
 
 bool TfrmMain::Execute(QAction *action)
@@ -215,14 +294,19 @@ void TfrmMain::SetupEvents()
             ErrorBoundary::Guarded([this](QListWidgetItem *i) { lvMenuItemClick(i); }));
     connect(ui->lvMenu, &QListWidget::currentItemChanged, this,
             ErrorBoundary::Guarded([this](QListWidgetItem *i, QListWidgetItem *) { lvMenuItemClick(i); }));
-    connect(ui->lvDivisions, &QListWidget::itemClicked, this,
-            ErrorBoundary::Guarded([this](QListWidgetItem *i) { lvDivisionsItemClick(i); }));
-    connect(ui->lvCourses, &QListWidget::itemDoubleClicked, this,
-            ErrorBoundary::Guarded([this](QListWidgetItem *) { lvCoursesDblClick(); }));
-    connect(ui->lvDivisions, &QListWidget::itemDoubleClicked, this,
-            ErrorBoundary::Guarded([this](QListWidgetItem *) { lvDivisionsDblClick(); }));
-    connect(ui->lvGroups, &QListWidget::itemDoubleClicked, this,
-            ErrorBoundary::Guarded([this](QListWidgetItem *) { lvGroupsDblClick(); }));
+    // Whatever switches the page (Ctrl+Tab, code), the side list shows it as its current item.
+    connect(ui->tcMain, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index < ui->lvMenu->count() && ui->lvMenu->currentRow() != index)
+            ui->lvMenu->setCurrentRow(index);
+    });
+    connect(ui->lvDivisions, &ListView::rowClicked, this,
+            ErrorBoundary::Guarded([this](int row) { lvDivisionsItemClick(row); }));
+    connect(ui->lvCourses, &ListView::rowDoubleClicked, this,
+            ErrorBoundary::Guarded([this](int) { lvCoursesDblClick(); }));
+    connect(ui->lvDivisions, &ListView::rowDoubleClicked, this,
+            ErrorBoundary::Guarded([this](int) { lvDivisionsDblClick(); }));
+    connect(ui->lvGroups, &ListView::rowDoubleClicked, this,
+            ErrorBoundary::Guarded([this](int) { lvGroupsDblClick(); }));
     connect(ui->lvMRU, &QListWidget::itemClicked, this,
             ErrorBoundary::Guarded([this](QListWidgetItem *i) { lvMRUItemClick(i); }));
     connect(ui->AutoConfig, &QCheckBox::toggled, this,
@@ -248,24 +332,16 @@ void TfrmMain::SetupBindings()
     };
     LinkListControlToField1 = listLink(new ListLink(DM->qCourse, ui->lvCourses, this), DM->qCourseTitle,
                                        DM->qCoursePath, DM->qCourseEnabled);
-    LinkListControlToField1->OnFilledListItem = [this](QListWidgetItem *i) {
-        LinkListControlToField1FilledListItem(i);
-    };
+    LinkListControlToField1->OnFilledListItem = [this](ListLinkItem &i) { LinkListControlToField1FilledListItem(i); };
     LinkListControlToField2 = listLink(new ListLink(DM->qDivision, ui->lvDivisions, this), DM->qDivisionTitle,
                                        DM->qDivisionPath, DM->qDivisionEnabled);
-    LinkListControlToField2->OnFilledListItem = [this](QListWidgetItem *i) {
-        LinkListControlToField2FilledListItem(i);
-    };
+    LinkListControlToField2->OnFilledListItem = [this](ListLinkItem &i) { LinkListControlToField2FilledListItem(i); };
     LinkListControlToField3 = listLink(new ListLink(DM->qGroup, ui->lvGroups, this), DM->qGroupTitle,
                                        DM->qGroupPath, DM->qGroupEnabled);
-    LinkListControlToField3->OnFilledListItem = [this](QListWidgetItem *i) {
-        LinkListControlToField3FilledListItem(i);
-    };
+    LinkListControlToField3->OnFilledListItem = [this](ListLinkItem &i) { LinkListControlToField3FilledListItem(i); };
     LinkFillControlToField1 = listLink(new FillLink(DM->qGroupCourses, ui->lvGroupCourses, this),
                                        DM->qGroupCoursesTitle, DM->qGroupCoursesPath, nullptr);
-    LinkFillControlToField1->OnFilledListItem = [this](QListWidgetItem *i) {
-        LinkFillControlToField1FilledListItem(i);
-    };
+    LinkFillControlToField1->OnFilledListItem = [this](ListLinkItem &i) { LinkFillControlToField1FilledListItem(i); };
 
     LinkFillControlToField2 = new ComboBoxLink(DM->qReportFormat, ui->cbReportFormat, this);
 
@@ -291,12 +367,16 @@ void TfrmMain::SetupBindings()
 
 // ---------------------------------------------------------------- start-up and shut-down
 
-void TfrmMain::CorrectBounds(TMorvelSettings &settings, const QSize &screen)
+void TfrmMain::CorrectBounds(TMorvelSettings &settings, const QSize &screen, const QSize &available)
 {
     if (settings.MainFormWidth() <= 149)
         settings.SetMainFormWidth(900);
     if (settings.MainFormHeight() <= 99)
         settings.SetMainFormHeight(600);
+    if (available.width() > 0 && settings.MainFormWidth() > available.width())
+        settings.SetMainFormWidth(available.width());
+    if (available.height() > 0 && settings.MainFormHeight() > available.height())
+        settings.SetMainFormHeight(available.height());
     if (settings.MainFormTop() == 0)
         settings.SetMainFormTop(screen.height() / 2 - 300);
     if (settings.MainFormLeft() == 0)
@@ -306,9 +386,11 @@ void TfrmMain::CorrectBounds(TMorvelSettings &settings, const QSize &screen)
 void TfrmMain::FormCreate()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    CorrectBounds(*Settings, screen ? screen->size() : QSize());
-    move(Settings->MainFormLeft(), Settings->MainFormTop());
-    resize(Settings->MainFormWidth(), Settings->MainFormHeight());
+    CorrectBounds(*Settings, screen ? screen->size() : QSize(), screen ? screen->availableSize() : QSize());
+    // The bounds are the client area's, as FormClose stores them: a window frame, whether there is
+    // one and however thick, never shifts the window from one run to the next.
+    setGeometry(Settings->MainFormLeft(), Settings->MainFormTop(), Settings->MainFormWidth(),
+                Settings->MainFormHeight());
 
     ui->tcMain->hide();
     ui->ltWelcome->show();
@@ -323,10 +405,11 @@ void TfrmMain::FormCreate()
 
 bool TfrmMain::FormClose()
 {
-    Settings->SetMainFormTop(y());
-    Settings->SetMainFormLeft(x());
-    Settings->SetMainFormWidth(width());
-    Settings->SetMainFormHeight(height());
+    const QRect bounds = geometry();
+    Settings->SetMainFormTop(bounds.top());
+    Settings->SetMainFormLeft(bounds.left());
+    Settings->SetMainFormWidth(bounds.width());
+    Settings->SetMainFormHeight(bounds.height());
     if (!SavedOrDiscarded([] { Settings->SaveToFile(Settings->SettingsFileName()); }))
         return false;
     if (!SavedOrDiscarded([this] { SaveConfig(); }))
@@ -347,10 +430,32 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter on a recent configuration opens it, as a click does.
+    if (watched == ui->lvMRU && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && ui->lvMRU->currentItem()) {
+            ErrorBoundary::Run([this] { lvMRUItemClick(ui->lvMRU->currentItem()); });
+            return true;
+        }
+    }
+    if (watched == ui->edReportFolderName &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        PlaceFolderTemplates();
+    if (watched == ui->sbTabMain->viewport() && event->type() == QEvent::Resize)
+        FitViewBox();
+    if (watched == ui->ltWelcome &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        ui->sbWelcome->setVisible(event->type() == QEvent::ShowToParent);
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TfrmMain::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        FitViewBox();
         if (!m_configFileNameText.isNull())
             ui->lblConfigFileName->setText(m_configFileNameText);
     }
@@ -430,24 +535,24 @@ void TfrmMain::CourseGroupSetEditModeExecute()
 
 // ---------------------------------------------------------------- list-item keys
 
-void TfrmMain::LinkListControlToField1FilledListItem(QListWidgetItem *AItem)
+void TfrmMain::LinkListControlToField1FilledListItem(ListLinkItem &AItem)
 {
-    ListView::SetTag(AItem, int(DM->qCourseCourseID->AsInteger()));
+    AItem.SetTag(int(DM->qCourseCourseID->AsInteger()));
 }
 
-void TfrmMain::LinkListControlToField2FilledListItem(QListWidgetItem *AItem)
+void TfrmMain::LinkListControlToField2FilledListItem(ListLinkItem &AItem)
 {
-    ListView::SetTag(AItem, int(DM->qDivisionDivisionID->AsInteger()));
+    AItem.SetTag(int(DM->qDivisionDivisionID->AsInteger()));
 }
 
-void TfrmMain::LinkListControlToField3FilledListItem(QListWidgetItem *AItem)
+void TfrmMain::LinkListControlToField3FilledListItem(ListLinkItem &AItem)
 {
-    ListView::SetTag(AItem, int(DM->qGroupGroupID->AsInteger()));
+    AItem.SetTag(int(DM->qGroupGroupID->AsInteger()));
 }
 
-void TfrmMain::LinkFillControlToField1FilledListItem(QListWidgetItem *AItem)
+void TfrmMain::LinkFillControlToField1FilledListItem(ListLinkItem &AItem)
 {
-    ListView::SetTag(AItem, int(DM->qGroupCoursesCourseID->AsInteger()));
+    AItem.SetTag(int(DM->qGroupCoursesCourseID->AsInteger()));
 }
 
 // ---------------------------------------------------------------- side list, lists, application
@@ -459,7 +564,7 @@ void TfrmMain::lvMenuItemClick(QListWidgetItem *AItem)
         ui->tcMain->setCurrentIndex(index);
 }
 
-void TfrmMain::lvDivisionsItemClick(QListWidgetItem *)
+void TfrmMain::lvDivisionsItemClick(int)
 {
     if (!ui->lblAddDivision->isHidden())
         ui->lblAddDivision->hide();

@@ -32,6 +32,7 @@ class ComboBoxLink;
 class ControlLink;
 class FillLink;
 class ListLink;
+class ListLinkItem;
 class TMorvelSettings;
 
 namespace Ui
@@ -50,8 +51,10 @@ public:
 
     // The first four steps of FormCreate: a width of 149 or less becomes 900, a height of 99 or less
     // 600, a top of exactly 0 becomes (screen height div 2) - 300, a left of exactly 0
-    // (screen width div 2) - 450. The corrected values are written into the settings.
-    static void CorrectBounds(TMorvelSettings &settings, const QSize &screen);
+    // (screen width div 2) - 450. A width or height beyond the screen's available area (when one is
+    // given) is shrunk to it, so a stored size far too large cannot push the window out of reach.
+    // The corrected values are written into the settings.
+    static void CorrectBounds(TMorvelSettings &settings, const QSize &screen, const QSize &available = {});
 
     // ---- Actions
     // Every action of the window, in the order the idle-time rules visit them.
@@ -76,6 +79,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -92,6 +96,10 @@ private:
     // whether to go on without what could not be saved; No keeps the window open as it was.
     bool FormClose();
     void SetupForm();
+    void SetupTabOrder();
+    void OpenMenuBar();
+    void PlaceFolderTemplates();
+    void FitViewBox();
     void SetupActions();
     void SetupEvents();
     void SetupBindings();
@@ -115,13 +123,13 @@ private:
     void CourseGroupSetEditModeExecute();
 
     // The list links' per-item hooks: each item's tag takes its record's key.
-    void LinkListControlToField1FilledListItem(QListWidgetItem *AItem);
-    void LinkListControlToField2FilledListItem(QListWidgetItem *AItem);
-    void LinkListControlToField3FilledListItem(QListWidgetItem *AItem);
-    void LinkFillControlToField1FilledListItem(QListWidgetItem *AItem);
+    void LinkListControlToField1FilledListItem(ListLinkItem &AItem);
+    void LinkListControlToField2FilledListItem(ListLinkItem &AItem);
+    void LinkListControlToField3FilledListItem(ListLinkItem &AItem);
+    void LinkFillControlToField1FilledListItem(ListLinkItem &AItem);
 
     void lvMenuItemClick(QListWidgetItem *AItem);
-    void lvDivisionsItemClick(QListWidgetItem *AItem);
+    void lvDivisionsItemClick(int AItem);
     void ApplicationHideExecute();
     void ApplicationCloseExecute();
 

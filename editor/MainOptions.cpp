@@ -58,7 +58,16 @@ void TfrmMain::btnShowFolderTemplatesClick()
     for (int i = 0; i < templates->count(); ++i)
         height += templates->sizeHintForRow(i);
     templates->resize(templates->width(), qMax(65, height));
+    PlaceFolderTemplates();
     templates->raise();
+}
+
+// The template list opens just under the edit, wherever the look in force puts the edit's row.
+void TfrmMain::PlaceFolderTemplates()
+{
+    QWidget *page = ui->lbReportFolderName->parentWidget();
+    const QPoint underEdit = ui->edReportFolderName->mapTo(page, QPoint(0, ui->edReportFolderName->height()));
+    ui->lbReportFolderName->move(underEdit);
 }
 
 // The template replaces the whole text; it reaches the column when the configuration is saved.

@@ -77,8 +77,8 @@ enum class Visit { TopDown, BottomUp };
 QList<TickedItem> TickedItems(const ListView *list, Visit order)
 {
     QList<TickedItem> ticked;
-    for (QListWidgetItem *item : list->CheckedItems())
-        ticked.append({ListView::Tag(item), item->text()});
+    for (int row : list->CheckedRows())
+        ticked.append({list->Tag(row), list->Text(row)});
     if (order == Visit::BottomUp)
         std::reverse(ticked.begin(), ticked.end());
     return ticked;

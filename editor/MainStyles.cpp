@@ -83,6 +83,7 @@ void TfrmMain::LoadStyle(const QString &AStyleName)
         // Lay the window out again so the new look shows at once.
         if (QLayout *layout = centralWidget() ? centralWidget()->layout() : nullptr)
             layout->activate();
+        FitViewBox();
         update();
         FillRecentList();
     }

@@ -9,7 +9,6 @@
 #include <ui/DialogService.h>
 #include <ui/ErrorBoundary.h>
 #include <ui/FlowBox.h>
-#include <ui/ListView.h>
 #include <ui/TranslationTable.h>
 #include <ui/WelcomePanel.h>
 
@@ -25,6 +24,8 @@ const QString strFileNotExists = QStringLiteral("The file is not exists. Remove 
 // A recent menu item keeps its entry's file name and index, as the list items do in text and tag.
 const char *const TagProperty = "Tag";
 const char *const TagStringProperty = "TagString";
+// The role of a recent list item that holds its entry's index.
+constexpr int RecentIndexRole = Qt::UserRole + 1;
 
 // Takes the recent items out of a menu. They go later, not at once: the click that caused the
 // refill may still be running in one of them.
@@ -58,6 +59,7 @@ void TfrmMain::SetupWelcomePage()
     for (WelcomePanel *panel : {ui->panWelcomeCreate, ui->panWelcomeOpen, ui->panWelcomeSettings, ui->panWelcomeHelp})
         connect(panel, &WelcomePanel::clicked, this,
                 ErrorBoundary::Guarded([this, panel] { panWelcomeCreateClick(panel); }));
+    ui->lvMRU->installEventFilter(this);
     connect(ui->ltWelcomePanels, &FlowBox::resized, this,
             ErrorBoundary::Guarded([this] { ltWelcomePanelsResize(); }));
 }
@@ -92,7 +94,7 @@ void TfrmMain::ltWelcomePanelsResize()
 void TfrmMain::lvMRUItemClick(QListWidgetItem *AItem)
 {
     if (AItem)
-        OpenRecentEntry(AItem->text(), ListView::Tag(AItem));
+        OpenRecentEntry(AItem->text(), AItem->data(RecentIndexRole).toInt());
 }
 
 // Rebuilds every recent item from the recent-files list, oldest first; an item's tag is its entry's index.
@@ -104,7 +106,7 @@ void TfrmMain::FillRecentList()
     TMVMRU *recent = Settings->MRU();
     for (int i = 0; i < recent->Count(); ++i) {
         const QString fileName = recent->Items(i)->FileName();
-        ListView::SetTag(new QListWidgetItem(fileName, ui->lvMRU), i);
+        (new QListWidgetItem(fileName, ui->lvMRU))->setData(RecentIndexRole, i);
         // The hidden menu bar's submenu, and the visible main menu's, so the recent configurations
         // stay reachable once the welcome page is gone.
         for (QMenu *menu : {ui->mbitRecent, ui->mitRecent}) {

@@ -1,76 +1,59 @@
 #include "ListLink.h"
 
 #include <db/DbDataSet.h>
-#include <db/DbField.h>
 #include <ui/ErrorBoundary.h>
-#include <ui/ListView.h>
 
 ListLink::ListLink(DbDataSet *source, ListView *list, QObject *parent)
-    : QObject(parent), m_source(source), m_list(list)
+    : QObject(parent), m_source(source), m_list(list), m_rows(new ListLinkModel(source, this))
 {
+    m_rows->SetFilledListItem(&OnFilledListItem);
     connect(source, &DbDataSet::rowsReset, this, &ListLink::Fill);
-    connect(source, &DbDataSet::rowInserted, this, &ListLink::Fill);
-    connect(source, &DbDataSet::rowRemoved, this, &ListLink::Fill);
-    connect(source, &DbDataSet::rowUpdated, this, &ListLink::Fill);
+    connect(source, &DbDataSet::rowInserted, this, [this](int row) { quietly([&] { m_rows->InsertRow(row); }); });
+    connect(source, &DbDataSet::rowRemoved, this, [this](int row) { quietly([&] { m_rows->RemoveRow(row); }); });
+    connect(source, &DbDataSet::rowUpdated, this, [this](int row) { quietly([&] { m_rows->UpdateRow(row); }); });
     connect(source, &DbDataSet::currentRowChanged, this, &ListLink::onDataSetRowChanged);
-    connect(list, &QListWidget::currentRowChanged, this, &ListLink::onListRowChanged);
+    connect(list, &ListView::currentRowChanged, this, &ListLink::onListRowChanged);
 }
 
-void ListLink::SetImageField(DbField *field, ImageFormat format)
+template <typename Change> void ListLink::quietly(Change change)
 {
-    m_imageField = field;
-    m_imageFormat = std::move(format);
+    const bool was = m_syncing;
+    m_syncing = true;
+    change();
+    m_syncing = was;
 }
 
 void ListLink::Fill()
 {
-    if (!m_list)
-        return;
-    m_syncing = true;
-    m_list->clear();
-    // Fill while the list's signals still reach us: a failing hook must not leave it half built
-    // without the current row set.
-    ErrorBoundary::Run([this] {
-        if (!m_source->Active())
-            return;
-        m_source->ForEachRow([this](int) {
-            const QString text = m_textField ? m_textField->DisplayText() : QString();
-            const QString detail = m_detailField ? m_detailField->DisplayText() : QString();
-            int image = -1;
-            if (m_imageField && m_imageFormat)
-                image = m_imageFormat(m_imageField->DisplayText());
-            QListWidgetItem *item = m_list->AddItem(text, detail, image);
-            if (OnFilledListItem)
-                OnFilledListItem(item);
-        });
+    quietly([this] {
+        // The list takes the rows at the first fill: a window makes its lists long before it opens
+        // anything, and handing a view its model is not free.
+        if (m_list && m_list->Rows() != m_rows)
+            m_list->SetRows(m_rows);
+        m_rows->Reset();
+        if (m_list)
+            m_list->setCurrentRow(m_trackCurrentRow && m_source->Active() ? m_source->CurrentRow() : -1);
     });
-    if (m_trackCurrentRow)
-        m_list->setCurrentRow(m_source->Active() ? m_source->CurrentRow() : -1);
-    else
-        m_list->setCurrentRow(-1);
-    m_syncing = false;
 }
 
 void ListLink::onDataSetRowChanged(int row)
 {
     if (!m_trackCurrentRow || m_syncing || !m_list || m_list->currentRow() == row)
         return;
-    m_syncing = true;
-    m_list->setCurrentRow(row);
-    m_syncing = false;
+    quietly([&] { m_list->setCurrentRow(row); });
 }
 
 void ListLink::onListRowChanged(int row)
 {
     if (!m_trackCurrentRow || m_syncing || row < 0 || !m_source->Active() || row == m_source->CurrentRow())
         return;
-    m_syncing = true;
-    const bool moved = ErrorBoundary::Run([this, row] { m_source->MoveTo(row); });
-    // A refused move (a pending row that cannot be posted) leaves the dataset where it was; the list
-    // follows it back.
-    if (!moved && m_list)
-        m_list->setCurrentRow(m_source->CurrentRow());
-    m_syncing = false;
+    quietly([&] {
+        const bool moved = ErrorBoundary::Run([this, row] { m_source->MoveTo(row); });
+        // A refused move (a pending row that cannot be posted) leaves the dataset where it was; the
+        // list follows it back.
+        if (!moved && m_list)
+            m_list->setCurrentRow(m_source->CurrentRow());
+    });
 }
 
 FillLink::FillLink(DbDataSet *source, ListView *list, QObject *parent) : ListLink(source, list, parent)

@@ -1,10 +1,14 @@
-// Fills a record list from a dataset and keeps the list's current item and the dataset's current row in
-// step, both ways. Each row gives one item: its text from one field, its detail line from another, its
-// image index from a field's text through a format, and then a per-item hook runs while the dataset's
-// fields read that item's row (the editor sets the item's tag to the record's key there).
+// Shows a dataset's rows in a record list and keeps the list's current item and the dataset's current
+// row in step, both ways. Each row gives one item: its text from one field, its detail line from
+// another, its image index from a field's text through a format, and its tag from a per-item hook that
+// runs while the dataset's fields read that row (the editor gives the item the record's key there).
 //
-// The list is filled anew whenever the dataset's rows change (open, close, post, append, cancel).
+// The list is a view over the rows (ListLinkModel): opening or closing the dataset resets it, and an
+// appended, posted, cancelled or deleted row changes that row alone.
 #pragma once
+
+#include "ListLinkItem.h"
+#include "ListLinkModel.h"
 
 #include <ui/ListView.h>
 
@@ -14,7 +18,6 @@
 
 class DbDataSet;
 class DbField;
-class QListWidgetItem;
 
 class ListLink : public QObject
 {
@@ -24,19 +27,21 @@ public:
 
     DbDataSet *Source() const { return m_source; }
     ListView *List() const { return m_list; }
+    ListLinkModel *Rows() const { return m_rows; }
 
     // Which fields fill an item. An unset field leaves its part empty.
-    void SetTextField(DbField *field) { m_textField = field; }
-    void SetDetailField(DbField *field) { m_detailField = field; }
+    void SetTextField(DbField *field) { m_rows->SetTextField(field); }
+    void SetDetailField(DbField *field) { m_rows->SetDetailField(field); }
     // The item's image index from the display text of a field, e.g. 0 for "True" and -1 otherwise.
-    using ImageFormat = std::function<int(const QString &text)>;
-    void SetImageField(DbField *field, ImageFormat format);
+    using ImageFormat = ListLinkModel::ImageFormat;
+    void SetImageField(DbField *field, ImageFormat format) { m_rows->SetImageField(field, std::move(format)); }
 
-    // Runs once for every item filled, while the dataset's fields read the item's row.
-    using FilledListItem = std::function<void(QListWidgetItem *item)>;
+    // Gives an item its tag, while the dataset's fields read the item's row. It runs whenever the
+    // tag is asked for, so a tag always matches the row as it is now.
+    using FilledListItem = ListLinkModel::FilledListItem;
     FilledListItem OnFilledListItem;
 
-    // Fills the list from the dataset's rows now.
+    // Shows the dataset's rows afresh now.
     void Fill();
 
 protected:
@@ -44,15 +49,14 @@ protected:
     void SetTrackCurrentRow(bool on) { m_trackCurrentRow = on; }
 
 private:
+    // Runs a change of the rows while the list's own notices of it are not taken for the user's.
+    template <typename Change> void quietly(Change change);
     void onDataSetRowChanged(int row);
     void onListRowChanged(int row);
 
     DbDataSet *m_source;
     QPointer<ListView> m_list;
-    DbField *m_textField = nullptr;
-    DbField *m_detailField = nullptr;
-    DbField *m_imageField = nullptr;
-    ImageFormat m_imageFormat;
+    ListLinkModel *m_rows;
     bool m_trackCurrentRow = true;
     bool m_syncing = false;
 };

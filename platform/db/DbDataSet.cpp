@@ -21,27 +21,31 @@ QString Quoted(const QString &identifier)
 
 // Stores one result column in the field's value type. Values that already have it take the short
 // way; anything else (a text in an integer column, say) is read as stored and converted by the field.
+// The column is read through its value object: one call into SQLite per cell instead of two or three,
+// which shows when a table has hundreds of thousands of them. The connection is used by one thread
+// only, which is what reading such a value needs.
 void StoreColumn(DbRowStore &rows, sqlite3_stmt *stmt, int column, const DbField &field)
 {
     const DbFieldType type = field.DataType();
-    switch (sqlite3_column_type(stmt, column)) {
+    sqlite3_value *value = sqlite3_column_value(stmt, column);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
         rows.AddNull();
         return;
     case SQLITE_INTEGER:
         if (type == DbFieldType::Boolean) {
-            rows.AddBoolean(sqlite3_column_int64(stmt, column) != 0);
+            rows.AddBoolean(sqlite3_value_int64(value) != 0);
             return;
         }
         if (type == DbFieldType::Integer || type == DbFieldType::AutoInc || type == DbFieldType::Variant) {
-            rows.AddInteger(sqlite3_column_int64(stmt, column));
+            rows.AddInteger(sqlite3_value_int64(value));
             return;
         }
         break;
     case SQLITE_TEXT:
         if (type == DbFieldType::Text || type == DbFieldType::Memo || type == DbFieldType::Variant) {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-            rows.AddText(text, sqlite3_column_bytes(stmt, column));
+            const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+            rows.AddText(text, sqlite3_value_bytes(value));
             return;
         }
         break;
@@ -699,6 +703,19 @@ void DbDataSet::ForEachRow(const std::function<void(int row)> &visit) const
             m_readRow = (row == m_current && m_state != DbDataSetState::Browse) ? -1 : row;
             visit(row);
         }
+    } catch (...) {
+        m_readRow = saved;
+        throw;
+    }
+    m_readRow = saved;
+}
+
+void DbDataSet::ReadRow(int row, const std::function<void()> &read) const
+{
+    const int saved = m_readRow;
+    m_readRow = (row == m_current && m_state != DbDataSetState::Browse) ? -1 : row;
+    try {
+        read();
     } catch (...) {
         m_readRow = saved;
         throw;

@@ -100,6 +100,8 @@ public:
     QString RowText(int row, const DbField *field, bool displayText = true) const;
     // Calls visit(row) for every row; meanwhile the fields read that row. No event fires.
     void ForEachRow(const std::function<void(int row)> &visit) const;
+    // Calls read() while the fields read one row, as ForEachRow does for each. No event fires.
+    void ReadRow(int row, const std::function<void()> &read) const;
     // SQLite's rowid of a row (0 when unknown).
     qint64 RowId(int row) const;
 

@@ -27,6 +27,10 @@ void DbRowStore::AddInteger(qint64 value)
 
 void DbRowStore::AddText(const char *utf8, qsizetype size)
 {
+    if (size > MaxTextSize) {
+        AddValue(QString::fromUtf8(utf8, size));
+        return;
+    }
     Cell cell;
     cell.kind = Kind::Text;
     cell.size = quint32(size);

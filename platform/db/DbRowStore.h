@@ -44,17 +44,23 @@ public:
 
 private:
     enum class Kind : quint8 { Null, Boolean, Integer, Double, Text, Other };
-    // 16 bytes: the kind, and the value itself or where it lies (in m_text or m_others).
+    // 12 bytes: the value itself or where it lies (in m_text or m_others), the size of a text and the
+    // kind. A large table holds hundreds of thousands of cells, so a third less per cell shows in the
+    // memory the editor needs.
+#pragma pack(push, 4)
     struct Cell {
-        Kind kind = Kind::Null;
-        quint32 size = 0; // bytes of a text (SQLite keeps texts below 2 GiB)
         union {
             bool boolean;
             qint64 integer = 0;
             double real;
             qsizetype offset; // into m_text for a text, into m_others for any other value
         };
+        quint32 size : 29 = 0; // bytes of a text; a longer text is kept as an other value
+        Kind kind : 3 = Kind::Null;
     };
+#pragma pack(pop)
+    static_assert(sizeof(Cell) == 12);
+    static constexpr qsizetype MaxTextSize = (qsizetype(1) << 29) - 1;
 
     QVariant ValueOf(const Cell &cell) const;
     Cell CellOf(const QVariant &value);

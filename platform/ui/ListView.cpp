@@ -1,132 +1,245 @@
 #include "ListView.h"
 
 #include "ListViewDelegate.h"
+#include "ListViewFilter.h"
+#include "ListViewItems.h"
 
 #include <QLineEdit>
 #include <QResizeEvent>
 
-ListView::ListView(QWidget *parent) : QListWidget(parent), m_search(new QLineEdit(this))
+ListView::ListView(QWidget *parent) : QListView(parent), m_filter(new ListViewFilter(this))
 {
-    m_search->setObjectName(QStringLiteral("edSearch"));
-    m_search->setClearButtonEnabled(true);
-    connect(m_search, &QLineEdit::textChanged, this, &ListView::SetFilterText);
+    setModel(m_filter);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { emit currentRowChanged(rowOf(current)); });
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex &index) { emit rowClicked(rowOf(index)); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &index) { emit rowDoubleClicked(rowOf(index)); });
     setItemDelegate(new ListViewDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setIconSize(QSize(16, 16));
+    // Every row has the same height, so the view lays out a list of any length without asking
+    // each row for its size.
     setUniformItemSizes(true);
-    // Items elide their texts to the list's width, so they follow it and never need a side scroll.
+    // Rows elide their texts to the list's width, so they follow it and never need a side scroll.
     setResizeMode(QListView::Adjust);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    placeSearchBox();
 }
 
-QListWidgetItem *ListView::AddItem(const QString &text, const QString &detail, int imageIndex)
+QLineEdit *ListView::SearchBox() const
 {
-    auto *item = new QListWidgetItem(text);
-    item->setData(DetailRole, detail);
-    item->setData(TagRole, 0);
-    addItem(item);
-    SetImageIndex(item, imageIndex);
-    applyEditMode(item);
-    applyFilter(item);
-    return item;
+    if (!m_search) {
+        auto *self = const_cast<ListView *>(this);
+        m_search = new QLineEdit(self);
+        m_search->setObjectName(QStringLiteral("edSearch"));
+        m_search->setClearButtonEnabled(true);
+        m_search->setText(m_filter->FilterText());
+        connect(m_search, &QLineEdit::textChanged, self, &ListView::SetFilterText);
+        if (isVisible())
+            m_search->show();
+        self->placeSearchBox();
+    }
+    return m_search;
 }
 
-int ListView::Tag(const QListWidgetItem *item)
+ListViewModel *ListView::Rows() const
 {
-    return item ? item->data(TagRole).toInt() : 0;
+    return m_filter->Rows();
 }
 
-void ListView::SetTag(QListWidgetItem *item, int tag)
+void ListView::SetRows(ListViewModel *rows)
 {
-    item->setData(TagRole, tag);
+    m_filter->SetRows(rows ? rows : ownItems());
 }
 
-QString ListView::Detail(const QListWidgetItem *item)
+const ListViewModel &ListView::rows() const
 {
-    return item ? item->data(DetailRole).toString() : QString();
+    return Rows() ? *Rows() : *const_cast<ListView *>(this)->ownItems();
 }
 
-int ListView::ImageIndex(const QListWidgetItem *item)
+ListViewItems *ListView::ownItems()
 {
-    const QVariant v = item ? item->data(ImageIndexRole) : QVariant();
-    return v.isValid() ? v.toInt() : -1;
+    if (!m_items)
+        m_items = new ListViewItems(this);
+    return m_items;
 }
 
-void ListView::SetImageIndex(QListWidgetItem *item, int imageIndex) const
+int ListView::AddItem(const QString &text, const QString &detail, int imageIndex)
 {
-    item->setData(ImageIndexRole, imageIndex);
-    item->setIcon(imageIndex >= 0 && imageIndex < m_images.size() ? m_images.at(imageIndex) : QIcon());
+    SetRows(nullptr);
+    return m_items->Add(text, detail, imageIndex);
+}
+
+void ListView::SetTag(int row, int tag)
+{
+    if (m_items && Rows() == m_items)
+        m_items->SetTag(row, tag);
+}
+
+void ListView::clear()
+{
+    SetRows(nullptr);
+    m_items->Clear();
+}
+
+int ListView::count() const
+{
+    return rows().Count();
+}
+
+QString ListView::Text(int row) const
+{
+    return rows().Text(row);
+}
+
+QString ListView::Detail(int row) const
+{
+    return rows().Detail(row);
+}
+
+int ListView::ImageIndex(int row) const
+{
+    return rows().ImageIndex(row);
+}
+
+QIcon ListView::Icon(int row) const
+{
+    const int image = ImageIndex(row);
+    return image >= 0 && image < m_filter->Images().size() ? m_filter->Images().at(image) : QIcon();
+}
+
+int ListView::Tag(int row) const
+{
+    return rows().Tag(row);
+}
+
+int ListView::FindRow(const QString &text) const
+{
+    for (int row = 0; row < count(); ++row)
+        if (Text(row) == text)
+            return row;
+    return -1;
+}
+
+bool ListView::IsRowHidden(int row) const
+{
+    return !shownIndex(row).isValid();
+}
+
+QRect ListView::RowRect(int row) const
+{
+    const QModelIndex shown = shownIndex(row);
+    return shown.isValid() ? visualRect(shown) : QRect();
+}
+
+int ListView::rowOf(const QModelIndex &shown) const
+{
+    return shown.isValid() ? m_filter->mapToSource(shown).row() : -1;
+}
+
+QModelIndex ListView::shownIndex(int row) const
+{
+    if (row < 0 || row >= count())
+        return {};
+    return m_filter->mapFromSource(rows().index(row));
+}
+
+int ListView::currentRow() const
+{
+    return rowOf(currentIndex());
+}
+
+void ListView::setCurrentRow(int row)
+{
+    const QModelIndex shown = shownIndex(row);
+    if (shown.isValid())
+        selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect);
+    else
+        selectionModel()->clear();
+}
+
+bool ListView::HasSelectedItem() const
+{
+    return selectionModel()->hasSelection();
 }
 
 void ListView::SetImages(const QList<QIcon> &images)
 {
-    m_images = images;
-    for (int i = 0; i < count(); ++i)
-        SetImageIndex(item(i), ImageIndex(item(i)));
+    m_filter->SetImages(images);
+}
+
+bool ListView::HasImages() const
+{
+    return !m_filter->Images().isEmpty();
+}
+
+bool ListView::EditMode() const
+{
+    return m_filter->Checkable();
 }
 
 void ListView::SetEditMode(bool on)
 {
-    if (m_editMode == on)
-        return;
-    m_editMode = on;
-    for (int i = 0; i < count(); ++i)
-        applyEditMode(item(i));
+    m_filter->SetCheckable(on);
 }
 
-void ListView::applyEditMode(QListWidgetItem *item) const
+bool ListView::IsChecked(int row) const
 {
-    if (m_editMode) {
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    } else {
-        item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
-        // An empty check state makes the view draw no box at all.
-        item->setData(Qt::CheckStateRole, QVariant());
-    }
+    return m_filter->IsChecked(row);
 }
 
-QList<QListWidgetItem *> ListView::CheckedItems() const
+void ListView::SetChecked(int row, bool checked)
 {
-    QList<QListWidgetItem *> checked;
-    if (!m_editMode)
-        return checked;
-    for (int i = 0; i < count(); ++i)
-        if (item(i)->checkState() == Qt::Checked)
-            checked << item(i);
-    return checked;
+    m_filter->SetChecked(row, checked);
+}
+
+QList<int> ListView::CheckedRows() const
+{
+    return m_filter->CheckedRows();
 }
 
 bool ListView::SearchVisible() const
 {
-    return !m_search->isHidden();
+    return !SearchBox()->isHidden();
 }
 
 void ListView::SetFilterText(const QString &text)
 {
-    if (m_search->text() != text) {
+    if (m_search && m_search->text() != text) {
         m_search->setText(text); // comes back here through textChanged
         return;
     }
-    for (int i = 0; i < count(); ++i)
-        applyFilter(item(i));
+    m_filter->SetFilterText(text);
 }
 
-void ListView::applyFilter(QListWidgetItem *item) const
+// Every row has the size of the first, so a change below it is redrawn where it is; QListView would
+// lay out the whole list again, which for a long list costs far more than the change.
+void ListView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
 {
-    const QString filter = m_search->text();
-    item->setHidden(!filter.isEmpty() && !item->text().contains(filter, Qt::CaseInsensitive));
+    if (topLeft.row() == 0)
+        QListView::dataChanged(topLeft, bottomRight, roles);
+    else
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
 }
 
 void ListView::resizeEvent(QResizeEvent *event)
 {
-    QListWidget::resizeEvent(event);
+    QListView::resizeEvent(event);
     placeSearchBox();
+}
+
+void ListView::showEvent(QShowEvent *event)
+{
+    SearchBox();
+    QListView::showEvent(event);
 }
 
 void ListView::placeSearchBox()
 {
+    if (!m_search)
+        return;
     const int height = SearchVisible() ? m_search->sizeHint().height() + 4 : 0;
     setViewportMargins(0, height, 0, 0);
     if (height > 0) {

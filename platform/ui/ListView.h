@@ -1,60 +1,99 @@
-// A record list: items with an image, a text and a detail line below it, an integer tag per item
-// (the record's key), a search box above the items that filters them by text, and a selection mode in
-// which every item shows a check box.
+// A record list: rows with an image, a text and a detail line below it, an integer tag per row (the
+// record's key), a search box above the rows that filters them by text, and a selection mode in which
+// every row shows a check box.
+//
+// The rows come from a model (a link over a dataset, say); a list without one keeps items of its own,
+// added by AddItem. Rows are always counted in the model's terms: row 3 is the model's fourth row,
+// whether or not the search filter shows it.
 #pragma once
 
 #include <QIcon>
 #include <QList>
-#include <QListWidget>
+#include <QListView>
 
 class QLineEdit;
+class ListViewFilter;
+class ListViewItems;
+class ListViewModel;
 
-class ListView : public QListWidget
+class ListView : public QListView
 {
     Q_OBJECT
 public:
-    enum Role { TagRole = Qt::UserRole + 1, DetailRole, ImageIndexRole };
-
     explicit ListView(QWidget *parent = nullptr);
 
-    // Appends an item; it takes the list's selection mode and the search filter at once.
-    QListWidgetItem *AddItem(const QString &text, const QString &detail = {}, int imageIndex = -1);
+    // The rows shown (null until the list is given rows or items); null brings back the list's own
+    // items.
+    ListViewModel *Rows() const;
+    void SetRows(ListViewModel *rows);
 
-    static int Tag(const QListWidgetItem *item);
-    static void SetTag(QListWidgetItem *item, int tag);
-    static QString Detail(const QListWidgetItem *item);
-    static int ImageIndex(const QListWidgetItem *item);
-    void SetImageIndex(QListWidgetItem *item, int imageIndex) const;
+    // The list's own items. Appending one answers its row; it takes the selection mode and the
+    // search filter at once.
+    int AddItem(const QString &text, const QString &detail = {}, int imageIndex = -1);
+    void SetTag(int row, int tag);
+    void clear();
 
-    // The pictures that item image indexes refer to; an index outside the list shows no picture.
+    int count() const;
+    QString Text(int row) const;
+    QString Detail(int row) const;
+    int ImageIndex(int row) const;
+    QIcon Icon(int row) const; // the picture the row shows
+    int Tag(int row) const;
+    // The first row whose text is exactly this one; -1 when there is none.
+    int FindRow(const QString &text) const;
+    // Whether the search filter hides the row.
+    bool IsRowHidden(int row) const;
+    // Where the row is drawn, in the viewport's coordinates (empty while hidden).
+    QRect RowRect(int row) const;
+
+    // The current row, -1 when there is none. Making a row current selects it.
+    int currentRow() const;
+    void setCurrentRow(int row);
+
+    // The pictures that image indexes refer to; an index outside the list shows no picture.
     void SetImages(const QList<QIcon> &images);
-    // Whether the items draw pictures; a list with pictures keeps the place free where an item has none.
-    bool HasImages() const { return !m_images.isEmpty(); }
+    // Whether the rows draw pictures; a list with pictures keeps the place free where a row has none.
+    bool HasImages() const;
 
-    // Selection mode: every item shows a check box. It stays as it is when the list is refilled.
-    bool EditMode() const { return m_editMode; }
+    // Selection mode: every row shows a check box. It stays as it is when the list is refilled.
+    bool EditMode() const;
     void SetEditMode(bool on);
-    // The items whose box is ticked, top to bottom (none outside selection mode).
-    QList<QListWidgetItem *> CheckedItems() const;
+    bool IsChecked(int row) const;
+    void SetChecked(int row, bool checked);
+    // The rows whose box is ticked, top to bottom (none outside selection mode).
+    QList<int> CheckedRows() const;
 
-    QLineEdit *SearchBox() const { return m_search; }
+    // Made when the list is first shown or asked for it: a window holds several lists that it may
+    // never show, and a line edit with its clear button is a good part of what a list costs to make.
+    QLineEdit *SearchBox() const;
     bool SearchVisible() const;
-    // Shows only the items whose text contains the filter, ignoring case.
+    // Shows only the rows whose text contains the filter, ignoring case.
     void SetFilterText(const QString &text);
 
-    // Whether an item is current (the list's item index is 0 or more) and whether one is selected.
+    // Whether a row is current (the list's item index is 0 or more) and whether one is selected.
     bool HasCurrentItem() const { return currentRow() >= 0; }
-    bool HasSelectedItem() const { return !selectedItems().isEmpty(); }
+    bool HasSelectedItem() const;
+
+signals:
+    void currentRowChanged(int row);
+    void rowClicked(int row);
+    void rowDoubleClicked(int row);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
 
 private:
-    void applyEditMode(QListWidgetItem *item) const;
-    void applyFilter(QListWidgetItem *item) const;
+    // The rows shown, or the list's own (empty) items while it shows none.
+    const ListViewModel &rows() const;
+    int rowOf(const QModelIndex &shown) const;
+    QModelIndex shownIndex(int row) const;
+    ListViewItems *ownItems();
     void placeSearchBox();
 
-    QLineEdit *m_search;
-    QList<QIcon> m_images;
-    bool m_editMode = false;
+    mutable QLineEdit *m_search = nullptr;
+    ListViewFilter *m_filter;
+    ListViewItems *m_items = nullptr;
 };

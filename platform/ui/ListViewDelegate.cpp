@@ -1,6 +1,7 @@
 #include "ListViewDelegate.h"
 
 #include "ListView.h"
+#include "ListViewModel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -32,7 +33,7 @@ void ListViewDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         opt.decorationSize = list->iconSize();
     }
     const QString text = opt.text;
-    const QString detail = index.data(ListView::DetailRole).toString();
+    const QString detail = index.data(ListViewModel::DetailRole).toString();
     opt.text.clear();
     QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);

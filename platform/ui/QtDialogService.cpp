@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 
 namespace
@@ -16,6 +17,27 @@ QString applicationTitle()
 {
     const QString name = QApplication::applicationDisplayName();
     return name.isEmpty() ? QApplication::applicationName() : name;
+}
+
+// Window managers shorten a caption that does not fit the title bar, and a message box sizes itself
+// to its text alone. A spacer as wide as the caption in a bold title font, plus room for the title
+// bar's buttons, keeps the whole caption readable however short the text.
+void fitCaption(QMessageBox &box)
+{
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int titleButtons = 4 * QFontMetrics(titleFont).height() + 40;
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + titleButtons;
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                      0, 1, grid->columnCount());
+}
+
+int showBox(QMessageBox::Icon icon, const QString &caption, const QString &text)
+{
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, dialogParent());
+    fitCaption(box);
+    return box.exec();
 }
 
 QMessageBox::StandardButton toQt(DialogButton button)
@@ -96,6 +118,7 @@ DialogButton QtDialogService::Ask(const QString &text, DialogKind kind, DialogBu
             qtButtons |= toQt(b);
     box.setStandardButtons(qtButtons);
     box.setDefaultButton(toQt(defaultButton));
+    fitCaption(box);
     const DialogButton pressed = fromQt(box.exec());
     if (pressed != DialogButton::None)
         return pressed;
@@ -108,12 +131,12 @@ DialogButton QtDialogService::Ask(const QString &text, DialogKind kind, DialogBu
 
 void QtDialogService::ShowMessage(const QString &text)
 {
-    QMessageBox::information(dialogParent(), applicationTitle(), text);
+    showBox(QMessageBox::Information, applicationTitle(), text);
 }
 
 void QtDialogService::ShowError(const QString &caption, const QString &text)
 {
-    QMessageBox::critical(dialogParent(), caption, text);
+    showBox(QMessageBox::Critical, caption, text);
 }
 
 std::optional<QString> QtDialogService::OpenFile(const FileDialogOptions &options)

@@ -1,12 +1,15 @@
 #include "WelcomePanel.h"
 
 #include <QGraphicsDropShadowEffect>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 WelcomePanel::WelcomePanel(QWidget *parent) : QFrame(parent), m_shadow(new QGraphicsDropShadowEffect(this))
 {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::StrongFocus);
     // Distance 3 towards the lower right, soft edge, 60 % black.
     m_shadow->setOffset(2.1, 2.1);
     m_shadow->setBlurRadius(9);
@@ -48,4 +51,42 @@ void WelcomePanel::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     if (click)
         emit clicked();
+}
+
+void WelcomePanel::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        event->accept();
+        if (!event->isAutoRepeat())
+            emit clicked();
+        return;
+    default:
+        QFrame::keyPressEvent(event);
+    }
+}
+
+void WelcomePanel::focusInEvent(QFocusEvent *event)
+{
+    update();
+    QFrame::focusInEvent(event);
+}
+
+void WelcomePanel::focusOutEvent(QFocusEvent *event)
+{
+    update();
+    QFrame::focusOutEvent(event);
+}
+
+void WelcomePanel::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    // Marked as the other controls are: once the keyboard has moved the focus in this window.
+    if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        return;
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }

@@ -54,10 +54,9 @@ protected:
     static int TickAndAdd(TfrmCourses &picker, const QStringList &titles)
     {
         for (const QString &title : titles) {
-            const QList<QListWidgetItem *> found = picker.lvCourses()->findItems(title, Qt::MatchExactly);
-            EXPECT_EQ(found.size(), 1) << title.toStdString();
-            if (!found.isEmpty())
-                found.first()->setCheckState(Qt::Checked);
+            const int row = picker.lvCourses()->FindRow(title);
+            EXPECT_GE(row, 0) << title.toStdString();
+            picker.lvCourses()->SetChecked(row, true);
         }
         picker.findChild<QPushButton *>(QStringLiteral("btnAdd"))->click();
         return picker.result();
@@ -78,9 +77,9 @@ TEST_F(CoursesOfGroupTest, PickerListsEveryCourseWithItsKeyUnticked)
         QList<int> tags;
         QStringList details;
         for (int i = 0; i < list->count(); ++i) {
-            tags << ListView::Tag(list->item(i));
-            details << ListView::Detail(list->item(i));
-            EXPECT_EQ(list->item(i)->checkState(), Qt::Unchecked);
+            tags << list->Tag(i);
+            details << list->Detail(i);
+            EXPECT_FALSE(list->IsChecked(i));
         }
         EXPECT_EQ(tags, (QList<int>{102, 100, 101}));
         EXPECT_EQ(details, (QStringList{"/c/astro", "/c/chem", "/c/phys"}));
@@ -109,7 +108,7 @@ TEST_F(CoursesOfGroupTest, CancelWritesNothingAndStillReloadsTheList)
     Exec(QStringLiteral("INSERT INTO GroupsCourses (GroupID, CourseID) VALUES (10, 102)"));
     ASSERT_EQ(GroupCourses(), QStringList{"Chemistry"});
     ASSERT_TRUE(AddThroughPicker([](TfrmCourses &picker) {
-        picker.lvCourses()->item(2)->setCheckState(Qt::Checked);
+        picker.lvCourses()->SetChecked(2, true);
         picker.findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
         return picker.result();
     }));

@@ -77,7 +77,7 @@ TEST_F(DeleteRecordsTest, ThreeGroupsAnsweredYesNoCancelFromTheBottomUp)
     // The list is refilled: no ticks, still in selection mode, the first row current.
     EXPECT_EQ(Texts(Child<ListView>(*frm, "lvGroups")), (QStringList{"G-Alpha", "G-Beta", "Lonely", "Solo"}));
     EXPECT_TRUE(Child<ListView>(*frm, "lvGroups")->EditMode());
-    EXPECT_TRUE(Child<ListView>(*frm, "lvGroups")->CheckedItems().isEmpty());
+    EXPECT_TRUE(Child<ListView>(*frm, "lvGroups")->CheckedRows().isEmpty());
     EXPECT_EQ(Child<ListView>(*frm, "lvGroups")->currentRow(), 0);
     EXPECT_EQ(DM->qGroupTitle->AsString(), QStringLiteral("G-Alpha"));
 }
@@ -239,38 +239,27 @@ TEST_F(DeleteRecordsTest, RunsCostTheSameStatementsForOneRecordAsForMany)
 TEST_F(DeleteRecordsTest, TickedItemWithoutAStoredRecordFailsTheRun)
 {
     struct Case {
-        const char *name;
         QAction *toggle;
         ListView *list;
         QAction *del;
-        QStringList ticked; // the first one is gone
-        QString goneSql;    // how it went, run by another program; empty: its item has key 0
+        QStringList ticked; // another program deletes the first one meanwhile
+        QString goneSql;
         QString table;
     };
     const Case cases[] = {
-        {"course deleted meanwhile",
-         Child<QAction>(*frm, "CourseSetEditMode"),
+        {Child<QAction>(*frm, "CourseSetEditMode"),
          Child<ListView>(*frm, "lvCourses"),
          Child<QAction>(*frm, "CourseDel"),
          {"Chemistry", "Unused"},
          QStringLiteral("DELETE FROM Courses WHERE CourseID=100"),
          "Courses"},
-        {"course item without key",
-         Child<QAction>(*frm, "CourseSetEditMode"),
-         Child<ListView>(*frm, "lvCourses"),
-         Child<QAction>(*frm, "CourseDel"),
-         {"Physics", "Unused"},
-         {},
-         "Courses"},
-        {"group deleted meanwhile",
-         Child<QAction>(*frm, "GroupSetEditMode"),
+        {Child<QAction>(*frm, "GroupSetEditMode"),
          Child<ListView>(*frm, "lvGroups"),
          Child<QAction>(*frm, "GroupDel"),
          {"G-Alpha", "Lonely"},
          QStringLiteral("DELETE FROM Groups WHERE GroupID=10"),
          "Groups"},
-        {"division deleted meanwhile",
-         Child<QAction>(*frm, "DivisionSetEditMode"),
+        {Child<QAction>(*frm, "DivisionSetEditMode"),
          Child<ListView>(*frm, "lvDivisions"),
          Child<QAction>(*frm, "DivisionDel"),
          {"Arts", "Empty"},
@@ -278,13 +267,10 @@ TEST_F(DeleteRecordsTest, TickedItemWithoutAStoredRecordFailsTheRun)
          "Divisions"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.table.toStdString());
         dialogs.Clear();
         Tick(c.toggle, c.list, c.ticked);
-        if (c.goneSql.isEmpty())
-            ListView::SetTag(c.list->findItems(c.ticked.first(), Qt::MatchExactly).first(), 0);
-        else
-            Exec(c.goneSql);
+        Exec(c.goneSql);
         const QStringList before = Titles(c.table);
 
         EXPECT_TRUE(run(c.del));
@@ -293,9 +279,10 @@ TEST_F(DeleteRecordsTest, TickedItemWithoutAStoredRecordFailsTheRun)
                                   .arg(c.ticked.first())});
         EXPECT_EQ(Titles(c.table), before);
         EXPECT_FALSE(DM->Connection->InTransaction());
-        EXPECT_TRUE(c.list->CheckedItems().isEmpty()); // refilled from the file
+        // The list is refilled from the file.
+        EXPECT_TRUE(c.list->CheckedRows().isEmpty());
         EXPECT_TRUE(Texts(c.list).contains(c.ticked.last()));
-        EXPECT_EQ(Texts(c.list).contains(c.ticked.first()), c.goneSql.isEmpty());
+        EXPECT_FALSE(Texts(c.list).contains(c.ticked.first()));
     }
 }
 
@@ -347,7 +334,7 @@ TEST_F(DeleteRecordsTest, FailedGroupRunDeletesNothingShowsTheErrorAndReopens)
     // Lonely and G-Gamma went before the failure; the rollback brings them back.
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Groups")), 6);
     EXPECT_EQ(Texts(Child<ListView>(*frm, "lvGroups")), (QStringList{"G-Alpha", "G-Beta", "G-Gamma", "Lonely", "Solo"}));
-    EXPECT_TRUE(Child<ListView>(*frm, "lvGroups")->CheckedItems().isEmpty());
+    EXPECT_TRUE(Child<ListView>(*frm, "lvGroups")->CheckedRows().isEmpty());
 
     // The window goes on working: the next run deletes.
     Tick(Child<QAction>(*frm, "GroupSetEditMode"), Child<ListView>(*frm, "lvGroups"), {"Lonely"});

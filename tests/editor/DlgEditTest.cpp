@@ -509,7 +509,7 @@ TEST_F(RecordHandlersTest, EditActionsAndDoubleClicksEditTheListsCurrentItem)
         EXPECT_EQ(Rows(QStringLiteral("SELECT Notes FROM %1 WHERE Title='%2'").arg(c.table, c.title)),
                   QStringList{"by action"});
         // A double-click on the item does the same.
-        QListWidgetItem *item = c.list->findItems(QString::fromUtf8(c.title), Qt::MatchExactly).first();
+        const int row = c.list->FindRow(QString::fromUtf8(c.title));
         int shown = 0;
         {
             ModalRunner::Scoped runner([&](QDialog &form) {
@@ -518,7 +518,7 @@ TEST_F(RecordHandlersTest, EditActionsAndDoubleClicksEditTheListsCurrentItem)
                 d.retype(d.edNotes(), QStringLiteral("by double-click"));
                 return d.ok();
             });
-            const QPoint at = c.list->visualItemRect(item).center();
+            const QPoint at = c.list->RowRect(row).center();
             QTest::mousePress(c.list->viewport(), Qt::LeftButton, {}, at);
             QTest::mouseRelease(c.list->viewport(), Qt::LeftButton, {}, at);
             QTest::mouseDClick(c.list->viewport(), Qt::LeftButton, {}, at);
@@ -597,9 +597,9 @@ TEST_F(RecordHandlersTest, AddingKeepsEveryOtherItemWithItsTextAndKey)
     const auto items = [this] {
         QStringList shown;
         for (int i = 0; i < Child<ListView>(*frm, "lvCourses")->count(); ++i) {
-            const QListWidgetItem *item = Child<ListView>(*frm, "lvCourses")->item(i);
+            const ListView *list = Child<ListView>(*frm, "lvCourses");
             if (DM->qCourse->State() != DbDataSetState::Insert || i != DM->qCourse->CurrentRow())
-                shown << QStringLiteral("%1=%2").arg(item->text()).arg(ListView::Tag(item));
+                shown << QStringLiteral("%1=%2").arg(list->Text(i)).arg(list->Tag(i));
         }
         return shown.join(QLatin1Char(' ')).toStdString();
     };
@@ -619,8 +619,8 @@ TEST_F(RecordHandlersTest, AddingKeepsEveryOtherItemWithItsTextAndKey)
     // Ticking the stored courses and deleting them, Yes to each question, leaves no course.
     ASSERT_TRUE(run(Child<QAction>(*frm, "CourseSetEditMode")));
     for (int i = 0; i < Child<ListView>(*frm, "lvCourses")->count(); ++i)
-        if (ListView::Tag(Child<ListView>(*frm, "lvCourses")->item(i)) != 0)
-            Child<ListView>(*frm, "lvCourses")->item(i)->setCheckState(Qt::Checked);
+        if (Child<ListView>(*frm, "lvCourses")->Tag(i) != 0)
+            Child<ListView>(*frm, "lvCourses")->SetChecked(i, true);
     dialogs.Answer(DialogButton::Yes);
     dialogs.Answer(DialogButton::Yes);
     ASSERT_TRUE(run(Child<QAction>(*frm, "CourseDel")));
@@ -640,15 +640,17 @@ TEST_F(RecordHandlersTest, PostedRowStaysTheCurrentItem)
                                 return d.ok();
                             }),
               1);
-    ASSERT_NE(Child<ListView>(*frm, "lvCourses")->currentItem(), nullptr);
-    EXPECT_EQ(Child<ListView>(*frm, "lvCourses")->currentItem()->text(), QStringLiteral("Biology"));
+    ASSERT_GE(Child<ListView>(*frm, "lvCourses")->currentRow(), 0);
+    EXPECT_EQ(Child<ListView>(*frm, "lvCourses")->Text(Child<ListView>(*frm, "lvCourses")->currentRow()),
+              QStringLiteral("Biology"));
     frm->Updater()->UpdateActions();
     EXPECT_TRUE(Child<QAction>(*frm, "CourseEdit")->isEnabled());
 
     EXPECT_EQ(RunWithDialog(Child<QAction>(*frm, "CourseAdd"), [](const Dialog &d) { return Fill(d, "Chemistry", "/c/chem"); }),
               1);
-    ASSERT_NE(Child<ListView>(*frm, "lvCourses")->currentItem(), nullptr);
-    EXPECT_EQ(Child<ListView>(*frm, "lvCourses")->currentItem()->text(), QStringLiteral("Chemistry"));
+    ASSERT_GE(Child<ListView>(*frm, "lvCourses")->currentRow(), 0);
+    EXPECT_EQ(Child<ListView>(*frm, "lvCourses")->Text(Child<ListView>(*frm, "lvCourses")->currentRow()),
+              QStringLiteral("Chemistry"));
     EXPECT_EQ(DM->qCourseTitle->AsString(), QStringLiteral("Chemistry"));
     frm->Updater()->UpdateActions();
     EXPECT_TRUE(Child<QAction>(*frm, "CourseEdit")->isEnabled());

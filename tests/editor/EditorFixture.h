@@ -26,8 +26,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMenu>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -84,6 +87,37 @@ protected:
         frm = std::make_unique<TfrmMain>();
         frm->show();
         frm->Updater()->SetIdleUpdates(false);
+    }
+
+    // Copies the shipped style files into the styles folder beside the program, as installing does.
+    // The style menu lists them when the window starts afterwards.
+    void copyShippedStyles()
+    {
+        const QDir shipped =
+            QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../styles"));
+        const QDir styles(dir.filePath(QStringLiteral("bin/styles")));
+        ASSERT_TRUE(styles.mkpath(QStringLiteral(".")));
+        for (const QString &name : shipped.entryList({QStringLiteral("*.style")}, QDir::Files)) {
+            QFile::remove(styles.filePath(name));
+            ASSERT_TRUE(QFile::copy(shipped.filePath(name), styles.filePath(name)));
+        }
+    }
+
+    // Puts one of the looks in force: "Default" as at a fresh start, or a shipped style chosen in
+    // the style menu (copyShippedStyles before the window starts).
+    void applyLook(const QString &look)
+    {
+        if (look == QLatin1String("Default")) {
+            qApp->setStyleSheet(QString());
+        } else {
+            QAction *chosen = nullptr;
+            for (QAction *item : Child<QMenu>(*frm, "mitStyle")->actions())
+                if (item->data().toString() == look)
+                    chosen = item;
+            ASSERT_NE(chosen, nullptr) << look.toStdString();
+            chosen->trigger();
+        }
+        QTest::qWait(20);
     }
 
     // Closes the window as the user does; answers whether it closed.
@@ -206,7 +240,7 @@ protected:
     {
         QStringList texts;
         for (int i = 0; i < list->count(); ++i)
-            texts << list->item(i)->text();
+            texts << list->Text(i);
         return texts;
     }
 
@@ -218,18 +252,18 @@ protected:
         }
         ASSERT_TRUE(list->EditMode());
         for (const QString &title : titles) {
-            const QList<QListWidgetItem *> found = list->findItems(title, Qt::MatchExactly);
-            ASSERT_EQ(found.size(), 1) << title.toStdString();
-            found.first()->setCheckState(Qt::Checked);
+            const int row = list->FindRow(title);
+            ASSERT_GE(row, 0) << title.toStdString();
+            list->SetChecked(row, true);
         }
     }
 
     // Makes the list item with this title current, as a click does.
     static void Select(ListView *list, const QString &title)
     {
-        const QList<QListWidgetItem *> found = list->findItems(title, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << title.toStdString();
-        list->setCurrentItem(found.first());
+        const int row = list->FindRow(title);
+        ASSERT_GE(row, 0) << title.toStdString();
+        list->setCurrentRow(row);
     }
 
     QTemporaryDir dir;

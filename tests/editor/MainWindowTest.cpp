@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -94,7 +95,7 @@ protected:
     {
         QList<int> result;
         for (int i = 0; i < list->count(); ++i)
-            result << ListView::Tag(list->item(i));
+            result << list->Tag(i);
         return result;
     }
 
@@ -112,6 +113,11 @@ protected:
     {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->item(row)).center());
+    }
+
+    void clickItem(ListView *list, int row)
+    {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->RowRect(row).center());
     }
 
     int configs = 0;
@@ -339,7 +345,7 @@ TEST_F(MainWindow, ActionsAsDeclared)
         SCOPED_TRACE(d.name);
         EXPECT_EQ(actions[i]->objectName(), d.name);
         EXPECT_EQ(actions[i]->property("category").toString(), d.category);
-        EXPECT_EQ(actions[i]->text(), d.text);
+        EXPECT_EQ(testsupport::shownText(actions[i]->text()), d.text);
         EXPECT_EQ(actions[i]->shortcut(), QKeySequence(d.shortcut));
         EXPECT_EQ(actions[i]->property("imageIndex").toInt(), d.image);
         EXPECT_EQ(actions[i]->icon().isNull(), d.image < 0);
@@ -382,7 +388,8 @@ TEST_F(MainWindow, SelectionModeTogglesFlipListAndActionTogether)
     DM->qCourse->Close();
     DM->qCourse->Open();
     EXPECT_TRUE(Child<ListView>(*frm, "lvCourses")->EditMode());
-    EXPECT_EQ(Child<ListView>(*frm, "lvCourses")->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(Child<ListView>(*frm, "lvCourses")->IsChecked(0));
+    EXPECT_EQ(Child<ListView>(*frm, "lvCourses")->model()->index(0, 0).data(Qt::CheckStateRole), Qt::Unchecked);
     Child<QToolButton>(*frm, "Button3")->click();
     EXPECT_FALSE(Child<ListView>(*frm, "lvCourses")->EditMode());
     EXPECT_FALSE(Child<QAction>(*frm, "CourseSetEditMode")->isChecked());
@@ -393,11 +400,11 @@ TEST_F(MainWindow, EveryRecordListCarriesKeysInTagsAlsoAfterARefill)
     openConfig(SampleDivisions, SampleCourses, SampleLinks);
     EXPECT_EQ(tags(Child<ListView>(*frm, "lvCourses")), keys("SELECT CourseID FROM Courses ORDER BY Title"));
     EXPECT_EQ(tags(Child<ListView>(*frm, "lvDivisions")), keys("SELECT DivisionID FROM Divisions ORDER BY Title"));
-    EXPECT_EQ(Child<ListView>(*frm, "lvDivisions")->item(0)->text(), "Arts");
-    EXPECT_EQ(ListView::Detail(Child<ListView>(*frm, "lvDivisions")->item(0)), "/d/Arts");
+    EXPECT_EQ(Child<ListView>(*frm, "lvDivisions")->Text(0), "Arts");
+    EXPECT_EQ(Child<ListView>(*frm, "lvDivisions")->Detail(0), "/d/Arts");
     // The groups and courses of the first division (Arts) and of its first group.
     EXPECT_EQ(tags(Child<ListView>(*frm, "lvGroups")), keys("SELECT GroupID FROM Groups WHERE DivisionID=:D ORDER BY Title",
-                                        {Child<ListView>(*frm, "lvDivisions")->item(0)->data(ListView::TagRole)}));
+                                        {Child<ListView>(*frm, "lvDivisions")->Tag(0)}));
     QList<int> linked =
         keys("SELECT CourseID FROM GroupsCourses WHERE GroupID=(SELECT GroupID FROM Groups WHERE "
              "Title='A-1')");
@@ -406,18 +413,18 @@ TEST_F(MainWindow, EveryRecordListCarriesKeysInTagsAlsoAfterARefill)
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(shown, linked);
     const int last = Child<ListView>(*frm, "lvCourses")->count() - 1;
-    ASSERT_EQ(Child<ListView>(*frm, "lvCourses")->item(last)->text(), "xAlgebra");
-    EXPECT_TRUE(Child<ListView>(*frm, "lvCourses")->item(last)->icon().isNull()); // not enabled: no picture
-    EXPECT_FALSE(Child<ListView>(*frm, "lvCourses")->item(0)->icon().isNull());
+    ASSERT_EQ(Child<ListView>(*frm, "lvCourses")->Text(last), "xAlgebra");
+    EXPECT_TRUE(Child<ListView>(*frm, "lvCourses")->Icon(last).isNull()); // not enabled: no picture
+    EXPECT_FALSE(Child<ListView>(*frm, "lvCourses")->Icon(0).isNull());
 
     // Choosing Zoology reloads its groups (Z-1, Z-2) and the courses of Z-1.
     clickItem(Child<ListView>(*frm, "lvDivisions"), 2);
     EXPECT_EQ(DM->qDivisionTitle->AsString(), "Zoology");
     EXPECT_EQ(tags(Child<ListView>(*frm, "lvGroups")), keys("SELECT GroupID FROM Groups WHERE DivisionID=:D ORDER BY Title",
-                                        {ListView::Tag(Child<ListView>(*frm, "lvDivisions")->item(2))}));
+                                        {Child<ListView>(*frm, "lvDivisions")->Tag(2)}));
     ASSERT_EQ(Child<ListView>(*frm, "lvGroupCourses")->count(), 1);
-    EXPECT_EQ(Child<ListView>(*frm, "lvGroupCourses")->item(0)->text(), "Chemistry");
-    EXPECT_EQ(ListView::Tag(Child<ListView>(*frm, "lvGroupCourses")->item(0)),
+    EXPECT_EQ(Child<ListView>(*frm, "lvGroupCourses")->Text(0), "Chemistry");
+    EXPECT_EQ(Child<ListView>(*frm, "lvGroupCourses")->Tag(0),
               keys("SELECT CourseID FROM Courses WHERE Title='Chemistry'")[0]);
 
     // New rows and a reopen: the tags follow the new order.
@@ -425,9 +432,9 @@ TEST_F(MainWindow, EveryRecordListCarriesKeysInTagsAlsoAfterARefill)
     DM->Connection->ExecSQL("UPDATE Courses SET Enabled=1 WHERE Title='xAlgebra'");
     DM->qCourse->Close();
     DM->qCourse->Open();
-    EXPECT_EQ(Child<ListView>(*frm, "lvCourses")->item(0)->text(), "Astronomy");
+    EXPECT_EQ(Child<ListView>(*frm, "lvCourses")->Text(0), "Astronomy");
     EXPECT_EQ(tags(Child<ListView>(*frm, "lvCourses")), keys("SELECT CourseID FROM Courses ORDER BY Title"));
-    EXPECT_FALSE(Child<ListView>(*frm, "lvCourses")->item(Child<ListView>(*frm, "lvCourses")->count() - 1)->icon().isNull()); // xAlgebra now enabled
+    EXPECT_FALSE(Child<ListView>(*frm, "lvCourses")->Icon(Child<ListView>(*frm, "lvCourses")->count() - 1).isNull()); // xAlgebra now enabled
 }
 
 // ---------------------------------------------------------------- side list and pages
@@ -535,8 +542,8 @@ TEST_F(MainWindow, StoredBoundsAreAppliedAtStartAndWrittenAtClose)
     Settings->SetMainFormWidth(640);
     Settings->SetMainFormHeight(99);
     frm = std::make_unique<TfrmMain>();
-    EXPECT_EQ(frm->y(), -20);
-    EXPECT_EQ(frm->x(), 35);
+    EXPECT_EQ(frm->geometry().top(), -20);
+    EXPECT_EQ(frm->geometry().left(), 35);
     EXPECT_EQ(frm->width(), 640);
     EXPECT_EQ(frm->height(), 600);
     EXPECT_EQ(Settings->MainFormHeight(), 600);
@@ -547,8 +554,8 @@ TEST_F(MainWindow, StoredBoundsAreAppliedAtStartAndWrittenAtClose)
     const auto json = nlohmann::json::parse(testsupport::readAll(SettingsPath()).toStdString());
     EXPECT_EQ(json["mainFormWidth"], 700);
     EXPECT_EQ(json["mainFormHeight"], 500);
-    EXPECT_EQ(json["mainFormLeft"], frm->x());
-    EXPECT_EQ(json["mainFormTop"], frm->y());
+    EXPECT_EQ(json["mainFormLeft"], frm->geometry().left());
+    EXPECT_EQ(json["mainFormTop"], frm->geometry().top());
 }
 
 TEST_F(MainWindow, SettingsAreWrittenBeforePendingEditsArePostedAndARefusedPostKeepsTheWindowOpen)
@@ -675,7 +682,8 @@ TEST_F(MainWindow, UnreadableSettingsFileStillLetsTheEditorStart)
     ASSERT_EQ(dialogs.AskedDialogs().size(), 1);
     EXPECT_FALSE(dialogs.AskedDialogs()[0].text.isEmpty());
     ASSERT_NE(Settings, nullptr);
-    EXPECT_EQ(frm->width(), 900);
+    // The default width, unless the screen is narrower (the offscreen one is 800 wide).
+    EXPECT_EQ(frm->width(), qMin(900, QGuiApplication::primaryScreen()->availableSize().width()));
     EXPECT_EQ(frm->height(), 600);
     EXPECT_FALSE(Child<QWidget>(*frm, "ltWelcome")->isHidden());
 }
@@ -810,8 +818,8 @@ TEST_F(MainWindow, TranslatedTextsAndTextsShownAsStored)
     EXPECT_EQ(Child<CaptionLabel>(*frm, "lblCourses")->text(), QString::fromUtf8("Курсы"));
     // Window title, main menu, action texts, hints, side list and list items stay as stored.
     EXPECT_EQ(frm->windowTitle(), "Morvel Configurator");
-    EXPECT_EQ(Child<QMenu>(*frm, "mitFile")->title(), "File");
-    EXPECT_EQ(Child<QAction>(*frm, "FileOpen")->text(), "Open...");
+    EXPECT_EQ(testsupport::shownText(Child<QMenu>(*frm, "mitFile")->title()), "File");
+    EXPECT_EQ(testsupport::shownText(Child<QAction>(*frm, "FileOpen")->text()), "Open...");
     EXPECT_EQ(Child<QAction>(*frm, "GroupSetEditMode")->toolTip(), "Set selection mode");
     EXPECT_EQ(Child<QListWidget>(*frm, "lvMenu")->item(0)->text(), "Main");
     EXPECT_EQ(Child<QTabWidget>(*frm, "tcMain")->tabText(0), "Main");

@@ -184,7 +184,7 @@ TEST_F(StylesTest, SelectedItemsAndComboArrowsStandOutInEveryLook)
 
         // The selected item's text reads against the item's own background.
         const QImage items = list->viewport()->grab().toImage();
-        const QRect item = list->visualItemRect(list->item(1));
+        const QRect item = list->RowRect(1);
         EXPECT_GE(strongestContrast(items, inPixels(item, items)), 3.0) << "style " << name;
 
         // Something is drawn in the drop-down part of the combo box: its arrow.

@@ -49,7 +49,7 @@ protected:
     {
         QList<Item> items;
         for (int i = 0; i < Child<QListWidget>(*frm, "lvMRU")->count(); ++i)
-            items.append({Child<QListWidget>(*frm, "lvMRU")->item(i)->text(), ListView::Tag(Child<QListWidget>(*frm, "lvMRU")->item(i))});
+            items.append({Child<QListWidget>(*frm, "lvMRU")->item(i)->text(), Child<QListWidget>(*frm, "lvMRU")->item(i)->data(Qt::UserRole + 1).toInt()});
         return items;
     }
 

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -55,9 +56,7 @@ protected:
         link.SetTextField(title);
         link.SetDetailField(path);
         link.SetImageField(enabled, [](const QString &text) { return text == "True" ? 0 : -1; });
-        link.OnFilledListItem = [this](QListWidgetItem *item) {
-            ListView::SetTag(item, int(id->AsInteger()));
-        };
+        link.OnFilledListItem = [this](ListLinkItem &item) { item.SetTag(int(id->AsInteger())); };
     }
 
     QVariant stored(const QString &column, int itemId)
@@ -84,12 +83,12 @@ TEST_F(Bindings, ListLinkFillsItemsWithKeysAndRefillsOnReopen)
     const int keys[] = {2, 1, 3}; // by title: Alpha, Beta, Gamma
     const char *titles[] = {"Alpha", "Beta", "Gamma"};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(list.item(i)->text(), titles[i]);
-        EXPECT_EQ(ListView::Tag(list.item(i)), keys[i]);
+        EXPECT_EQ(list.Text(i), titles[i]);
+        EXPECT_EQ(list.Tag(i), keys[i]);
     }
-    EXPECT_EQ(ListView::Detail(list.item(1)), "/b");
-    EXPECT_EQ(ListView::ImageIndex(list.item(0)), -1); // Alpha is disabled
-    EXPECT_EQ(ListView::ImageIndex(list.item(1)), 0);
+    EXPECT_EQ(list.Detail(1), "/b");
+    EXPECT_EQ(list.ImageIndex(0), -1); // Alpha is disabled
+    EXPECT_EQ(list.ImageIndex(1), 0);
 
     connection.ExecSQL("INSERT INTO Items (Enabled, Title, Path) VALUES (1, 'Aardvark', '/aa')");
     connection.ExecSQL("UPDATE Items SET Enabled=1 WHERE ItemID=2");
@@ -97,11 +96,60 @@ TEST_F(Bindings, ListLinkFillsItemsWithKeysAndRefillsOnReopen)
     EXPECT_EQ(list.count(), 0);
     items.Open();
     ASSERT_EQ(list.count(), 4);
-    EXPECT_EQ(list.item(0)->text(), "Aardvark");
-    EXPECT_EQ(ListView::Tag(list.item(0)), 4);
-    EXPECT_EQ(ListView::Tag(list.item(1)), 2);
-    EXPECT_EQ(ListView::ImageIndex(list.item(1)), 0); // enabled now: the picture shows after the refill
+    EXPECT_EQ(list.Text(0), "Aardvark");
+    EXPECT_EQ(list.Tag(0), 4);
+    EXPECT_EQ(list.Tag(1), 2);
+    EXPECT_EQ(list.ImageIndex(1), 0); // enabled now: the picture shows after the refill
     EXPECT_EQ(items.CurrentRow(), 0);                 // the fill did not move the dataset
+}
+
+TEST_F(Bindings, AChangedRowChangesThatRowAloneAndKeepsTheOthersTicks)
+{
+    ListView list;
+    ListLink link(&items, &list);
+    linkList(link);
+    items.Open();
+    list.SetEditMode(true);
+    list.SetChecked(0, true); // Alpha
+    list.SetChecked(2, true); // Gamma
+    QSignalSpy resets(link.Rows(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(link.Rows(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(link.Rows(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(link.Rows(), &QAbstractItemModel::dataChanged);
+
+    items.MoveTo(1); // Beta, posted under a new title
+    items.Edit();
+    title->SetAsString("Bravo");
+    items.Post();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 1);
+    EXPECT_EQ(changed[0][1].toModelIndex().row(), 1);
+    EXPECT_EQ(list.Text(1), "Bravo");
+
+    items.Append(); // a new row at the end, shown before it is posted
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 3);
+    EXPECT_EQ(list.count(), 4);
+    EXPECT_EQ(list.currentRow(), 3);
+    title->SetAsString("Delta");
+    items.Post();
+    EXPECT_EQ(list.Text(3), "Delta");
+    EXPECT_EQ(list.Tag(3), 4); // the key SQLite gave the row
+
+    items.MoveTo(2);
+    items.Delete(); // Gamma
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed[0][1].toInt(), 2);
+    EXPECT_EQ(list.count(), 3);
+    EXPECT_EQ(list.Text(2), "Delta");
+    EXPECT_EQ(list.currentRow(), items.CurrentRow());
+
+    EXPECT_EQ(resets.size(), 0);
+    EXPECT_EQ(list.CheckedRows(), QList<int>{0}); // Alpha's tick stayed; Gamma's went with its row
+    items.Close();
+    items.Open();
+    EXPECT_EQ(resets.size(), 2);
+    EXPECT_TRUE(list.CheckedRows().isEmpty());
 }
 
 TEST_F(Bindings, ListLinkKeepsCurrentItemAndCurrentRowInStep)
@@ -119,7 +167,7 @@ TEST_F(Bindings, ListLinkKeepsCurrentItemAndCurrentRowInStep)
     EXPECT_EQ(list.currentRow(), 2);
 
     scrolls = 0;
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(1)).center());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.RowRect(1).center());
     EXPECT_EQ(items.CurrentRow(), 1);
     EXPECT_EQ(title->AsString(), "Beta");
     EXPECT_EQ(scrolls, 1);
@@ -150,11 +198,11 @@ TEST_F(Bindings, FillLinkNeverMovesTheDataSet)
     FillLink link(&items, &list);
     link.SetTextField(title);
     link.SetDetailField(path);
-    link.OnFilledListItem = [this](QListWidgetItem *item) { ListView::SetTag(item, int(id->AsInteger())); };
+    link.OnFilledListItem = [this](ListLinkItem &item) { item.SetTag(int(id->AsInteger())); };
     items.Open();
     ASSERT_EQ(list.count(), 3);
-    EXPECT_EQ(ListView::Tag(list.item(2)), 3);
-    EXPECT_EQ(list.item(0)->icon().isNull(), true);
+    EXPECT_EQ(list.Tag(2), 3);
+    EXPECT_TRUE(list.Icon(0).isNull());
     list.setCurrentRow(2);
     EXPECT_EQ(items.CurrentRow(), 0);
     items.MoveTo(1);

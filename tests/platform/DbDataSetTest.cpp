@@ -481,6 +481,38 @@ TEST_F(DbDataSetTest, RowsReadBackExactlyWhatWasStoredOrEntered)
     EXPECT_EQ(f[5]->Value(), QVariant(qint64(1))); // a bound bool is stored as 1
 }
 
+TEST_F(DbDataSetTest, ManyRowsAndLongTextsReadBackAcrossReopensAndRemovals)
+{
+    // Enough rows and text to fill many of the store's blocks, one text longer than a block, and a
+    // reopen that reuses the blocks with other rows.
+    const QString longText(700 * 1024, u'L');
+    db.ExecSQL(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 60009)"
+                              " INSERT INTO Items(Title, Num) SELECT printf('title %06d', i), i FROM n"));
+    db.ExecSQL(QStringLiteral("UPDATE Items SET Title = ? WHERE Num = 30000"), {longText});
+    items.Open(QStringLiteral("SELECT * FROM Items WHERE Num >= :Low ORDER BY Num"), {10});
+    ASSERT_EQ(items.RecordCount(), 60000);
+    const auto check = [&](int row, qint64 number) {
+        EXPECT_EQ(items.RowValue(row, num), QVariant(number)) << row;
+        const QString expected =
+            number == 30000 ? longText : QStringLiteral("title %1").arg(number, 6, 10, QLatin1Char('0'));
+        EXPECT_EQ(items.RowText(row, title), expected) << row;
+    };
+    for (int row : {0, 1, 29989, 29990, 29991, 40000, 59999})
+        check(row, row + 10);
+
+    items.MoveTo(29990); // the long text
+    items.Delete();
+    ASSERT_EQ(items.RecordCount(), 59999);
+    for (int row : {0, 29989, 29990, 59998})
+        check(row, row < 29990 ? row + 10 : row + 11);
+
+    items.Close();
+    items.Open(QStringLiteral("SELECT * FROM Items WHERE Num >= :Low ORDER BY Num DESC"), {50000});
+    ASSERT_EQ(items.RecordCount(), 10010);
+    check(0, 60009);
+    check(10009, 50000);
+}
+
 TEST_F(DbDataSetTest, RowFailingMidwayLeavesTheDatasetClosedAndEmpty)
 {
     // Rows 4, 3 and 2 read; row 1 overflows the integer range while it is stepped.

@@ -5,7 +5,8 @@
 #include <QFile>
 #include <QString>
 
-namespace testsupport {
+namespace testsupport
+{
 
 inline QByteArray readAll(const QString &path)
 {
@@ -21,6 +22,19 @@ inline bool writeAll(const QString &path, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return file.write(bytes) == bytes.size();
+}
+
+// A menu or action text as the user reads it: the "&" that marks the underlined letter dropped,
+// "&&" shown as one "&".
+inline QString shownText(const QString &text)
+{
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        shown += text[i];
+    }
+    return shown;
 }
 
 } // namespace testsupport

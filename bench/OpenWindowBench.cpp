@@ -1,0 +1,346 @@
+// The main window opening configurations of 1 000, 10 000 and 100 000 courses (4 links each, a group
+// per ten courses, a division per ten groups) until its lists are filled and the course list is drawn,
+// against plain prepared statements reading the rows the window shows. Then, on the 100 000-course
+// configuration: posting one edited course into its list, the peak memory of a process that opens it
+// (against one that shows the empty window), and the cold start of the program to its welcome page
+// against a bare Qt main window with one label, each a whole process.
+//
+// The child processes are this program started again with "--child <what>".
+#include "BenchSupport.h"
+
+#include <DataModule.h>
+#include <EditorLanguage.h>
+#include <Main.h>
+#include <ScriptedDialogService.h>
+#include <StartUp.h>
+#include <ui/Application.h>
+#include <ui/DialogService.h>
+#include <ui/ListView.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <sqlite3.h>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+
+using bench::Exec;
+using bench::Folder;
+
+QString ConfigOf(int courses)
+{
+    static std::map<int, QString> made;
+    if (auto it = made.find(courses); it != made.end())
+        return it->second;
+    const QString path = Folder().filePath(QStringLiteral("window%1.mvcfg").arg(courses));
+    DM->CreateConfig(path);
+    DM->Connection->Close();
+    const int groups = courses / 10;
+    const int divisions = groups / 10;
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    Exec(db, "BEGIN");
+    sqlite3_stmt *division, *group, *course, *link;
+    sqlite3_prepare_v2(db, "INSERT INTO Divisions(DivisionID, Title, Path) VALUES (?, ?, ?)", -1, &division,
+                       nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO Groups(GroupID, DivisionID, Title, Path) VALUES (?, ?, ?, ?)", -1,
+                       &group, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO Courses(CourseID, Enabled, Title, Path, Notes) VALUES (?, ?, ?, ?, ?)",
+                       -1, &course, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO GroupsCourses(GroupID, CourseID) VALUES (?, ?)", -1, &link, nullptr);
+    const auto text = [](sqlite3_stmt *st, int i, const std::string &s) {
+        sqlite3_bind_text(st, i, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
+    };
+    const auto step = [db](sqlite3_stmt *st) {
+        if (sqlite3_step(st) != SQLITE_DONE)
+            qFatal("%s", sqlite3_errmsg(db));
+        sqlite3_reset(st);
+    };
+    for (int d = 1; d <= divisions; ++d) {
+        sqlite3_bind_int(division, 1, d);
+        text(division, 2, "Division " + std::to_string(d * 37 % divisions));
+        text(division, 3, "/divisions/" + std::to_string(d));
+        step(division);
+    }
+    for (int g = 1; g <= groups; ++g) {
+        sqlite3_bind_int(group, 1, g);
+        sqlite3_bind_int(group, 2, 1 + (g - 1) % divisions);
+        text(group, 3, "Group " + std::to_string(g * 31 % groups));
+        text(group, 4, "/groups/" + std::to_string(g));
+        step(group);
+    }
+    for (int c = 1; c <= courses; ++c) {
+        sqlite3_bind_int(course, 1, c);
+        sqlite3_bind_int(course, 2, c % 5 != 0);
+        text(course, 3, "Course " + std::to_string(c * 7919 % courses));
+        text(course, 4, "/srv/morvel/courses/" + std::to_string(c));
+        text(course, 5, "Notes of course " + std::to_string(c));
+        step(course);
+        for (int l = 0; l < 4; ++l) {
+            sqlite3_bind_int(link, 1, 1 + (c * 13 + l * 97) % groups);
+            sqlite3_bind_int(link, 2, c);
+            step(link);
+        }
+    }
+    for (sqlite3_stmt *st : {division, group, course, link})
+        sqlite3_finalize(st);
+    Exec(db, "COMMIT");
+    sqlite3_close(db);
+    made[courses] = path;
+    return path;
+}
+
+ListView *Courses(TfrmMain &window)
+{
+    return window.findChild<ListView *>(QStringLiteral("lvCourses"));
+}
+
+// Opens a configuration as the user does, through the open action; the open dialog is answered by
+// the scripted dialog service in force.
+void Open(TfrmMain &window, const QString &path)
+{
+    static ScriptedDialogService dialogs;
+    static ScopedDialogService scope(dialogs);
+    dialogs.AnswerPath(path);
+    window.Execute(window.findChild<QAction *>(QStringLiteral("FileOpen")));
+    if (dialogs.PendingAnswers() != 0 || DM->Connection->Database() != path)
+        qFatal("the window did not open %s", qPrintable(path));
+}
+
+// Shows the course list as the page of the editor.
+void ShowCourses(TfrmMain &window)
+{
+    window.findChild<QTabWidget *>(QStringLiteral("tcMain"))
+        ->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("tabCourses")));
+}
+
+// Opens the configuration into the window and lets it draw: the course list is the page shown.
+double WindowRun(TfrmMain &window, const QString &path)
+{
+    DM->Connection->Close();
+    QApplication::processEvents();
+    const double seconds = bench::Seconds([&] {
+        Open(window, path);
+        QApplication::processEvents();
+    });
+    if (Courses(window)->count() != DM->qCourse->RecordCount() || Courses(window)->count() == 0)
+        qFatal("the course list was not filled");
+    return seconds;
+}
+
+// The rows the window shows, read with prepared statements: the option rows, every course, every
+// division, the groups of the first division and the courses of its first group.
+double PlainRun(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    // Open and read, as the window does; the window keeps its connection open, so closing is not timed.
+    const double seconds = bench::Seconds([&] {
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        Exec(db, "PRAGMA foreign_keys = ON; PRAGMA cache_size = 10000; PRAGMA synchronous = NORMAL;");
+        const auto prepare = [db](const char *sql) {
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+                qFatal("%s", sqlite3_errmsg(db));
+            return st;
+        };
+        // Every column of every row; answers the first column of the first row.
+        const auto readAll = [](sqlite3_stmt *st) {
+            sqlite3_int64 first = 0;
+            bool any = false;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                if (!any)
+                    first = sqlite3_column_int64(st, 0);
+                any = true;
+                for (int c = 0, n = sqlite3_column_count(st); c < n; ++c)
+                    if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+                        benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                    else
+                        benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
+            }
+            sqlite3_finalize(st);
+            return first;
+        };
+        readAll(prepare("SELECT * FROM Main"));
+        readAll(prepare("SELECT * FROM Report"));
+        readAll(prepare("SELECT * FROM Courses ORDER BY Title"));
+        const sqlite3_int64 division = readAll(prepare("SELECT * FROM Divisions ORDER BY Title"));
+        sqlite3_stmt *groups = prepare("SELECT * FROM Groups WHERE DivisionID=:DivisionID ORDER BY Title");
+        sqlite3_bind_int64(groups, 1, division);
+        const sqlite3_int64 group = readAll(groups);
+        sqlite3_stmt *courses = prepare("SELECT gc.CourseID, c.Title, c.Path FROM Courses as c LEFT JOIN "
+                                        "GroupsCourses as gc on c.CourseID=gc.CourseID WHERE gc.GroupID=:GroupID");
+        sqlite3_bind_int64(courses, 1, group);
+        readAll(courses);
+    });
+    sqlite3_close(db);
+    return seconds;
+}
+
+// Edits the title of a course in the middle of the list and posts it; the list shows the new title.
+double PostOneEdit(TfrmMain &window, int round)
+{
+    const int row = DM->qCourse->RecordCount() / 2;
+    DM->qCourse->MoveTo(row);
+    QApplication::processEvents();
+    const QString title = QStringLiteral("Course edited %1").arg(round);
+    const double seconds = bench::Seconds([&] {
+        DM->qCourse->Edit();
+        DM->qCourseTitle->SetAsString(title);
+        DM->qCourse->Post();
+        QApplication::processEvents();
+    });
+    if (Courses(window)->Text(row) != title)
+        qFatal("the list does not show the posted title");
+    return seconds;
+}
+
+// The same change as one UPDATE on the window's own connection, which keeps the file's settings.
+double PlainUpdate(int round)
+{
+    const qint64 key = DM->qCourseCourseID->AsInteger();
+    const QVariantList values{QStringLiteral("Course edited %1").arg(round), key};
+    return bench::Seconds(
+        [&] { DM->Connection->ExecSQL(QStringLiteral("UPDATE Courses SET Title = ? WHERE CourseID = ?"), values); });
+}
+
+// ---------------------------------------------------------------- child processes
+
+void WaitUntilShown(QWidget &window)
+{
+    window.show();
+    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    QApplication::processEvents();
+}
+
+// Runs one child: "peak <file>" opens the file into the window ("" opens nothing) and prints the
+// peak memory in KiB; "start" shows the window's welcome page, "bare" a main window with one label.
+int Child(int argc, char **argv, const QString &what, const QString &file)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    if (what == QLatin1String("bare")) {
+        QApplication app(argc, argv);
+        QMainWindow window;
+        window.setCentralWidget(new QLabel(QStringLiteral("Morvel Configurator")));
+        window.resize(900, 600);
+        WaitUntilShown(window);
+        std::fflush(stdout);
+        _exit(0); // the start is measured, not the tear-down
+    }
+    // As the program starts.
+    Application app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Morvel Configurator"));
+    StartUp::WireServices();
+    TDM dm;
+    EditorLanguage::Start();
+    TfrmMain window;
+    WaitUntilShown(window);
+    if (what == QLatin1String("start"))
+        _exit(0);
+    if (!file.isEmpty()) {
+        Open(window, file);
+        ShowCourses(window);
+        QApplication::processEvents();
+    }
+    std::printf("%lld\n", bench::PeakRssKiB());
+    std::fflush(stdout);
+    _exit(0);
+}
+
+QString g_program;
+
+// Runs a child and answers its wall-clock seconds; `output` takes what it printed.
+double RunChild(const QStringList &arguments, QByteArray *output = nullptr)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    double seconds = bench::Seconds([&] {
+        child.start(g_program, arguments);
+        if (!child.waitForFinished(120000) || child.exitCode() != 0)
+            qFatal("the child %s failed", qPrintable(arguments.join(u' ')));
+    });
+    if (output)
+        *output = child.readAllStandardOutput().trimmed();
+    return seconds;
+}
+
+double PeakMiB(const QString &file)
+{
+    QByteArray output;
+    RunChild({QStringLiteral("--child"), QStringLiteral("peak"), file}, &output);
+    return output.toDouble() / 1024.0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc >= 3 && QByteArray(argv[1]) == "--child")
+        return Child(1, argv, QString::fromLocal8Bit(argv[2]), argc >= 4 ? QString::fromLocal8Bit(argv[3]) : QString());
+
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    Application app(argc, argv);
+    g_program = QCoreApplication::applicationFilePath();
+    StartUp::WireServices();
+    TDM dm;
+    EditorLanguage::Start();
+    TfrmMain window;
+    window.resize(900, 600);
+    window.show();
+
+    std::map<int, double> medians;
+    for (int courses : {1000, 10000, 100000}) {
+        const QString path = ConfigOf(courses);
+        if (window.findChild<QTabWidget *>(QStringLiteral("tcMain"))->isHidden()) {
+            Open(window, path);
+            ShowCourses(window);
+        }
+        const bench::Comparison c = bench::Compare(
+            bench::kRepetitions, [&] { return WindowRun(window, path); }, [&] { return PlainRun(path); });
+        const std::string label = "window open, " + std::to_string(courses) + " courses: window / plain SQLite";
+        bench::PrintComparison(label.c_str(), c,
+                               courses == 10000    ? "<= 2.0"
+                               : courses == 100000 ? "<= 1.25"
+                                                   : nullptr);
+        medians[courses] = c.ours.Median();
+    }
+    std::printf("window open, growth from 10 000 to 100 000 courses: %.1fx; goal <= 11x\n",
+                medians[100000] / medians[10000]);
+
+    int round = 0;
+    const bench::Comparison post = bench::Compare(
+        bench::kRepetitions, [&] { return PostOneEdit(window, ++round); }, [&] { return PlainUpdate(++round); });
+    bench::PrintComparison("posting one edited course into the list of 100 000: window / plain UPDATE", post,
+                           "window <= 5 ms");
+    DM->Connection->Close();
+
+    const QString largest = ConfigOf(100000);
+    const bench::Samples empty = bench::Repeat(5, [] { return PeakMiB(QString()); });
+    const bench::Samples full = bench::Repeat(5, [&] { return PeakMiB(largest); });
+    std::printf("peak memory, whole process: empty window median %.1f MiB (%.1f .. %.1f); with 100 000 "
+                "courses median %.1f MiB (%.1f .. %.1f), %.1f MiB more; goal <= 60 MiB\n",
+                empty.Median(), empty.Min(), empty.Max(), full.Median(), full.Min(), full.Max(),
+                full.Median() - empty.Median());
+
+    const bench::Comparison start = bench::Compare(
+        bench::kRepetitions, [] { return RunChild({QStringLiteral("--child"), QStringLiteral("start")}); },
+        [] { return RunChild({QStringLiteral("--child"), QStringLiteral("bare")}); });
+    bench::PrintComparison("cold start to the welcome page, whole process: editor / bare Qt window", start,
+                           "<= 1.3");
+    return 0;
+}

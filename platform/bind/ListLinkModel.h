@@ -1,0 +1,53 @@
+// A list link's rows: a list model straight over the dataset's rows, holding nothing per row. Every
+// part of a row is read from the dataset when the view asks for it, so filling a list of any length is
+// one model reset, and a changed row is one row of the model.
+#pragma once
+
+#include "ListLinkItem.h"
+
+#include <ui/ListViewModel.h>
+
+#include <functional>
+
+class DbDataSet;
+class DbField;
+
+class ListLinkModel : public ListViewModel
+{
+    Q_OBJECT
+public:
+    using ImageFormat = std::function<int(const QString &text)>;
+    using FilledListItem = std::function<void(ListLinkItem &item)>;
+
+    ListLinkModel(DbDataSet *source, QObject *parent = nullptr);
+
+    void SetTextField(DbField *field) { m_textField = field; }
+    void SetDetailField(DbField *field) { m_detailField = field; }
+    void SetImageField(DbField *field, ImageFormat format);
+    void SetFilledListItem(const FilledListItem *hook) { m_filledListItem = hook; }
+
+    int Count() const override { return m_count; }
+    QString Text(int row) const override;
+    QString Detail(int row) const override;
+    int ImageIndex(int row) const override;
+    // The hook runs while the dataset's fields read the row; without one the tag is 0.
+    int Tag(int row) const override;
+
+    // What the dataset did, as the model's rows.
+    void Reset();
+    void InsertRow(int row);
+    void RemoveRow(int row);
+    void UpdateRow(int row);
+
+private:
+    QString textOf(int row, const DbField *field) const;
+
+    DbDataSet *m_source;
+    DbField *m_textField = nullptr;
+    DbField *m_detailField = nullptr;
+    DbField *m_imageField = nullptr;
+    ImageFormat m_imageFormat;
+    const FilledListItem *m_filledListItem = nullptr;
+    // The rows the model has told its views of; the dataset's count once its change is told.
+    int m_count = 0;
+};

@@ -1,0 +1,27 @@
+// The rows a record list shows, as a Qt list model: each row has a text, a detail line, an image index
+// and an integer tag (the record's key). A list view shows any such model through its search filter;
+// the check boxes of its selection mode and its pictures are the view's, not the model's.
+#pragma once
+
+#include <QAbstractListModel>
+
+class ListViewModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    enum Role { TagRole = Qt::UserRole + 1, DetailRole, ImageIndexRole };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    virtual int Count() const = 0;
+    virtual QString Text(int row) const = 0;
+    virtual QString Detail(int row) const = 0;
+    // -1: no picture.
+    virtual int ImageIndex(int row) const = 0;
+    // May raise: a tag can be worked out by code of the list's owner.
+    virtual int Tag(int row) const = 0;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    // Reading a row for the view never raises: a row that cannot be read shows nothing.
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+};

@@ -1,0 +1,261 @@
+// The main window measured as it is shown: bounds kept from one run to the next, the tool bar, the
+// option pages at several widths, and the template list under its edit, in every look.
+#include "EditorFixture.h"
+
+#include <FindChild.h>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <ui/ListView.h>
+#include <ui/WelcomePanel.h>
+
+void PrintTo(const QRect &r, std::ostream *os)
+{
+    *os << r.left() << "," << r.top() << " " << r.width() << "x" << r.height();
+}
+
+namespace
+{
+
+class WindowGeometry : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        copyShippedStyles();
+    }
+
+    // Starts the program with these stored bounds, as a window with or without a frame.
+    void startWith(const QRect &stored, bool frame)
+    {
+        dm = std::make_unique<TDM>();
+        Settings->SetMainFormTop(stored.top());
+        Settings->SetMainFormLeft(stored.left());
+        Settings->SetMainFormWidth(stored.width());
+        Settings->SetMainFormHeight(stored.height());
+        frm = std::make_unique<TfrmMain>();
+        frm->setWindowFlag(Qt::FramelessWindowHint, !frame);
+        frm->show();
+        QTest::qWait(20);
+    }
+
+    QRect storedBounds() const
+    {
+        const nlohmann::json json = SettingsJson();
+        return QRect(json["mainFormLeft"].get<int>(), json["mainFormTop"].get<int>(),
+                     json["mainFormWidth"].get<int>(), json["mainFormHeight"].get<int>());
+    }
+
+    // Opens a new configuration and shows the page; the window gets the size asked for.
+    void showPage(QWidget *page, const QSize &size)
+    {
+        if (Child<QTabWidget>(*frm, "tcMain")->isHidden())
+            openConfig(QString(), QStringLiteral("pages.mvcfg"));
+        frm->resize(size);
+        Child<QTabWidget>(*frm, "tcMain")->setCurrentWidget(page);
+        QTest::qWait(30);
+    }
+};
+
+const QStringList Looks = {QStringLiteral("Default"), QStringLiteral("Dark"), QStringLiteral("Light")};
+
+TEST_F(WindowGeometry, StoredBoundsComeBackUnchangedRunAfterRun)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const struct {
+        QRect stored;   // left, top, width, height as stored
+        QRect expected; // the client area shown, and stored again
+        bool frameless; // only: the platform pulls a framed window that starts off the screen back in
+    } cases[] = {
+        {QRect(300, 0, 640, 100), QRect(300, screen.height() / 2 - 300, 640, 100), false},
+        {QRect(40, 60, 150, 480), QRect(40, 60, 150, 480), false},
+        {QRect(-20, 35, 700, 500), QRect(-20, 35, 700, 500), true},
+    };
+    for (const bool frame : {true, false}) {
+        for (const auto &c : cases) {
+            if (frame && c.frameless)
+                continue;
+            SCOPED_TRACE(testing::Message()
+                         << (frame ? "frame " : "frameless ") << c.stored.left() << "," << c.stored.top()
+                         << " " << c.stored.width() << "x" << c.stored.height());
+            QRect stored = c.stored;
+            for (int run = 0; run < 3; ++run) {
+                startWith(stored, frame);
+                EXPECT_EQ(frm->geometry(), c.expected) << "run " << run;
+                ASSERT_TRUE(closeWindow());
+                stop();
+                stored = storedBounds();
+                EXPECT_EQ(stored, c.expected) << "run " << run;
+            }
+        }
+    }
+}
+
+TEST_F(WindowGeometry, SizeBeyondTheScreenIsShrunkToItsAvailableArea)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    startWith(QRect(10, 10, 16777216, 16777216), true);
+    EXPECT_EQ(frm->size(), available.size());
+    ASSERT_TRUE(closeWindow());
+    EXPECT_EQ(SettingsJson()["mainFormWidth"], available.width());
+
+    // The lower bounds hold as before.
+    stop();
+    startWith(QRect(10, 10, 149, 16777216), true);
+    EXPECT_EQ(frm->size(), QSize(qMin(900, available.width()), available.height()));
+    stop();
+    startWith(QRect(10, 10, 640, 99), true);
+    EXPECT_EQ(frm->size(), QSize(640, 600));
+}
+
+} // namespace
+
+namespace
+{
+
+QRect inWindow(const QWidget *w)
+{
+    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+}
+
+TEST_F(WindowGeometry, ToolBarButtonsAreDeclaredSizeAndFitTheBarInEveryLook)
+{
+    start();
+    for (const QString &look : Looks) {
+        SCOPED_TRACE(look.toStdString());
+        applyLook(look);
+        showPage(Child<QWidget>(*frm, "tabCourses"), QSize(900, 600));
+        const QRect bar = inWindow(Child<QToolBar>(*frm, "tbMain"));
+        EXPECT_EQ(bar.height(), 40);
+        int buttons = 0;
+        for (QAction *action : Child<QToolBar>(*frm, "tbMain")->actions()) {
+            if (action->isSeparator())
+                continue;
+            const QRect button = inWindow(Child<QToolBar>(*frm, "tbMain")->widgetForAction(action));
+            EXPECT_EQ(button.size(), QSize(40, 40)) << action->objectName().toStdString();
+            EXPECT_TRUE(bar.contains(button)) << action->objectName().toStdString();
+            ++buttons;
+        }
+        EXPECT_EQ(buttons, 11);
+    }
+}
+
+TEST_F(WindowGeometry, ViewBoxIsDeclaredWidthAndHistoryBoxTakesTheRest)
+{
+    start();
+    for (const QString &look : Looks) {
+        SCOPED_TRACE(look.toStdString());
+        applyLook(look);
+        for (const int width : {1400, 900}) {
+            SCOPED_TRACE(width);
+            showPage(Child<QWidget>(*frm, "tabMain"), QSize(width, 600));
+            // The history box reaches the page's right margin and shows its texts whole.
+            const QWidget *contents = Child<QWidget>(*frm, "tabMainContents");
+            EXPECT_EQ(Child<QGroupBox>(*frm, "gbViewHistory")
+                          ->mapTo(contents, QPoint(Child<QGroupBox>(*frm, "gbViewHistory")->width(), 0))
+                          .x(),
+                      contents->width() - 5);
+            EXPECT_GE(Child<QGroupBox>(*frm, "gbViewHistory")->width(),
+                      Child<QGroupBox>(*frm, "gbViewHistory")->minimumSizeHint().width());
+            // With room to spare the view box is 369 wide; at the default width the long Russian
+            // history texts take what they need from it, and the page does not scroll.
+            const int room = contents->width() - 10 - 5 - 6 -
+                             Child<QGroupBox>(*frm, "gbViewHistory")->minimumSizeHint().width();
+            EXPECT_EQ(Child<QGroupBox>(*frm, "gbView")->width(), qMin(369, room));
+            EXPECT_EQ(Child<QScrollArea>(*frm, "sbTabMain")->horizontalScrollBar()->maximum(), 0);
+            if (width == 1400)
+                EXPECT_EQ(Child<QGroupBox>(*frm, "gbView")->width(), 369);
+            else
+                EXPECT_GE(Child<QGroupBox>(*frm, "gbView")->width(), 340);
+        }
+    }
+}
+
+// On a small window the option pages keep every text whole and scroll to it.
+TEST_F(WindowGeometry, OptionPagesScrollRatherThanCutTheirControls)
+{
+    start();
+    for (const QString &look : Looks) {
+        SCOPED_TRACE(look.toStdString());
+        applyLook(look);
+        for (QWidget *page : {Child<QWidget>(*frm, "tabMain"), Child<QWidget>(*frm, "tabReport")}) {
+            showPage(page, QSize(640, 480));
+            QScrollArea *scroll = page->findChild<QScrollArea *>();
+            ASSERT_NE(scroll, nullptr);
+            QWidget *contents = scroll->widget();
+            for (QAbstractButton *box : contents->findChildren<QCheckBox *>()) {
+                EXPECT_GE(box->width(), box->sizeHint().width()) << box->objectName().toStdString();
+                const QRect inContents(box->mapTo(contents, QPoint(0, 0)), box->size());
+                EXPECT_TRUE(contents->rect().contains(inContents)) << box->objectName().toStdString();
+            }
+            if (page == Child<QWidget>(*frm, "tabMain")) {
+                // The history box lies partly beyond the right edge: the page scrolls to it.
+                EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+                scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+                const QRect box = inWindow(Child<QGroupBox>(*frm, "gbViewHistory"));
+                EXPECT_LE(box.right(), inWindow(scroll->viewport()).right());
+            }
+        }
+    }
+}
+
+TEST_F(WindowGeometry, TemplateListOpensUnderItsEditInEveryLook)
+{
+    start();
+    for (const QString &look : Looks) {
+        SCOPED_TRACE(look.toStdString());
+        applyLook(look);
+        showPage(Child<QWidget>(*frm, "tabReport"), QSize(900, 600));
+        Child<QToolButton>(*frm, "btnShowFolderTemplates")->click();
+        ASSERT_TRUE(Child<QListWidget>(*frm, "lbReportFolderName")->isVisible());
+        const QRect edit = inWindow(Child<QLineEdit>(*frm, "edReportFolderName")),
+                    list = inWindow(Child<QListWidget>(*frm, "lbReportFolderName"));
+        EXPECT_GT(list.top(), edit.bottom());
+        EXPECT_LE(list.top(), edit.bottom() + 3);
+        EXPECT_EQ(list.left(), edit.left());
+        Child<QToolButton>(*frm, "btnShowFolderTemplates")->click();
+        EXPECT_TRUE(Child<QListWidget>(*frm, "lbReportFolderName")->isHidden());
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// A window lower than the welcome page scrolls it rather than lay its parts over each other; the
+// scroll area goes with the page when the editor replaces it.
+TEST_F(WindowGeometry, WelcomePageScrollsInALowWindow)
+{
+    start();
+    frm->resize(640, 300);
+    QTest::qWait(30);
+    const QRect panels = inWindow(Child<QWidget>(*frm, "ltWelcomePanels")),
+                recent = inWindow(Child<QLabel>(*frm, "lblRecent"));
+    EXPECT_GE(recent.top(), panels.bottom());
+    EXPECT_GT(Child<QScrollArea>(*frm, "sbWelcome")->verticalScrollBar()->maximum(), 0);
+
+    openConfig(QString(), QStringLiteral("w.mvcfg"));
+    frm->resize(900, 600);
+    QTest::qWait(30);
+    EXPECT_TRUE(Child<QScrollArea>(*frm, "sbWelcome")->isHidden());
+    EXPECT_EQ(inWindow(Child<QTabWidget>(*frm, "tcMain")).right(),
+              frm->width() - 3); // the pages reach the right margin
+}
+
+} // namespace
