@@ -5,7 +5,8 @@
 // (against one that shows the empty window), and the cold start of the program to its welcome page
 // against a bare Qt main window with one label, each a whole process.
 //
-// The child processes are this program started again with "--child <what>".
+// The child processes are this program started again with "--child <what>". "--cold-start" runs the
+// cold start alone.
 #include "BenchSupport.h"
 
 #include <DataModule.h>
@@ -283,6 +284,15 @@ double PeakMiB(const QString &file)
     return output.toDouble() / 1024.0;
 }
 
+void ColdStart()
+{
+    const bench::Comparison start = bench::Compare(
+        bench::kRepetitions, [] { return RunChild({QStringLiteral("--child"), QStringLiteral("start")}); },
+        [] { return RunChild({QStringLiteral("--child"), QStringLiteral("bare")}); });
+    bench::PrintComparison("cold start to the welcome page, whole process: editor / bare Qt window", start,
+                           "<= 1.3");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -296,6 +306,11 @@ int main(int argc, char **argv)
     qputenv("HOME", home.path().toLocal8Bit());
     Application app(argc, argv);
     g_program = QCoreApplication::applicationFilePath();
+    // "--cold-start" measures the start of the program alone.
+    if (argc >= 2 && QByteArray(argv[1]) == "--cold-start") {
+        ColdStart();
+        return 0;
+    }
     StartUp::WireServices();
     TDM dm;
     EditorLanguage::Start();
@@ -337,10 +352,6 @@ int main(int argc, char **argv)
                 empty.Median(), empty.Min(), empty.Max(), full.Median(), full.Min(), full.Max(),
                 full.Median() - empty.Median());
 
-    const bench::Comparison start = bench::Compare(
-        bench::kRepetitions, [] { return RunChild({QStringLiteral("--child"), QStringLiteral("start")}); },
-        [] { return RunChild({QStringLiteral("--child"), QStringLiteral("bare")}); });
-    bench::PrintComparison("cold start to the welcome page, whole process: editor / bare Qt window", start,
-                           "<= 1.3");
+    ColdStart();
     return 0;
 }

@@ -367,26 +367,32 @@ void TfrmMain::SetupBindings()
 
 // ---------------------------------------------------------------- start-up and shut-down
 
-void TfrmMain::CorrectBounds(TMorvelSettings &settings, const QSize &screen, const QSize &available)
+void TfrmMain::CorrectBounds(TMorvelSettings &settings, const QSize &screen, const QRect &available)
 {
     if (settings.MainFormWidth() <= 149)
         settings.SetMainFormWidth(900);
     if (settings.MainFormHeight() <= 99)
         settings.SetMainFormHeight(600);
-    if (available.width() > 0 && settings.MainFormWidth() > available.width())
-        settings.SetMainFormWidth(available.width());
-    if (available.height() > 0 && settings.MainFormHeight() > available.height())
-        settings.SetMainFormHeight(available.height());
     if (settings.MainFormTop() == 0)
         settings.SetMainFormTop(screen.height() / 2 - 300);
     if (settings.MainFormLeft() == 0)
         settings.SetMainFormLeft(screen.width() / 2 - 450);
+    // A size beyond the screen is shrunk to its available area, and the shrunk window is moved
+    // inside that area, so its edges stay within reach; a window that fits keeps its place.
+    if (available.width() > 0 && settings.MainFormWidth() > available.width()) {
+        settings.SetMainFormWidth(available.width());
+        settings.SetMainFormLeft(available.left());
+    }
+    if (available.height() > 0 && settings.MainFormHeight() > available.height()) {
+        settings.SetMainFormHeight(available.height());
+        settings.SetMainFormTop(available.top());
+    }
 }
 
 void TfrmMain::FormCreate()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    CorrectBounds(*Settings, screen ? screen->size() : QSize(), screen ? screen->availableSize() : QSize());
+    CorrectBounds(*Settings, screen ? screen->size() : QSize(), screen ? screen->availableGeometry() : QRect());
     // The bounds are the client area's, as FormClose stores them: a window frame, whether there is
     // one and however thick, never shifts the window from one run to the next.
     setGeometry(Settings->MainFormLeft(), Settings->MainFormTop(), Settings->MainFormWidth(),

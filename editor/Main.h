@@ -19,6 +19,7 @@
 #include <ui/StyleBook.h>
 
 #include <QMainWindow>
+#include <QRect>
 #include <QSize>
 #include <QStringList>
 #include <functional>
@@ -52,9 +53,10 @@ public:
     // The first four steps of FormCreate: a width of 149 or less becomes 900, a height of 99 or less
     // 600, a top of exactly 0 becomes (screen height div 2) - 300, a left of exactly 0
     // (screen width div 2) - 450. A width or height beyond the screen's available area (when one is
-    // given) is shrunk to it, so a stored size far too large cannot push the window out of reach.
+    // given) is shrunk to it and the window moved inside that area, so a stored size far too large
+    // cannot push the window out of reach.
     // The corrected values are written into the settings.
-    static void CorrectBounds(TMorvelSettings &settings, const QSize &screen, const QSize &available = {});
+    static void CorrectBounds(TMorvelSettings &settings, const QSize &screen, const QRect &available = {});
 
     // ---- Actions
     // Every action of the window, in the order the idle-time rules visit them.

@@ -82,6 +82,22 @@ TEST_P(ImagesTest, EveryPictureIsPaintedAtEverySize)
     EXPECT_GT(paintedPixels(Images::logoImage(), 128), 128 * 128 / 2);
 }
 
+// Menus and buttons lay out by the size a picture reports before it is drawn; it must be the size
+// it then paints, with the theme's picture or our own.
+TEST_P(ImagesTest, ReportedSizeIsThePaintedSize)
+{
+    for (const Catalogue &c : kCatalogues) {
+        for (int i = 0; i < c.count; ++i) {
+            for (int size : {16, 24, 40}) {
+                const QSize asked(size, size);
+                const QSize reported = c.get(i).actualSize(asked);
+                EXPECT_EQ(reported, c.get(i).pixmap(asked).deviceIndependentSize().toSize())
+                    << c.name << " " << i << " at " << size;
+            }
+        }
+    }
+}
+
 TEST_P(ImagesTest, IndexesOutsideTheListsGiveNoPicture)
 {
     for (const Catalogue &c : kCatalogues) {

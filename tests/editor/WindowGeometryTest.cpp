@@ -109,8 +109,11 @@ TEST_F(WindowGeometry, StoredBoundsComeBackUnchangedRunAfterRun)
 TEST_F(WindowGeometry, SizeBeyondTheScreenIsShrunkToItsAvailableArea)
 {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    startWith(QRect(10, 10, 16777216, 16777216), true);
+    startWith(QRect(500, 400, 16777216, 16777216), true);
     EXPECT_EQ(frm->size(), available.size());
+    // Moved into the area (give or take the frame), so its far edges are within reach too.
+    EXPECT_LE(qAbs(frm->geometry().left() - available.left()), 10) << frm->geometry().left();
+    EXPECT_LE(qAbs(frm->geometry().top() - available.top()), 40) << frm->geometry().top();
     ASSERT_TRUE(closeWindow());
     EXPECT_EQ(SettingsJson()["mainFormWidth"], available.width());
 
