@@ -8,6 +8,7 @@
 #pragma once
 
 #include "FindChild.h"
+#include "QStringPrinter.h"
 #include "ScriptedDialogService.h"
 #include "SqlFile.h"
 
@@ -34,11 +35,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Remembers what would have gone to the desktop.
 class RecordingOpener : public DesktopOpener

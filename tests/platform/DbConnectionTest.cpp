@@ -1,4 +1,5 @@
 // The SQLite connection: settings in force, statements and parameters, transactions, bad files.
+#include "QStringPrinter.h"
 #include "ReadOnlyFile.h"
 #include "TestSupport.h"
 
@@ -11,13 +12,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-
-// Failure messages show texts as texts; found by argument-dependent lookup, so not in the anonymous
-// namespace.
-void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace
 {

@@ -1,6 +1,8 @@
 // Helpers shared by the link tests: readable failure output and a field-by-field comparison.
 #pragma once
 
+#include "QStringPrinter.h"
+
 #include <Morvel.Errors.h>
 #include <Morvel.URL.h>
 
@@ -8,11 +10,6 @@
 #include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 inline void PrintTo(const TRect &rect, std::ostream *os)
 {
