@@ -13,7 +13,8 @@
 #include <sqlite3.h>
 #include <vector>
 
-namespace bench {
+namespace bench
+{
 
 inline QTemporaryDir &Folder()
 {

@@ -183,8 +183,8 @@ int main(int argc, char **argv)
     TDM dm;
     for (int scale : {1, 2}) {
         const QString path = ConfigOf(scale);
-        const bench::Comparison c =
-            bench::Compare(bench::kRepetitions, [&] { return DataModuleRun(path); }, [&] { return PlainRun(path); });
+        const bench::Comparison c = bench::Compare(
+            bench::kRepetitions, [&] { return DataModuleRun(path); }, [&] { return PlainRun(path); });
         const Size size = SizeOf(scale);
         const std::string label = "scale " + std::to_string(scale) + " (" + std::to_string(size.courses) +
                                   " courses, " + std::to_string(size.divisions * size.groupsPerDivision) +

@@ -57,7 +57,8 @@ QString ConfigOf(int courses)
                        nullptr);
     sqlite3_prepare_v2(db, "INSERT INTO Groups(GroupID, DivisionID, Title, Path) VALUES (?, ?, ?, ?)", -1,
                        &group, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO Courses(CourseID, Enabled, Title, Path, Notes) VALUES (?, ?, ?, ?, ?)",
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO Courses(CourseID, Enabled, Title, Path, Notes) VALUES (?, ?, ?, ?, ?)",
                        -1, &course, nullptr);
     sqlite3_prepare_v2(db, "INSERT INTO GroupsCourses(GroupID, CourseID) VALUES (?, ?)", -1, &link, nullptr);
     const auto text = [](sqlite3_stmt *st, int i, const std::string &s) {
@@ -179,8 +180,9 @@ double PlainRun(const QString &path)
         sqlite3_stmt *groups = prepare("SELECT * FROM Groups WHERE DivisionID=:DivisionID ORDER BY Title");
         sqlite3_bind_int64(groups, 1, division);
         const sqlite3_int64 group = readAll(groups);
-        sqlite3_stmt *courses = prepare("SELECT gc.CourseID, c.Title, c.Path FROM Courses as c LEFT JOIN "
-                                        "GroupsCourses as gc on c.CourseID=gc.CourseID WHERE gc.GroupID=:GroupID");
+        sqlite3_stmt *courses =
+            prepare("SELECT gc.CourseID, c.Title, c.Path FROM Courses as c LEFT JOIN "
+                    "GroupsCourses as gc on c.CourseID=gc.CourseID WHERE gc.GroupID=:GroupID");
         sqlite3_bind_int64(courses, 1, group);
         readAll(courses);
     });
@@ -211,8 +213,9 @@ double PlainUpdate(int round)
 {
     const qint64 key = DM->qCourseCourseID->AsInteger();
     const QVariantList values{QStringLiteral("Course edited %1").arg(round), key};
-    return bench::Seconds(
-        [&] { DM->Connection->ExecSQL(QStringLiteral("UPDATE Courses SET Title = ? WHERE CourseID = ?"), values); });
+    return bench::Seconds([&] {
+        DM->Connection->ExecSQL(QStringLiteral("UPDATE Courses SET Title = ? WHERE CourseID = ?"), values);
+    });
 }
 
 // ---------------------------------------------------------------- child processes
@@ -287,8 +290,13 @@ double PeakMiB(const QString &file)
 void ColdStart()
 {
     const bench::Comparison start = bench::Compare(
-        bench::kRepetitions, [] { return RunChild({QStringLiteral("--child"), QStringLiteral("start")}); },
-        [] { return RunChild({QStringLiteral("--child"), QStringLiteral("bare")}); });
+        bench::kRepetitions,
+        [] {
+            return RunChild({QStringLiteral("--child"), QStringLiteral("start")});
+        },
+        [] {
+            return RunChild({QStringLiteral("--child"), QStringLiteral("bare")});
+        });
     bench::PrintComparison("cold start to the welcome page, whole process: editor / bare Qt window", start,
                            "<= 1.3");
 }
@@ -300,7 +308,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc >= 3 && QByteArray(argv[1]) == "--child")
-        return Child(1, argv, QString::fromLocal8Bit(argv[2]), argc >= 4 ? QString::fromLocal8Bit(argv[3]) : QString());
+        return Child(1, argv, QString::fromLocal8Bit(argv[2]),
+                     argc >= 4 ? QString::fromLocal8Bit(argv[3]) : QString());
 
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
@@ -327,7 +336,8 @@ int main(int argc, char **argv)
         }
         const bench::Comparison c = bench::Compare(
             bench::kRepetitions, [&] { return WindowRun(window, path); }, [&] { return PlainRun(path); });
-        const std::string label = "window open, " + std::to_string(courses) + " courses: window / plain SQLite";
+        const std::string label =
+            "window open, " + std::to_string(courses) + " courses: window / plain SQLite";
         bench::PrintComparison(label.c_str(), c,
                                courses == 10000    ? "<= 2.0"
                                : courses == 100000 ? "<= 1.25"
@@ -339,7 +349,8 @@ int main(int argc, char **argv)
 
     int round = 0;
     const bench::Comparison post = bench::Compare(
-        bench::kRepetitions, [&] { return PostOneEdit(window, ++round); }, [&] { return PlainUpdate(++round); });
+        bench::kRepetitions, [&] { return PostOneEdit(window, ++round); },
+        [&] { return PlainUpdate(++round); });
     bench::PrintComparison("posting one edited course into the list of 100 000: window / plain UPDATE", post,
                            "window <= 5 ms");
     DM->Connection->Close();

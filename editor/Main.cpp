@@ -131,8 +131,8 @@ void TfrmMain::SetupForm()
     new SplitterColumns(ui->Splitter3, {ui->ltDivisions, ui->ltGroups, ui->ltGroupCourses}, {268, 297, 260});
 
     // The welcome panels' headers shrink a little rather than run into the panel's edge.
-    for (CaptionLabel *header :
-         {ui->lblWelcomeCreateHeader, ui->lblWelcomeOpenHeader, ui->lblWelcomeSettingsHeader, ui->lblWelcomeHelpHeader})
+    for (CaptionLabel *header : {ui->lblWelcomeCreateHeader, ui->lblWelcomeOpenHeader,
+                                 ui->lblWelcomeSettingsHeader, ui->lblWelcomeHelpHeader})
         header->SetMinimumPointSize(10);
 }
 
@@ -332,16 +332,24 @@ void TfrmMain::SetupBindings()
     };
     LinkListControlToField1 = listLink(new ListLink(DM->qCourse, ui->lvCourses, this), DM->qCourseTitle,
                                        DM->qCoursePath, DM->qCourseEnabled);
-    LinkListControlToField1->OnFilledListItem = [this](ListLinkItem &i) { LinkListControlToField1FilledListItem(i); };
+    LinkListControlToField1->OnFilledListItem = [this](ListLinkItem &i) {
+        LinkListControlToField1FilledListItem(i);
+    };
     LinkListControlToField2 = listLink(new ListLink(DM->qDivision, ui->lvDivisions, this), DM->qDivisionTitle,
                                        DM->qDivisionPath, DM->qDivisionEnabled);
-    LinkListControlToField2->OnFilledListItem = [this](ListLinkItem &i) { LinkListControlToField2FilledListItem(i); };
+    LinkListControlToField2->OnFilledListItem = [this](ListLinkItem &i) {
+        LinkListControlToField2FilledListItem(i);
+    };
     LinkListControlToField3 = listLink(new ListLink(DM->qGroup, ui->lvGroups, this), DM->qGroupTitle,
                                        DM->qGroupPath, DM->qGroupEnabled);
-    LinkListControlToField3->OnFilledListItem = [this](ListLinkItem &i) { LinkListControlToField3FilledListItem(i); };
+    LinkListControlToField3->OnFilledListItem = [this](ListLinkItem &i) {
+        LinkListControlToField3FilledListItem(i);
+    };
     LinkFillControlToField1 = listLink(new FillLink(DM->qGroupCourses, ui->lvGroupCourses, this),
                                        DM->qGroupCoursesTitle, DM->qGroupCoursesPath, nullptr);
-    LinkFillControlToField1->OnFilledListItem = [this](ListLinkItem &i) { LinkFillControlToField1FilledListItem(i); };
+    LinkFillControlToField1->OnFilledListItem = [this](ListLinkItem &i) {
+        LinkFillControlToField1FilledListItem(i);
+    };
 
     LinkFillControlToField2 = new ComboBoxLink(DM->qReportFormat, ui->cbReportFormat, this);
 
@@ -392,7 +400,8 @@ void TfrmMain::CorrectBounds(TMorvelSettings &settings, const QSize &screen, con
 void TfrmMain::FormCreate()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    CorrectBounds(*Settings, screen ? screen->size() : QSize(), screen ? screen->availableGeometry() : QRect());
+    CorrectBounds(*Settings, screen ? screen->size() : QSize(),
+                  screen ? screen->availableGeometry() : QRect());
     // The bounds are the client area's, as FormClose stores them: a window frame, whether there is
     // one and however thick, never shifts the window from one run to the next.
     setGeometry(Settings->MainFormLeft(), Settings->MainFormTop(), Settings->MainFormWidth(),
@@ -507,7 +516,8 @@ void TfrmMain::GroupAddUpdate()
 
 void TfrmMain::CourseGroupDelUpdate()
 {
-    ui->CourseGroupDel->setEnabled(ui->CourseGroupSetEditMode->isChecked() && ui->lvGroupCourses->HasCurrentItem());
+    ui->CourseGroupDel->setEnabled(ui->CourseGroupSetEditMode->isChecked() &&
+                                   ui->lvGroupCourses->HasCurrentItem());
 }
 
 // Sets the delete action, not its own: while the Groups page is shown its toggle button is visited

@@ -5,8 +5,8 @@
 #include "DataModule.h"
 #include "EditorLanguage.h"
 #include "Main.h"
-#include "ui_Main.h"
 #include "WebSites.h"
+#include "ui_Main.h"
 
 #include <Morvel.URL.h>
 #include <ui/DialogService.h>

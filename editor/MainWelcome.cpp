@@ -56,7 +56,8 @@ void TfrmMain::SetupWelcomePage()
     titleShadow->setColor(QColor(0, 0, 0, 102));
     ui->ltWelcomeTop->setGraphicsEffect(titleShadow);
 
-    for (WelcomePanel *panel : {ui->panWelcomeCreate, ui->panWelcomeOpen, ui->panWelcomeSettings, ui->panWelcomeHelp})
+    for (WelcomePanel *panel :
+         {ui->panWelcomeCreate, ui->panWelcomeOpen, ui->panWelcomeSettings, ui->panWelcomeHelp})
         connect(panel, &WelcomePanel::clicked, this,
                 ErrorBoundary::Guarded([this, panel] { panWelcomeCreateClick(panel); }));
     ui->lvMRU->installEventFilter(this);

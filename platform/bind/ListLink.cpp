@@ -8,9 +8,12 @@ ListLink::ListLink(DbDataSet *source, ListView *list, QObject *parent)
 {
     m_rows->SetFilledListItem(&OnFilledListItem);
     connect(source, &DbDataSet::rowsReset, this, &ListLink::Fill);
-    connect(source, &DbDataSet::rowInserted, this, [this](int row) { quietly([&] { m_rows->InsertRow(row); }); });
-    connect(source, &DbDataSet::rowRemoved, this, [this](int row) { quietly([&] { m_rows->RemoveRow(row); }); });
-    connect(source, &DbDataSet::rowUpdated, this, [this](int row) { quietly([&] { m_rows->UpdateRow(row); }); });
+    connect(source, &DbDataSet::rowInserted, this,
+            [this](int row) { quietly([&] { m_rows->InsertRow(row); }); });
+    connect(source, &DbDataSet::rowRemoved, this,
+            [this](int row) { quietly([&] { m_rows->RemoveRow(row); }); });
+    connect(source, &DbDataSet::rowUpdated, this,
+            [this](int row) { quietly([&] { m_rows->UpdateRow(row); }); });
     connect(source, &DbDataSet::currentRowChanged, this, &ListLink::onDataSetRowChanged);
     connect(list, &ListView::currentRowChanged, this, &ListLink::onListRowChanged);
 }

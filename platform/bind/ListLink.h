@@ -34,7 +34,10 @@ public:
     void SetDetailField(DbField *field) { m_rows->SetDetailField(field); }
     // The item's image index from the display text of a field, e.g. 0 for "True" and -1 otherwise.
     using ImageFormat = ListLinkModel::ImageFormat;
-    void SetImageField(DbField *field, ImageFormat format) { m_rows->SetImageField(field, std::move(format)); }
+    void SetImageField(DbField *field, ImageFormat format)
+    {
+        m_rows->SetImageField(field, std::move(format));
+    }
 
     // Gives an item its tag, while the dataset's fields read the item's row. It runs whenever the
     // tag is asked for, so a tag always matches the row as it is now.

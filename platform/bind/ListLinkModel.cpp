@@ -3,9 +3,7 @@
 #include <db/DbDataSet.h>
 #include <db/DbField.h>
 
-ListLinkModel::ListLinkModel(DbDataSet *source, QObject *parent) : ListViewModel(parent), m_source(source)
-{
-}
+ListLinkModel::ListLinkModel(DbDataSet *source, QObject *parent) : ListViewModel(parent), m_source(source) {}
 
 void ListLinkModel::SetImageField(DbField *field, ImageFormat format)
 {

@@ -216,7 +216,8 @@ void ListView::SetFilterText(const QString &text)
 
 // Every row has the size of the first, so a change below it is redrawn where it is; QListView would
 // lay out the whole list again, which for a long list costs far more than the change.
-void ListView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+void ListView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                           const QList<int> &roles)
 {
     if (topLeft.row() == 0)
         QListView::dataChanged(topLeft, bottomRight, roles);

@@ -132,7 +132,8 @@ TEST_F(CoursesOfGroupTest, RemovingLinksLeavesTheCoursesAndTheirOtherLinks)
     QStringList shown = GroupCourses();
     shown.sort();
     ASSERT_EQ(shown, (QStringList{"Chemistry", "Physics"}));
-    Tick(Child<QAction>(*frm, "CourseGroupSetEditMode"), Child<ListView>(*frm, "lvGroupCourses"), {"Chemistry"});
+    Tick(Child<QAction>(*frm, "CourseGroupSetEditMode"), Child<ListView>(*frm, "lvGroupCourses"),
+         {"Chemistry"});
     Child<ListView>(*frm, "lvGroupCourses")->setCurrentRow(0);
     ASSERT_TRUE(run(Child<QAction>(*frm, "CourseGroupDel")));
     EXPECT_TRUE(dialogs.AskedDialogs().isEmpty());
@@ -174,7 +175,8 @@ TEST_F(CoursesOfGroupTest, FailedRemoveRunRestoresEveryLink)
     Exec(QStringLiteral("CREATE TRIGGER KeepChemistry BEFORE DELETE ON GroupsCourses WHEN old.CourseID=100 "
                         "BEGIN SELECT RAISE(ABORT, 'link is kept'); END;"));
     Select(Child<ListView>(*frm, "lvGroups"), QStringLiteral("Beta"));
-    Tick(Child<QAction>(*frm, "CourseGroupSetEditMode"), Child<ListView>(*frm, "lvGroupCourses"), {"Chemistry", "Physics"});
+    Tick(Child<QAction>(*frm, "CourseGroupSetEditMode"), Child<ListView>(*frm, "lvGroupCourses"),
+         {"Chemistry", "Physics"});
     Child<ListView>(*frm, "lvGroupCourses")->setCurrentRow(0);
     ASSERT_TRUE(run(Child<QAction>(*frm, "CourseGroupDel")));
     EXPECT_EQ(ConfigurationErrors(), QStringList{"link is kept"});

@@ -42,7 +42,8 @@ protected:
         EditorFixture::SetUp();
         startOn(QString::fromUtf8(kSeed));
         Select(Child<ListView>(*frm, "lvDivisions"), QStringLiteral("Science"));
-        ASSERT_EQ(Texts(Child<ListView>(*frm, "lvGroups")), (QStringList{"G-Alpha", "G-Beta", "G-Gamma", "Lonely", "Solo"}));
+        ASSERT_EQ(Texts(Child<ListView>(*frm, "lvGroups")),
+                  (QStringList{"G-Alpha", "G-Beta", "G-Gamma", "Lonely", "Solo"}));
     }
 
     QStringList Titles(const QString &table) const
@@ -55,7 +56,8 @@ protected:
 
 TEST_F(DeleteRecordsTest, ThreeGroupsAnsweredYesNoCancelFromTheBottomUp)
 {
-    Tick(Child<QAction>(*frm, "GroupSetEditMode"), Child<ListView>(*frm, "lvGroups"), {"G-Alpha", "G-Beta", "G-Gamma"});
+    Tick(Child<QAction>(*frm, "GroupSetEditMode"), Child<ListView>(*frm, "lvGroups"),
+         {"G-Alpha", "G-Beta", "G-Gamma"});
     dialogs.Answer(DialogButton::Yes);    // G-Gamma
     dialogs.Answer(DialogButton::No);     // G-Beta
     dialogs.Answer(DialogButton::Cancel); // G-Alpha
@@ -85,7 +87,8 @@ TEST_F(DeleteRecordsTest, ThreeGroupsAnsweredYesNoCancelFromTheBottomUp)
 TEST_F(DeleteRecordsTest, QuestionsComeInReverseOrderOfTheTitles)
 {
     TranslationTable::Clear(); // the English questions name their record
-    Tick(Child<QAction>(*frm, "GroupSetEditMode"), Child<ListView>(*frm, "lvGroups"), {"G-Alpha", "G-Beta", "G-Gamma"});
+    Tick(Child<QAction>(*frm, "GroupSetEditMode"), Child<ListView>(*frm, "lvGroups"),
+         {"G-Alpha", "G-Beta", "G-Gamma"});
     for (int i = 0; i < 3; ++i)
         dialogs.Answer(DialogButton::No);
     ASSERT_TRUE(run(Child<QAction>(*frm, "GroupDel")));
@@ -152,7 +155,8 @@ TEST_F(DeleteRecordsTest, CourseUsedBySeveralGroupsTakesAllItsLinks)
 
 TEST_F(DeleteRecordsTest, CourseAnsweredNoStaysWithItsLinks)
 {
-    Tick(Child<QAction>(*frm, "CourseSetEditMode"), Child<ListView>(*frm, "lvCourses"), {"Chemistry", "Unused"});
+    Tick(Child<QAction>(*frm, "CourseSetEditMode"), Child<ListView>(*frm, "lvCourses"),
+         {"Chemistry", "Unused"});
     dialogs.Answer(DialogButton::No); // Chemistry; Unused, below it, went without a question
     ASSERT_TRUE(run(Child<QAction>(*frm, "CourseDel")));
     EXPECT_EQ(Questions().size(), 1);
@@ -178,7 +182,8 @@ TEST_F(DeleteRecordsTest, DivisionTakesItsGroupsAndLeavesTheirLinks)
 
 TEST_F(DeleteRecordsTest, DeleteActionsRunOnlyInSelectionMode)
 {
-    for (QAction *action : {Child<QAction>(*frm, "DivisionDel"), Child<QAction>(*frm, "GroupDel"), Child<QAction>(*frm, "CourseDel")}) {
+    for (QAction *action : {Child<QAction>(*frm, "DivisionDel"), Child<QAction>(*frm, "GroupDel"),
+                            Child<QAction>(*frm, "CourseDel")}) {
         EXPECT_FALSE(run(action)) << action->objectName().toStdString();
     }
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Groups")), 6);
@@ -324,7 +329,8 @@ TEST_F(DeleteRecordsTest, FailedGroupRunDeletesNothingShowsTheErrorAndReopens)
 {
     Exec(QStringLiteral("CREATE TRIGGER KeepAlpha BEFORE DELETE ON Groups WHEN old.Title='G-Alpha' "
                         "BEGIN SELECT RAISE(ABORT, 'G-Alpha is kept'); END;"));
-    Tick(Child<QAction>(*frm, "GroupSetEditMode"), Child<ListView>(*frm, "lvGroups"), {"G-Alpha", "G-Gamma", "Lonely"});
+    Tick(Child<QAction>(*frm, "GroupSetEditMode"), Child<ListView>(*frm, "lvGroups"),
+         {"G-Alpha", "G-Gamma", "Lonely"});
     dialogs.Answer(DialogButton::Yes); // G-Gamma
     dialogs.Answer(DialogButton::Yes); // G-Alpha, which fails
     EXPECT_TRUE(run(Child<QAction>(*frm, "GroupDel")));
@@ -333,7 +339,8 @@ TEST_F(DeleteRecordsTest, FailedGroupRunDeletesNothingShowsTheErrorAndReopens)
     EXPECT_FALSE(DM->Connection->InTransaction());
     // Lonely and G-Gamma went before the failure; the rollback brings them back.
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Groups")), 6);
-    EXPECT_EQ(Texts(Child<ListView>(*frm, "lvGroups")), (QStringList{"G-Alpha", "G-Beta", "G-Gamma", "Lonely", "Solo"}));
+    EXPECT_EQ(Texts(Child<ListView>(*frm, "lvGroups")),
+              (QStringList{"G-Alpha", "G-Beta", "G-Gamma", "Lonely", "Solo"}));
     EXPECT_TRUE(Child<ListView>(*frm, "lvGroups")->CheckedRows().isEmpty());
 
     // The window goes on working: the next run deletes.
@@ -348,20 +355,23 @@ TEST_F(DeleteRecordsTest, FailedCourseRunKeepsTheLinksItRemovedFirst)
     Exec(QStringLiteral("CREATE TRIGGER KeepChemistry BEFORE DELETE ON Courses WHEN old.CourseID=100 "
                         "BEGIN SELECT RAISE(ABORT, 'Chemistry is kept'); END;"));
     const QStringList links = Rows(kAllLinks);
-    Tick(Child<QAction>(*frm, "CourseSetEditMode"), Child<ListView>(*frm, "lvCourses"), {"Chemistry", "Physics"});
+    Tick(Child<QAction>(*frm, "CourseSetEditMode"), Child<ListView>(*frm, "lvCourses"),
+         {"Chemistry", "Physics"});
     dialogs.Answer(DialogButton::Yes); // Physics
     dialogs.Answer(DialogButton::Yes); // Chemistry: its links go, then the course fails
     EXPECT_TRUE(run(Child<QAction>(*frm, "CourseDel")));
     EXPECT_EQ(ConfigurationErrors(), QStringList{"Chemistry is kept"});
     EXPECT_EQ(Rows(kAllLinks), links);
     EXPECT_EQ(Titles("Courses"), (QStringList{"Chemistry", "Drawing", "Physics", "Unused"}));
-    EXPECT_EQ(Texts(Child<ListView>(*frm, "lvCourses")), (QStringList{"Chemistry", "Drawing", "Physics", "Unused"}));
+    EXPECT_EQ(Texts(Child<ListView>(*frm, "lvCourses")),
+              (QStringList{"Chemistry", "Drawing", "Physics", "Unused"}));
 }
 
 TEST_F(DeleteRecordsTest, FailingCountEndsTheRunWithNothingDeleted)
 {
     // Another program took the link table away: the dependency count itself fails.
-    Tick(Child<QAction>(*frm, "CourseSetEditMode"), Child<ListView>(*frm, "lvCourses"), {"Unused", "Physics"});
+    Tick(Child<QAction>(*frm, "CourseSetEditMode"), Child<ListView>(*frm, "lvCourses"),
+         {"Unused", "Physics"});
     Exec(QStringLiteral("ALTER TABLE GroupsCourses RENAME TO GroupsCoursesGone"));
     EXPECT_TRUE(run(Child<QAction>(*frm, "CourseDel")));
     ASSERT_EQ(ConfigurationErrors().size(), 1);

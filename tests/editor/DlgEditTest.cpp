@@ -439,9 +439,11 @@ protected:
 
 TEST_F(RecordHandlersTest, AddActionsOpenTheDialogOnANewRowOfTheirKind)
 {
-    EXPECT_EQ(RunWithDialog(Child<QAction>(*frm, "DivisionAdd"), [](const Dialog &d) { return Fill(d, "East", "/srv/east"); }),
+    EXPECT_EQ(RunWithDialog(Child<QAction>(*frm, "DivisionAdd"),
+                            [](const Dialog &d) { return Fill(d, "East", "/srv/east"); }),
               1);
-    EXPECT_EQ(RunWithDialog(Child<QAction>(*frm, "CourseAdd"), [](const Dialog &d) { return Fill(d, "Chemistry", "/c/chem"); }),
+    EXPECT_EQ(RunWithDialog(Child<QAction>(*frm, "CourseAdd"),
+                            [](const Dialog &d) { return Fill(d, "Chemistry", "/c/chem"); }),
               1);
     Select(Child<ListView>(*frm, "lvDivisions"), QStringLiteral("South"));
     EXPECT_EQ(RunWithDialog(Child<QAction>(*frm, "GroupAdd"),
@@ -463,18 +465,21 @@ TEST_F(RecordHandlersTest, AddActionsOpenTheDialogOnANewRowOfTheirKind)
     };
     EXPECT_EQ(sorted(Texts(Child<ListView>(*frm, "lvDivisions"))), (QStringList{"East", "North", "South"}));
     EXPECT_EQ(sorted(Texts(Child<ListView>(*frm, "lvGroups"))), (QStringList{"S-Group", "S-Second"}));
-    EXPECT_EQ(sorted(Texts(Child<ListView>(*frm, "lvCourses"))), (QStringList{"Algebra", "Biology", "Chemistry"}));
+    EXPECT_EQ(sorted(Texts(Child<ListView>(*frm, "lvCourses"))),
+              (QStringList{"Algebra", "Biology", "Chemistry"}));
 }
 
 TEST_F(RecordHandlersTest, CancelledDivisionAddLeavesNoRowAndKeepsTheHintHidden)
 {
     Child<QLabel>(*frm, "lblAddDivision")->show();
-    EXPECT_EQ(RunWithDialog(Child<QAction>(*frm, "DivisionAdd"),
-                            [&](const Dialog &d) {
-                                EXPECT_TRUE(Child<QLabel>(*frm, "lblAddDivision")->isHidden()); // hidden before the dialog
-                                return d.cancel();
-                            }),
-              1);
+    EXPECT_EQ(
+        RunWithDialog(Child<QAction>(*frm, "DivisionAdd"),
+                      [&](const Dialog &d) {
+                          EXPECT_TRUE(
+                              Child<QLabel>(*frm, "lblAddDivision")->isHidden()); // hidden before the dialog
+                          return d.cancel();
+                      }),
+        1);
     EXPECT_TRUE(Child<QLabel>(*frm, "lblAddDivision")->isHidden());
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Divisions")), 2);
     EXPECT_EQ(Texts(Child<ListView>(*frm, "lvDivisions")), (QStringList{"North", "South"}));
@@ -491,12 +496,16 @@ TEST_F(RecordHandlersTest, EditActionsAndDoubleClicksEditTheListsCurrentItem)
         const char *table;
     };
     Select(Child<ListView>(*frm, "lvDivisions"), QStringLiteral("South"));
-    const Case cases[] = {{Child<ListView>(*frm, "lvDivisions"), Child<QAction>(*frm, "DivisionEdit"), "South", "Divisions"},
-                          {Child<ListView>(*frm, "lvGroups"), Child<QAction>(*frm, "GroupEdit"), "S-Group", "Groups"},
-                          {Child<ListView>(*frm, "lvCourses"), Child<QAction>(*frm, "CourseEdit"), "Biology", "Courses"}};
+    const Case cases[] = {
+        {Child<ListView>(*frm, "lvDivisions"), Child<QAction>(*frm, "DivisionEdit"), "South", "Divisions"},
+        {Child<ListView>(*frm, "lvGroups"), Child<QAction>(*frm, "GroupEdit"), "S-Group", "Groups"},
+        {Child<ListView>(*frm, "lvCourses"), Child<QAction>(*frm, "CourseEdit"), "Biology", "Courses"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);
-        Child<QTabWidget>(*frm, "tcMain")->setCurrentWidget(c.list == Child<ListView>(*frm, "lvCourses") ? Child<QWidget>(*frm, "tabCourses") : Child<QWidget>(*frm, "tabGroups"));
+        Child<QTabWidget>(*frm, "tcMain")
+            ->setCurrentWidget(c.list == Child<ListView>(*frm, "lvCourses")
+                                   ? Child<QWidget>(*frm, "tabCourses")
+                                   : Child<QWidget>(*frm, "tabGroups"));
         Select(c.list, QString::fromUtf8(c.title));
         // The action edits the current item's row.
         EXPECT_EQ(RunWithDialog(c.edit,
@@ -558,7 +567,8 @@ TEST_F(RecordHandlersEmptyTest, EditOnAnEmptyListDoesNothing)
         ++shown;
         return int(QDialog::Accepted);
     });
-    for (QAction *edit : {Child<QAction>(*frm, "DivisionEdit"), Child<QAction>(*frm, "GroupEdit"), Child<QAction>(*frm, "CourseEdit")})
+    for (QAction *edit : {Child<QAction>(*frm, "DivisionEdit"), Child<QAction>(*frm, "GroupEdit"),
+                          Child<QAction>(*frm, "CourseEdit")})
         EXPECT_FALSE(run(edit)) << edit->objectName().toStdString();
     EXPECT_EQ(shown, 0);
     // Without a division there is no group to add either.
@@ -568,7 +578,9 @@ TEST_F(RecordHandlersEmptyTest, EditOnAnEmptyListDoesNothing)
 
 TEST_F(RecordHandlersTest, RefusedPostIsShownAndTheWindowGoesOn)
 {
-    EXPECT_EQ(RunWithDialog(Child<QAction>(*frm, "DivisionAdd"), [](const Dialog &d) { return Fill(d, "South", "/again"); }), 1);
+    EXPECT_EQ(RunWithDialog(Child<QAction>(*frm, "DivisionAdd"),
+                            [](const Dialog &d) { return Fill(d, "South", "/again"); }),
+              1);
     ASSERT_EQ(ConfigurationErrors().size(), 1);
     EXPECT_TRUE(ConfigurationErrors().first().contains(QStringLiteral("UNIQUE")))
         << ConfigurationErrors().first().toStdString();
@@ -646,7 +658,8 @@ TEST_F(RecordHandlersTest, PostedRowStaysTheCurrentItem)
     frm->Updater()->UpdateActions();
     EXPECT_TRUE(Child<QAction>(*frm, "CourseEdit")->isEnabled());
 
-    EXPECT_EQ(RunWithDialog(Child<QAction>(*frm, "CourseAdd"), [](const Dialog &d) { return Fill(d, "Chemistry", "/c/chem"); }),
+    EXPECT_EQ(RunWithDialog(Child<QAction>(*frm, "CourseAdd"),
+                            [](const Dialog &d) { return Fill(d, "Chemistry", "/c/chem"); }),
               1);
     ASSERT_GE(Child<ListView>(*frm, "lvCourses")->currentRow(), 0);
     EXPECT_EQ(Child<ListView>(*frm, "lvCourses")->Text(Child<ListView>(*frm, "lvCourses")->currentRow()),

@@ -79,8 +79,9 @@ protected:
                        .arg(course.startsWith('x') ? 0 : 1)
                        .arg(course);
         for (const auto &[group, course] : links)
-            sql << QStringLiteral("INSERT INTO GroupsCourses (GroupID, CourseID) VALUES ((SELECT GroupID FROM "
-                                  "Groups WHERE Title='%1'), (SELECT CourseID FROM Courses WHERE Title='%2'));")
+            sql << QStringLiteral(
+                       "INSERT INTO GroupsCourses (GroupID, CourseID) VALUES ((SELECT GroupID FROM "
+                       "Groups WHERE Title='%1'), (SELECT CourseID FROM Courses WHERE Title='%2'));")
                        .arg(group, course);
         return EditorFixture::openConfig(sql.join(u'\n'), QStringLiteral("c%1.mvcfg").arg(++configs));
     }
@@ -237,8 +238,9 @@ TEST_F(MainWindow, EnablingRulesAsATable)
         else if (c.open)
             openConfig({}, {});
         if (c.modes) {
-            for (QAction *toggle : {Child<QAction>(*frm, "CourseSetEditMode"), Child<QAction>(*frm, "DivisionSetEditMode"), Child<QAction>(*frm, "GroupSetEditMode"),
-                                    Child<QAction>(*frm, "CourseGroupSetEditMode")}) {
+            for (QAction *toggle :
+                 {Child<QAction>(*frm, "CourseSetEditMode"), Child<QAction>(*frm, "DivisionSetEditMode"),
+                  Child<QAction>(*frm, "GroupSetEditMode"), Child<QAction>(*frm, "CourseGroupSetEditMode")}) {
                 ASSERT_TRUE(frm->Execute(toggle));
             }
         }
@@ -370,10 +372,14 @@ TEST_F(MainWindow, SelectionModeTogglesFlipListAndActionTogether)
         QAction *toggle;
         ListView *list;
         QToolButton *button;
-    } toggles[] = {{Child<QAction>(*frm, "CourseSetEditMode"), Child<ListView>(*frm, "lvCourses"), Child<QToolButton>(*frm, "Button3")},
-                   {Child<QAction>(*frm, "DivisionSetEditMode"), Child<ListView>(*frm, "lvDivisions"), Child<QToolButton>(*frm, "Button1")},
-                   {Child<QAction>(*frm, "GroupSetEditMode"), Child<ListView>(*frm, "lvGroups"), Child<QToolButton>(*frm, "Button2")},
-                   {Child<QAction>(*frm, "CourseGroupSetEditMode"), Child<ListView>(*frm, "lvGroupCourses"), Child<QToolButton>(*frm, "Button4")}};
+    } toggles[] = {{Child<QAction>(*frm, "CourseSetEditMode"), Child<ListView>(*frm, "lvCourses"),
+                    Child<QToolButton>(*frm, "Button3")},
+                   {Child<QAction>(*frm, "DivisionSetEditMode"), Child<ListView>(*frm, "lvDivisions"),
+                    Child<QToolButton>(*frm, "Button1")},
+                   {Child<QAction>(*frm, "GroupSetEditMode"), Child<ListView>(*frm, "lvGroups"),
+                    Child<QToolButton>(*frm, "Button2")},
+                   {Child<QAction>(*frm, "CourseGroupSetEditMode"), Child<ListView>(*frm, "lvGroupCourses"),
+                    Child<QToolButton>(*frm, "Button4")}};
     for (const auto &t : toggles) {
         SCOPED_TRACE(t.toggle->objectName().toStdString());
         EXPECT_FALSE(t.list->EditMode());
@@ -389,7 +395,8 @@ TEST_F(MainWindow, SelectionModeTogglesFlipListAndActionTogether)
     DM->qCourse->Open();
     EXPECT_TRUE(Child<ListView>(*frm, "lvCourses")->EditMode());
     EXPECT_FALSE(Child<ListView>(*frm, "lvCourses")->IsChecked(0));
-    EXPECT_EQ(Child<ListView>(*frm, "lvCourses")->model()->index(0, 0).data(Qt::CheckStateRole), Qt::Unchecked);
+    EXPECT_EQ(Child<ListView>(*frm, "lvCourses")->model()->index(0, 0).data(Qt::CheckStateRole),
+              Qt::Unchecked);
     Child<QToolButton>(*frm, "Button3")->click();
     EXPECT_FALSE(Child<ListView>(*frm, "lvCourses")->EditMode());
     EXPECT_FALSE(Child<QAction>(*frm, "CourseSetEditMode")->isChecked());
@@ -399,12 +406,14 @@ TEST_F(MainWindow, EveryRecordListCarriesKeysInTagsAlsoAfterARefill)
 {
     openConfig(SampleDivisions, SampleCourses, SampleLinks);
     EXPECT_EQ(tags(Child<ListView>(*frm, "lvCourses")), keys("SELECT CourseID FROM Courses ORDER BY Title"));
-    EXPECT_EQ(tags(Child<ListView>(*frm, "lvDivisions")), keys("SELECT DivisionID FROM Divisions ORDER BY Title"));
+    EXPECT_EQ(tags(Child<ListView>(*frm, "lvDivisions")),
+              keys("SELECT DivisionID FROM Divisions ORDER BY Title"));
     EXPECT_EQ(Child<ListView>(*frm, "lvDivisions")->Text(0), "Arts");
     EXPECT_EQ(Child<ListView>(*frm, "lvDivisions")->Detail(0), "/d/Arts");
     // The groups and courses of the first division (Arts) and of its first group.
-    EXPECT_EQ(tags(Child<ListView>(*frm, "lvGroups")), keys("SELECT GroupID FROM Groups WHERE DivisionID=:D ORDER BY Title",
-                                        {Child<ListView>(*frm, "lvDivisions")->Tag(0)}));
+    EXPECT_EQ(tags(Child<ListView>(*frm, "lvGroups")),
+              keys("SELECT GroupID FROM Groups WHERE DivisionID=:D ORDER BY Title",
+                   {Child<ListView>(*frm, "lvDivisions")->Tag(0)}));
     QList<int> linked =
         keys("SELECT CourseID FROM GroupsCourses WHERE GroupID=(SELECT GroupID FROM Groups WHERE "
              "Title='A-1')");
@@ -420,8 +429,9 @@ TEST_F(MainWindow, EveryRecordListCarriesKeysInTagsAlsoAfterARefill)
     // Choosing Zoology reloads its groups (Z-1, Z-2) and the courses of Z-1.
     clickItem(Child<ListView>(*frm, "lvDivisions"), 2);
     EXPECT_EQ(DM->qDivisionTitle->AsString(), "Zoology");
-    EXPECT_EQ(tags(Child<ListView>(*frm, "lvGroups")), keys("SELECT GroupID FROM Groups WHERE DivisionID=:D ORDER BY Title",
-                                        {Child<ListView>(*frm, "lvDivisions")->Tag(2)}));
+    EXPECT_EQ(tags(Child<ListView>(*frm, "lvGroups")),
+              keys("SELECT GroupID FROM Groups WHERE DivisionID=:D ORDER BY Title",
+                   {Child<ListView>(*frm, "lvDivisions")->Tag(2)}));
     ASSERT_EQ(Child<ListView>(*frm, "lvGroupCourses")->count(), 1);
     EXPECT_EQ(Child<ListView>(*frm, "lvGroupCourses")->Text(0), "Chemistry");
     EXPECT_EQ(Child<ListView>(*frm, "lvGroupCourses")->Tag(0),
@@ -434,7 +444,9 @@ TEST_F(MainWindow, EveryRecordListCarriesKeysInTagsAlsoAfterARefill)
     DM->qCourse->Open();
     EXPECT_EQ(Child<ListView>(*frm, "lvCourses")->Text(0), "Astronomy");
     EXPECT_EQ(tags(Child<ListView>(*frm, "lvCourses")), keys("SELECT CourseID FROM Courses ORDER BY Title"));
-    EXPECT_FALSE(Child<ListView>(*frm, "lvCourses")->Icon(Child<ListView>(*frm, "lvCourses")->count() - 1).isNull()); // xAlgebra now enabled
+    EXPECT_FALSE(Child<ListView>(*frm, "lvCourses")
+                     ->Icon(Child<ListView>(*frm, "lvCourses")->count() - 1)
+                     .isNull()); // xAlgebra now enabled
 }
 
 // ---------------------------------------------------------------- side list and pages
@@ -721,7 +733,9 @@ TEST_F(MainWindow, LaidOutAsDeclared)
 
     openConfig(SampleDivisions, SampleCourses, SampleLinks);
     QTest::qWait(50);
-    const QRect side = inWindow(Child<QListWidget>(*frm, "lvMenu")), pages = inWindow(Child<QTabWidget>(*frm, "tcMain")), tools = inWindow(Child<QToolBar>(*frm, "tbMain")),
+    const QRect side = inWindow(Child<QListWidget>(*frm, "lvMenu")),
+                pages = inWindow(Child<QTabWidget>(*frm, "tcMain")),
+                tools = inWindow(Child<QToolBar>(*frm, "tbMain")),
                 status = inWindow(Child<QStatusBar>(*frm, "StatusBar"));
     EXPECT_EQ(side.width(), 200);
     // The side list keeps 2 pixels on its right and the pages 5 on their left.
@@ -743,11 +757,13 @@ TEST_F(MainWindow, LaidOutAsDeclared)
         keepPicture(frm.get(), names[i]);
     }
     // On the groups page: three columns left to right, each header's toggle at its right end.
-    const QRect divisions = inWindow(Child<QWidget>(*frm, "ltDivisions")), groups = inWindow(Child<QWidget>(*frm, "ltGroups")),
+    const QRect divisions = inWindow(Child<QWidget>(*frm, "ltDivisions")),
+                groups = inWindow(Child<QWidget>(*frm, "ltGroups")),
                 groupCourses = inWindow(Child<QWidget>(*frm, "ltGroupCourses"));
     EXPECT_LT(divisions.right(), groups.left());
     EXPECT_LT(groups.right(), groupCourses.left());
-    for (QToolButton *b : {Child<QToolButton>(*frm, "Button1"), Child<QToolButton>(*frm, "Button2"), Child<QToolButton>(*frm, "Button4")}) {
+    for (QToolButton *b : {Child<QToolButton>(*frm, "Button1"), Child<QToolButton>(*frm, "Button2"),
+                           Child<QToolButton>(*frm, "Button4")}) {
         const QRect header = inWindow(b->parentWidget()), button = inWindow(b);
         EXPECT_EQ(button.size(), QSize(40, 31));
         EXPECT_LE(header.right() - button.right(), 3);
@@ -764,7 +780,9 @@ TEST_F(MainWindow, CaptionsFitANarrowWindow)
     start();
     frm->resize(900, 600);
     QTest::qWait(50);
-    for (WelcomePanel *panel : {Child<WelcomePanel>(*frm, "panWelcomeCreate"), Child<WelcomePanel>(*frm, "panWelcomeOpen"), Child<WelcomePanel>(*frm, "panWelcomeHelp")}) {
+    for (WelcomePanel *panel :
+         {Child<WelcomePanel>(*frm, "panWelcomeCreate"), Child<WelcomePanel>(*frm, "panWelcomeOpen"),
+          Child<WelcomePanel>(*frm, "panWelcomeHelp")}) {
         for (CaptionLabel *header : panel->findChildren<CaptionLabel *>()) {
             EXPECT_EQ(header->ShownText(), header->text()) << header->objectName().toStdString();
             const QRect area(header->mapTo(panel, header->TextArea().topLeft()), header->TextArea().size());
@@ -778,7 +796,8 @@ TEST_F(MainWindow, CaptionsFitANarrowWindow)
     openConfig(SampleDivisions, SampleCourses, SampleLinks);
     clickItem(Child<QListWidget>(*frm, "lvMenu"), 2);
     QTest::qWait(50);
-    const int divisions = Child<QWidget>(*frm, "ltDivisions")->width(), groups = Child<QWidget>(*frm, "ltGroups")->width(),
+    const int divisions = Child<QWidget>(*frm, "ltDivisions")->width(),
+              groups = Child<QWidget>(*frm, "ltGroups")->width(),
               groupCourses = Child<QWidget>(*frm, "ltGroupCourses")->width();
     EXPECT_LT(divisions, 268);
     EXPECT_LT(groups, 297);
@@ -814,7 +833,8 @@ TEST_F(MainWindow, TranslatedTextsAndTextsShownAsStored)
     const QString path = openConfig(SampleDivisions, SampleCourses);
     EditorLanguage::Start(); // the windows show their texts afresh when the change reaches them
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    EXPECT_EQ(Child<QCheckBox>(*frm, "AutoConfig")->text(), QString::fromUtf8("Автоматическая конфигурация групп и курсов"));
+    EXPECT_EQ(Child<QCheckBox>(*frm, "AutoConfig")->text(),
+              QString::fromUtf8("Автоматическая конфигурация групп и курсов"));
     EXPECT_EQ(Child<CaptionLabel>(*frm, "lblCourses")->text(), QString::fromUtf8("Курсы"));
     // Window title, main menu, action texts, hints, side list and list items stay as stored.
     EXPECT_EQ(frm->windowTitle(), "Morvel Configurator");

@@ -46,7 +46,11 @@ protected:
     }
 
     QString openPath() const { return Child<QLabel>(*frm, "lblConfigFileName")->text(); }
-    bool editorShown() const { return Child<QWidget>(*frm, "ltWelcome")->isHidden() && !Child<QTabWidget>(*frm, "tcMain")->isHidden(); }
+    bool editorShown() const
+    {
+        return Child<QWidget>(*frm, "ltWelcome")->isHidden() &&
+               !Child<QTabWidget>(*frm, "tcMain")->isHidden();
+    }
 
     static QString fresh(const QString &file)
     {
@@ -76,7 +80,8 @@ TEST_F(OpenSave, NewAddsTheExtensionAndOpensTheFileInTheEditor)
     EXPECT_EQ(Child<QTabWidget>(*frm, "tcMain")->currentWidget(), Child<QWidget>(*frm, "tabMain"));
     EXPECT_EQ(Child<QListWidget>(*frm, "lvMenu")->count(), 4);
     EXPECT_EQ(Child<QListWidget>(*frm, "lvMenu")->currentRow(), 0);
-    for (QAction *add : {Child<QAction>(*frm, "CourseAdd"), Child<QAction>(*frm, "DivisionAdd"), Child<QAction>(*frm, "CourseGroupAdd")})
+    for (QAction *add : {Child<QAction>(*frm, "CourseAdd"), Child<QAction>(*frm, "DivisionAdd"),
+                         Child<QAction>(*frm, "CourseGroupAdd")})
         EXPECT_TRUE(add->isEnabled()) << add->objectName().toStdString();
     EXPECT_TRUE(Child<QLabel>(*frm, "lblAddDivision")->isVisibleTo(Child<QWidget>(*frm, "tabGroups")));
 }

@@ -87,7 +87,8 @@ TEST_F(OptionPages, TickedAndTypedOptionsAreSavedAndReadBack)
         box->click();
         flipped << (stored == "1" ? "0" : "1");
     }
-    type(Child<QLineEdit>(*frm, "edReportFolderName"), "%USER%/reports", false); // still in the edit when saving
+    type(Child<QLineEdit>(*frm, "edReportFolderName"), "%USER%/reports",
+         false); // still in the edit when saving
     Child<QComboBox>(*frm, "cbReportFormat")->setCurrentText("PDF");
 
     // Nothing reaches the file before saving.
@@ -199,9 +200,10 @@ TEST_F(OptionPages, AutoConfigurationGovernsTheBasePaths)
     EXPECT_TRUE(Child<QToolButton>(*frm, "btnBasePathForCourses")->isEnabled());
 
     Child<QCheckBox>(*frm, "AutoConfig")->click();
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{Child<QLineEdit>(*frm, "edBasePathForCourses"), Child<QLineEdit>(*frm, "edBasePathForGroups"),
-                                          Child<QToolButton>(*frm, "btnBasePathForCourses"), Child<QToolButton>(*frm, "btnBasePathForBranches")})
+    for (QWidget *w : std::initializer_list<QWidget *>{Child<QLineEdit>(*frm, "edBasePathForCourses"),
+                                                       Child<QLineEdit>(*frm, "edBasePathForGroups"),
+                                                       Child<QToolButton>(*frm, "btnBasePathForCourses"),
+                                                       Child<QToolButton>(*frm, "btnBasePathForBranches")})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     Child<QCheckBox>(*frm, "AutoConfig")->click();
     EXPECT_TRUE(Child<QLineEdit>(*frm, "edBasePathForGroups")->isEnabled());
@@ -225,10 +227,10 @@ TEST_F(OptionPages, FolderChoosersWriteTheColumnAtOnce)
         DbField *field;
         const char *caption;
     } cases[] = {
-        {Child<QToolButton>(*frm, "btnBasePathForCourses"), Child<QLineEdit>(*frm, "edBasePathForCourses"), DM->qMainBasePathForCourses,
-         "Выберите базовую папку с курсами"},
-        {Child<QToolButton>(*frm, "btnBasePathForBranches"), Child<QLineEdit>(*frm, "edBasePathForGroups"), DM->qMainBasePathForGroups,
-         "Выберите базовую папку с подразделениями"},
+        {Child<QToolButton>(*frm, "btnBasePathForCourses"), Child<QLineEdit>(*frm, "edBasePathForCourses"),
+         DM->qMainBasePathForCourses, "Выберите базовую папку с курсами"},
+        {Child<QToolButton>(*frm, "btnBasePathForBranches"), Child<QLineEdit>(*frm, "edBasePathForGroups"),
+         DM->qMainBasePathForGroups, "Выберите базовую папку с подразделениями"},
     };
     for (const Case &c : cases) {
         c.edit->setFocus();

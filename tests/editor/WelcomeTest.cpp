@@ -49,7 +49,8 @@ protected:
     {
         QList<Item> items;
         for (int i = 0; i < Child<QListWidget>(*frm, "lvMRU")->count(); ++i)
-            items.append({Child<QListWidget>(*frm, "lvMRU")->item(i)->text(), Child<QListWidget>(*frm, "lvMRU")->item(i)->data(Qt::UserRole + 1).toInt()});
+            items.append({Child<QListWidget>(*frm, "lvMRU")->item(i)->text(),
+                          Child<QListWidget>(*frm, "lvMRU")->item(i)->data(Qt::UserRole + 1).toInt()});
         return items;
     }
 
@@ -213,7 +214,9 @@ TEST_F(Welcome, PanelsRunTheirActions)
 {
     startWith({});
     EXPECT_FALSE(Child<WelcomePanel>(*frm, "panWelcomeSettings")->isVisible());
-    for (WelcomePanel *panel : {Child<WelcomePanel>(*frm, "panWelcomeCreate"), Child<WelcomePanel>(*frm, "panWelcomeOpen"), Child<WelcomePanel>(*frm, "panWelcomeHelp")}) {
+    for (WelcomePanel *panel :
+         {Child<WelcomePanel>(*frm, "panWelcomeCreate"), Child<WelcomePanel>(*frm, "panWelcomeOpen"),
+          Child<WelcomePanel>(*frm, "panWelcomeHelp")}) {
         EXPECT_TRUE(panel->isVisible());
         EXPECT_EQ(panel->cursor().shape(), Qt::PointingHandCursor);
     }
@@ -237,7 +240,8 @@ TEST_F(Welcome, PageIsLaidOutDownFromItsShadowedTitle)
 {
     startWith({});
     QApplication::processEvents();
-    const auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(Child<QWidget>(*frm, "ltWelcomeTop")->graphicsEffect());
+    const auto *shadow =
+        qobject_cast<QGraphicsDropShadowEffect *>(Child<QWidget>(*frm, "ltWelcomeTop")->graphicsEffect());
     ASSERT_NE(shadow, nullptr);
     EXPECT_EQ(shadow->color(), QColor(0, 0, 0, 102));
     EXPECT_NEAR(shadow->xOffset(), 0.707, 0.001);

@@ -100,7 +100,7 @@ TEST_F(Bindings, ListLinkFillsItemsWithKeysAndRefillsOnReopen)
     EXPECT_EQ(list.Tag(0), 4);
     EXPECT_EQ(list.Tag(1), 2);
     EXPECT_EQ(list.ImageIndex(1), 0); // enabled now: the picture shows after the refill
-    EXPECT_EQ(items.CurrentRow(), 0);                 // the fill did not move the dataset
+    EXPECT_EQ(items.CurrentRow(), 0); // the fill did not move the dataset
 }
 
 TEST_F(Bindings, AChangedRowChangesThatRowAloneAndKeepsTheOthersTicks)

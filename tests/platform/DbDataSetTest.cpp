@@ -486,8 +486,9 @@ TEST_F(DbDataSetTest, ManyRowsAndLongTextsReadBackAcrossReopensAndRemovals)
     // Enough rows and text to fill many of the store's blocks, one text longer than a block, and a
     // reopen that reuses the blocks with other rows.
     const QString longText(700 * 1024, u'L');
-    db.ExecSQL(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 60009)"
-                              " INSERT INTO Items(Title, Num) SELECT printf('title %06d', i), i FROM n"));
+    db.ExecSQL(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 60009)"
+                       " INSERT INTO Items(Title, Num) SELECT printf('title %06d', i), i FROM n"));
     db.ExecSQL(QStringLiteral("UPDATE Items SET Title = ? WHERE Num = 30000"), {longText});
     items.Open(QStringLiteral("SELECT * FROM Items WHERE Num >= :Low ORDER BY Num"), {10});
     ASSERT_EQ(items.RecordCount(), 60000);

@@ -21,7 +21,8 @@ public:
             m_immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_path}) == 0;
             m_ok = m_immutable;
         } else {
-            m_ok = QFile::setPermissions(m_path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther | Search());
+            m_ok = QFile::setPermissions(m_path,
+                                         QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther | Search());
         }
     }
     ~ReadOnlyFile()
