@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
+#include <string>
 #include <vector>
 
 namespace bench
@@ -26,6 +27,27 @@ inline void Exec(sqlite3 *db, const char *sql)
 {
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
         qFatal("%s: %s", sql, sqlite3_errmsg(db));
+}
+
+// Statements for filling a benchmark's configuration: a failed step ends the benchmark.
+inline sqlite3_stmt *Prepare(sqlite3 *db, const char *sql)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        qFatal("%s: %s", sql, sqlite3_errmsg(db));
+    return st;
+}
+
+inline void BindText(sqlite3_stmt *st, int index, const std::string &text)
+{
+    sqlite3_bind_text(st, index, text.c_str(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+inline void Step(sqlite3 *db, sqlite3_stmt *st)
+{
+    if (sqlite3_step(st) != SQLITE_DONE)
+        qFatal("%s", sqlite3_errmsg(db));
+    sqlite3_reset(st);
 }
 
 // How often each figure is measured; the median of these is the figure.

@@ -35,13 +35,6 @@ int GroupsOf(int courses)
     return courses / 10;
 }
 
-void Step(sqlite3 *db, sqlite3_stmt *st)
-{
-    if (sqlite3_step(st) != SQLITE_DONE)
-        qFatal("%s", sqlite3_errmsg(db));
-    sqlite3_reset(st);
-}
-
 // The configuration of this many courses that every repetition starts from, made once; each run
 // works on a fresh copy.
 QString Template(int courses)
@@ -55,28 +48,27 @@ QString Template(int courses)
     sqlite3_open(path.toUtf8().constData(), &db);
     Exec(db, "BEGIN");
     Exec(db, "INSERT INTO Divisions(DivisionID, Title, Path) VALUES (1, 'Division', '/d')");
-    sqlite3_stmt *group, *course, *link;
-    sqlite3_prepare_v2(db, "INSERT INTO Groups(GroupID, DivisionID, Title, Path) VALUES (?, 1, ?, '/g')", -1,
-                       &group, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO Courses(CourseID, Enabled, Title, Path) VALUES (?, 1, ?, '/c')", -1,
-                       &course, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO GroupsCourses(GroupID, CourseID) VALUES (?, ?)", -1, &link, nullptr);
+    sqlite3_stmt *group =
+        bench::Prepare(db, "INSERT INTO Groups(GroupID, DivisionID, Title, Path) VALUES (?, 1, ?, '/g')");
+    sqlite3_stmt *course =
+        bench::Prepare(db, "INSERT INTO Courses(CourseID, Enabled, Title, Path) VALUES (?, 1, ?, '/c')");
+    sqlite3_stmt *link = bench::Prepare(db, "INSERT INTO GroupsCourses(GroupID, CourseID) VALUES (?, ?)");
     const int groups = GroupsOf(courses);
     for (int g = 1; g <= groups; ++g) {
         const std::string title = "Group " + std::to_string(g);
         sqlite3_bind_int(group, 1, g);
         sqlite3_bind_text(group, 2, title.c_str(), -1, SQLITE_TRANSIENT);
-        Step(db, group);
+        bench::Step(db, group);
     }
     for (int c = 1; c <= courses; ++c) {
         const std::string title = "Course " + std::to_string(c);
         sqlite3_bind_int(course, 1, c);
         sqlite3_bind_text(course, 2, title.c_str(), -1, SQLITE_TRANSIENT);
-        Step(db, course);
+        bench::Step(db, course);
         for (int l = 0; l < kLinksPerCourse; ++l) {
             sqlite3_bind_int(link, 1, (c + l * 97) % groups + 1);
             sqlite3_bind_int(link, 2, c);
-            Step(db, link);
+            bench::Step(db, link);
         }
     }
     Exec(db, "COMMIT");
@@ -101,9 +93,8 @@ int RowsLeft(const QString &path)
 {
     sqlite3 *db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT (SELECT COUNT(*) FROM Courses) + (SELECT COUNT(*) FROM GroupsCourses)", -1,
-                       &st, nullptr);
+    sqlite3_stmt *st =
+        bench::Prepare(db, "SELECT (SELECT COUNT(*) FROM Courses) + (SELECT COUNT(*) FROM GroupsCourses)");
     sqlite3_step(st);
     const int left = sqlite3_column_int(st, 0);
     sqlite3_finalize(st);
@@ -155,7 +146,7 @@ double SetWiseRun(int courses)
             sqlite3_stmt *st = nullptr;
             sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
             sqlite3_bind_text(st, 1, keys.c_str(), int(keys.size()), SQLITE_STATIC);
-            Step(db, st);
+            bench::Step(db, st);
             sqlite3_finalize(st);
         }
         Exec(db, "COMMIT");

@@ -41,46 +41,37 @@ QString ConfigOf(int scale)
     sqlite3 *db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
     Exec(db, "BEGIN");
-    sqlite3_stmt *division, *group, *course, *link;
-    sqlite3_prepare_v2(db, "INSERT INTO Divisions(DivisionID, Title, Path, Notes) VALUES (?, ?, ?, ?)", -1,
-                       &division, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO Groups(GroupID, DivisionID, Title, Path) VALUES (?, ?, ?, ?)", -1,
-                       &group, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO Courses(CourseID, Enabled, Title, Path) VALUES (?, 1, ?, ?)", -1,
-                       &course, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO GroupsCourses(GroupID, CourseID) VALUES (?, ?)", -1, &link, nullptr);
-    const auto text = [](sqlite3_stmt *st, int i, const std::string &s) {
-        sqlite3_bind_text(st, i, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
-    };
-    const auto step = [db](sqlite3_stmt *st) {
-        if (sqlite3_step(st) != SQLITE_DONE)
-            qFatal("%s", sqlite3_errmsg(db));
-        sqlite3_reset(st);
-    };
+    sqlite3_stmt *division =
+        bench::Prepare(db, "INSERT INTO Divisions(DivisionID, Title, Path, Notes) VALUES (?, ?, ?, ?)");
+    sqlite3_stmt *group =
+        bench::Prepare(db, "INSERT INTO Groups(GroupID, DivisionID, Title, Path) VALUES (?, ?, ?, ?)");
+    sqlite3_stmt *course =
+        bench::Prepare(db, "INSERT INTO Courses(CourseID, Enabled, Title, Path) VALUES (?, 1, ?, ?)");
+    sqlite3_stmt *link = bench::Prepare(db, "INSERT INTO GroupsCourses(GroupID, CourseID) VALUES (?, ?)");
     for (int c = 1; c <= size.courses; ++c) {
         sqlite3_bind_int(course, 1, c);
-        text(course, 2, "Course " + std::to_string(c * 7919 % size.courses));
-        text(course, 3, "/courses/" + std::to_string(c));
-        step(course);
+        bench::BindText(course, 2, "Course " + std::to_string(c * 7919 % size.courses));
+        bench::BindText(course, 3, "/courses/" + std::to_string(c));
+        bench::Step(db, course);
     }
     int groupID = 0;
     for (int d = 1; d <= size.divisions; ++d) {
         sqlite3_bind_int(division, 1, d);
-        text(division, 2, "Division " + std::to_string(d * 37 % size.divisions));
-        text(division, 3, "/divisions/" + std::to_string(d));
-        text(division, 4, "Notes of division " + std::to_string(d));
-        step(division);
+        bench::BindText(division, 2, "Division " + std::to_string(d * 37 % size.divisions));
+        bench::BindText(division, 3, "/divisions/" + std::to_string(d));
+        bench::BindText(division, 4, "Notes of division " + std::to_string(d));
+        bench::Step(db, division);
         for (int g = 0; g < size.groupsPerDivision; ++g) {
             ++groupID;
             sqlite3_bind_int(group, 1, groupID);
             sqlite3_bind_int(group, 2, d);
-            text(group, 3, "Group " + std::to_string(groupID * 31 % 100000));
-            text(group, 4, "/groups/" + std::to_string(groupID));
-            step(group);
+            bench::BindText(group, 3, "Group " + std::to_string(groupID * 31 % 100000));
+            bench::BindText(group, 4, "/groups/" + std::to_string(groupID));
+            bench::Step(db, group);
             for (int l = 0; l < size.linksPerGroup; ++l) {
                 sqlite3_bind_int(link, 1, groupID);
                 sqlite3_bind_int(link, 2, 1 + (groupID * 13 + l * 97) % size.courses);
-                step(link);
+                bench::Step(db, link);
             }
         }
     }
@@ -136,18 +127,15 @@ double PlainRun(const QString &path)
             sqlite3_reset(st);
             return rows;
         };
-        sqlite3_stmt *main, *report, *courses, *divisions, *groups, *groupCourses;
-        sqlite3_prepare_v2(db, "SELECT * FROM Main", -1, &main, nullptr);
-        sqlite3_prepare_v2(db, "SELECT * FROM Report", -1, &report, nullptr);
-        sqlite3_prepare_v2(db, "SELECT * FROM Courses ORDER BY Title", -1, &courses, nullptr);
-        sqlite3_prepare_v2(db, "SELECT * FROM Divisions ORDER BY Title", -1, &divisions, nullptr);
-        sqlite3_prepare_v2(db, "SELECT * FROM Groups WHERE DivisionID=:DivisionID ORDER BY Title", -1,
-                           &groups, nullptr);
-        sqlite3_prepare_v2(
-            db,
-            "SELECT gc.CourseID, c.Title, c.Path FROM Courses as c LEFT JOIN GroupsCourses as gc on "
-            "c.CourseID=gc.CourseID WHERE gc.GroupID=:GroupID",
-            -1, &groupCourses, nullptr);
+        sqlite3_stmt *main = bench::Prepare(db, "SELECT * FROM Main");
+        sqlite3_stmt *report = bench::Prepare(db, "SELECT * FROM Report");
+        sqlite3_stmt *courses = bench::Prepare(db, "SELECT * FROM Courses ORDER BY Title");
+        sqlite3_stmt *divisions = bench::Prepare(db, "SELECT * FROM Divisions ORDER BY Title");
+        sqlite3_stmt *groups =
+            bench::Prepare(db, "SELECT * FROM Groups WHERE DivisionID=:DivisionID ORDER BY Title");
+        sqlite3_stmt *groupCourses = bench::Prepare(
+            db, "SELECT gc.CourseID, c.Title, c.Path FROM Courses as c LEFT JOIN GroupsCourses as gc on "
+                "c.CourseID=gc.CourseID WHERE gc.GroupID=:GroupID");
         readAll(main);
         readAll(report);
         readAll(courses);

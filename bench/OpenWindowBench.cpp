@@ -52,47 +52,37 @@ QString ConfigOf(int courses)
     sqlite3 *db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
     Exec(db, "BEGIN");
-    sqlite3_stmt *division, *group, *course, *link;
-    sqlite3_prepare_v2(db, "INSERT INTO Divisions(DivisionID, Title, Path) VALUES (?, ?, ?)", -1, &division,
-                       nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO Groups(GroupID, DivisionID, Title, Path) VALUES (?, ?, ?, ?)", -1,
-                       &group, nullptr);
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO Courses(CourseID, Enabled, Title, Path, Notes) VALUES (?, ?, ?, ?, ?)",
-                       -1, &course, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO GroupsCourses(GroupID, CourseID) VALUES (?, ?)", -1, &link, nullptr);
-    const auto text = [](sqlite3_stmt *st, int i, const std::string &s) {
-        sqlite3_bind_text(st, i, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
-    };
-    const auto step = [db](sqlite3_stmt *st) {
-        if (sqlite3_step(st) != SQLITE_DONE)
-            qFatal("%s", sqlite3_errmsg(db));
-        sqlite3_reset(st);
-    };
+    sqlite3_stmt *division =
+        bench::Prepare(db, "INSERT INTO Divisions(DivisionID, Title, Path) VALUES (?, ?, ?)");
+    sqlite3_stmt *group =
+        bench::Prepare(db, "INSERT INTO Groups(GroupID, DivisionID, Title, Path) VALUES (?, ?, ?, ?)");
+    sqlite3_stmt *course = bench::Prepare(
+        db, "INSERT INTO Courses(CourseID, Enabled, Title, Path, Notes) VALUES (?, ?, ?, ?, ?)");
+    sqlite3_stmt *link = bench::Prepare(db, "INSERT INTO GroupsCourses(GroupID, CourseID) VALUES (?, ?)");
     for (int d = 1; d <= divisions; ++d) {
         sqlite3_bind_int(division, 1, d);
-        text(division, 2, "Division " + std::to_string(d * 37 % divisions));
-        text(division, 3, "/divisions/" + std::to_string(d));
-        step(division);
+        bench::BindText(division, 2, "Division " + std::to_string(d * 37 % divisions));
+        bench::BindText(division, 3, "/divisions/" + std::to_string(d));
+        bench::Step(db, division);
     }
     for (int g = 1; g <= groups; ++g) {
         sqlite3_bind_int(group, 1, g);
         sqlite3_bind_int(group, 2, 1 + (g - 1) % divisions);
-        text(group, 3, "Group " + std::to_string(g * 31 % groups));
-        text(group, 4, "/groups/" + std::to_string(g));
-        step(group);
+        bench::BindText(group, 3, "Group " + std::to_string(g * 31 % groups));
+        bench::BindText(group, 4, "/groups/" + std::to_string(g));
+        bench::Step(db, group);
     }
     for (int c = 1; c <= courses; ++c) {
         sqlite3_bind_int(course, 1, c);
         sqlite3_bind_int(course, 2, c % 5 != 0);
-        text(course, 3, "Course " + std::to_string(c * 7919 % courses));
-        text(course, 4, "/srv/morvel/courses/" + std::to_string(c));
-        text(course, 5, "Notes of course " + std::to_string(c));
-        step(course);
+        bench::BindText(course, 3, "Course " + std::to_string(c * 7919 % courses));
+        bench::BindText(course, 4, "/srv/morvel/courses/" + std::to_string(c));
+        bench::BindText(course, 5, "Notes of course " + std::to_string(c));
+        bench::Step(db, course);
         for (int l = 0; l < 4; ++l) {
             sqlite3_bind_int(link, 1, 1 + (c * 13 + l * 97) % groups);
             sqlite3_bind_int(link, 2, c);
-            step(link);
+            bench::Step(db, link);
         }
     }
     for (sqlite3_stmt *st : {division, group, course, link})
