@@ -5,7 +5,6 @@
 
 #include <Morvel.Common.h>
 #include <Morvel.Errors.h>
-#include <db/DbBusyScope.h>
 #include <db/DbError.h>
 #include <db/DbStatement.h>
 
@@ -112,20 +111,6 @@ QString KeyList(const QList<int> &keys)
     }
     text += u']';
     return text;
-}
-
-// Runs one statement with the values bound by position and hands each row to `row`.
-template <class RowHandler>
-void ForEachRow(DbConnection *connection, const QString &sql, const QVariantList &values, RowHandler row)
-{
-    if (!connection->Connected())
-        connection->ThrowLastError(SQLITE_MISUSE);
-    DbBusyScope busy;
-    DbStatement statement(connection->Handle(), sql);
-    for (int i = 0; i < values.size(); ++i)
-        statement.Bind(i + 1, values.at(i));
-    while (statement.Step())
-        row(statement);
 }
 
 // The statements of the set-wise operations on one kind of record; :IDs is a key list as KeyList
@@ -440,9 +425,9 @@ QHash<int, int> TDM::GetDependedRecordsCounts(TDlgEditType TableType, const QLis
     const QVariantList keys{KeyList(IDs)};
     QHash<int, int> counts;
     counts.reserve(IDs.size());
-    ForEachRow(Connection, sql.stored, keys,
-               [&](const DbStatement &row) { counts.insert(row.Column(0).toInt(), 0); });
-    ForEachRow(Connection, sql.dependents, keys, [&](const DbStatement &row) {
+    Connection->ForEachRow(sql.stored, keys,
+                           [&](const DbStatement &row) { counts.insert(row.Column(0).toInt(), 0); });
+    Connection->ForEachRow(sql.dependents, keys, [&](const DbStatement &row) {
         const auto found = counts.find(row.Column(0).toInt());
         if (found != counts.end())
             *found = row.Column(1).toInt();
@@ -458,7 +443,7 @@ void TDM::DeleteStored(TDlgEditType TableType, const QList<int> &IDs)
     const QVariantList keys{KeyList(IDs)};
     const qsizetype wanted = QSet<int>(IDs.cbegin(), IDs.cend()).size();
     qsizetype stored = 0;
-    ForEachRow(Connection, sql.stored, keys, [&](const DbStatement &) { ++stored; });
+    Connection->ForEachRow(sql.stored, keys, [&](const DbStatement &) { ++stored; });
     if (stored != wanted)
         RaiseNotStored(QStringLiteral("Records to delete are missing from the configuration: %1 of %2.")
                            .arg(wanted - stored)
@@ -485,8 +470,7 @@ void TDM::DeleteCourses(const QList<int> &IDs)
 QSet<int> TDM::CoursesInGroup(int GroupID, const QList<int> &CourseIDs)
 {
     QSet<int> linked;
-    ForEachRow(
-        Connection,
+    Connection->ForEachRow(
         QStringLiteral("SELECT DISTINCT CourseID FROM GroupsCourses "
                        "WHERE GroupID=:GroupID AND CourseID IN (SELECT value FROM json_each(:CourseIDs))"),
         {GroupID, KeyList(CourseIDs)}, [&](const DbStatement &row) { linked.insert(row.Column(0).toInt()); });

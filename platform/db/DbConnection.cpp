@@ -44,9 +44,9 @@ struct ParamSource {
     }
 };
 
-// Runs every statement of the text; `first`, when given, receives the first column of the first
-// row of the first statement that yields one.
-int RunText(sqlite3 *db, const QString &sql, ParamSource &params, QVariant *first = nullptr)
+// Runs every statement of the text; `visit`, when given, receives each row any of them yields.
+int RunText(sqlite3 *db, const QString &sql, ParamSource &params,
+            const DbConnection::RowVisitor *visit = nullptr)
 {
     const QByteArray text = sql.toUtf8();
     const char *pos = text.constData();
@@ -60,23 +60,20 @@ int RunText(sqlite3 *db, const QString &sql, ParamSource &params, QVariant *firs
             continue; // blanks or a comment between statements
         for (int i = 1, n = statement.ParamCount(); i <= n; ++i)
             statement.Bind(i, params.ValueFor(statement.ParamName(i)));
-        while (statement.Step()) {
-            if (first) {
-                *first = statement.Column(0);
-                first = nullptr;
-            }
-        }
+        while (statement.Step())
+            if (visit)
+                (*visit)(statement);
         changes = sqlite3_changes(db);
     }
     return changes;
 }
 
-int Run(sqlite3 *db, const QString &sql, ParamSource &params, QVariant *first = nullptr)
+int Run(sqlite3 *db, const QString &sql, ParamSource &params, const DbConnection::RowVisitor *visit = nullptr)
 {
     if (!db)
         throw DbError(QStringLiteral("The database connection is closed"), SQLITE_MISUSE);
     DbBusyScope busy;
-    return RunText(db, sql, params, first);
+    return RunText(db, sql, params, visit);
 }
 
 } // namespace
@@ -224,8 +221,22 @@ QVariant DbConnection::ExecSQLScalar(const QString &sql, const QVariantList &val
     ParamSource params;
     params.positional = &values;
     QVariant first;
-    Run(m_db, sql, params, &first);
+    bool found = false;
+    const RowVisitor takeFirst = [&](const DbStatement &row) {
+        if (!found) {
+            first = row.Column(0);
+            found = true;
+        }
+    };
+    Run(m_db, sql, params, &takeFirst);
     return first;
+}
+
+void DbConnection::ForEachRow(const QString &sql, const QVariantList &values, const RowVisitor &visit)
+{
+    ParamSource params;
+    params.positional = &values;
+    Run(m_db, sql, params, &visit);
 }
 
 void DbConnection::StartTransaction()

@@ -23,6 +23,7 @@
 
 struct sqlite3;
 class DbDataSet;
+class DbStatement;
 
 class DbConnection : public QObject
 {
@@ -70,6 +71,10 @@ public:
     // Runs the text as ExecSQL() does and answers the first column of the first row it yields
     // (null when none).
     QVariant ExecSQLScalar(const QString &sql, const QVariantList &values = {});
+
+    // Runs the text as ExecSQL() does and hands every row it yields to visit, while the row is read.
+    using RowVisitor = std::function<void(const DbStatement &row)>;
+    void ForEachRow(const QString &sql, const QVariantList &values, const RowVisitor &visit);
 
     // Explicit transactions. Commit/Rollback without a transaction raise DbError.
     void StartTransaction();

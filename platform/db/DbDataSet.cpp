@@ -7,6 +7,7 @@
 #include "DbStatement.h"
 
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <sqlite3.h>
 
 namespace
@@ -680,47 +681,23 @@ QVariant DbDataSet::RowValue(int row, const DbField *field) const
 
 QString DbDataSet::RowText(int row, const DbField *field, bool displayText) const
 {
-    if (row == m_current)
-        return field->GetTextVia(displayText);
-    const int saved = m_readRow;
-    m_readRow = row;
-    try {
-        QString text = field->GetTextVia(displayText);
-        m_readRow = saved;
-        return text;
-    } catch (...) {
-        m_readRow = saved;
-        throw;
-    }
+    QString text;
+    ReadRow(row, [&] { text = field->GetTextVia(displayText); });
+    return text;
 }
 
 void DbDataSet::ForEachRow(const std::function<void(int row)> &visit) const
 {
-    const int saved = m_readRow;
-    try {
-        for (int row = 0; row < m_rows.RowCount(); ++row) {
-            // The current row is read through its edit buffer, as the user sees it.
-            m_readRow = (row == m_current && m_state != DbDataSetState::Browse) ? -1 : row;
-            visit(row);
-        }
-    } catch (...) {
-        m_readRow = saved;
-        throw;
-    }
-    m_readRow = saved;
+    for (int row = 0; row < m_rows.RowCount(); ++row)
+        ReadRow(row, [&] { visit(row); });
 }
 
 void DbDataSet::ReadRow(int row, const std::function<void()> &read) const
 {
-    const int saved = m_readRow;
-    m_readRow = (row == m_current && m_state != DbDataSetState::Browse) ? -1 : row;
-    try {
-        read();
-    } catch (...) {
-        m_readRow = saved;
-        throw;
-    }
-    m_readRow = saved;
+    // The current row is read through its edit buffer, as the user sees it.
+    const QScopedValueRollback<int> reading(
+        m_readRow, (row == m_current && m_state != DbDataSetState::Browse) ? -1 : row);
+    read();
 }
 
 qint64 DbDataSet::RowId(int row) const
