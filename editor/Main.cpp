@@ -140,7 +140,7 @@ void TfrmMain::ApplyPictures()
 {
     for (QAction *action : ActionList()) {
         const int index = action->property("imageIndex").toInt();
-        action->setIcon(DisabledIconStyle::Styled(Images::actionImage(index)));
+        action->setIcon(Images::actionImage(index));
     }
     ui->mbitRecent->setIcon(Images::actionImage(Images::imgRecent));
     // The course list of a group shows no pictures.

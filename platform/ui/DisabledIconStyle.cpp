@@ -1,63 +1,8 @@
 #include "DisabledIconStyle.h"
 
 #include <QApplication>
-#include <QIconEngine>
 #include <QPainter>
 #include <QStyleOption>
-
-namespace
-{
-
-// Hands every mode but Disabled to the picture it wraps; the disabled picture is the style's
-// generated one, made from the normal picture.
-class StyledDisabledEngine : public QIconEngine
-{
-public:
-    explicit StyledDisabledEngine(const QIcon &icon) : m_icon(icon) {}
-
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        if (mode != QIcon::Disabled) {
-            m_icon.paint(painter, rect, Qt::AlignCenter, mode, state);
-            return;
-        }
-        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, ratio));
-    }
-
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        if (mode != QIcon::Disabled)
-            return m_icon.pixmap(size, scale, mode, state);
-        QStyleOption option;
-        option.palette = QGuiApplication::palette();
-        return QApplication::style()->generatedIconPixmap(
-            QIcon::Disabled, m_icon.pixmap(size, scale, QIcon::Normal, state), &option);
-    }
-
-    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return m_icon.actualSize(size, mode, state);
-    }
-
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
-        return m_icon.availableSizes(mode, state);
-    }
-
-    QIconEngine *clone() const override { return new StyledDisabledEngine(m_icon); }
-    QString key() const override { return QStringLiteral("StyledDisabledEngine"); }
-
-private:
-    QIcon m_icon;
-};
-
-} // namespace
 
 DisabledIconStyle::DisabledIconStyle() : QProxyStyle() {}
 
@@ -92,9 +37,4 @@ void DisabledIconStyle::Install()
         return;
     installed = true;
     QApplication::setStyle(new DisabledIconStyle);
-}
-
-QIcon DisabledIconStyle::Styled(const QIcon &icon)
-{
-    return icon.isNull() ? icon : QIcon(new StyledDisabledEngine(icon));
 }

@@ -20,8 +20,4 @@ public:
 
     // Puts the style in force for the application once; later calls do nothing.
     static void Install();
-
-    // The same picture, but drawn disabled as the application's style generates it, also where the
-    // picture's own source would draw its disabled state itself.
-    static QIcon Styled(const QIcon &icon);
 };
