@@ -36,6 +36,7 @@ void TfrmCourses::FillCourses()
     LinkFillControlToField2 = new FillLink(DM->qCourse, ui->lvCourses, this);
     LinkFillControlToField2->SetTextField(DM->qCourseTitle);
     LinkFillControlToField2->SetDetailField(DM->qCoursePath);
+    LinkFillControlToField2->SetKeyField(DM->qCourseCourseID);
     LinkFillControlToField2->OnFilledListItem = [this](ListLinkItem &item) {
         LinkFillControlToField2FilledListItem(item);
     };
@@ -44,5 +45,5 @@ void TfrmCourses::FillCourses()
 
 void TfrmCourses::LinkFillControlToField2FilledListItem(ListLinkItem &item)
 {
-    item.SetTag(int(DM->qCourseCourseID->AsInteger()));
+    item.SetTag(item.Key());
 }

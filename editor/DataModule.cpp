@@ -99,7 +99,7 @@ const QString GroupsSQL = QStringLiteral("SELECT * FROM Groups WHERE DivisionID=
 // A set of keys travels as one bound value, a JSON array that the statements read back as rows
 // with json_each: one statement, prepared once, takes any number of keys, and SQLite tests each row
 // it scans against the whole set instead of scanning once per key.
-QString KeyList(const QList<int> &keys)
+QString KeyListText(const TDM::KeyList &keys)
 {
     QString text;
     text.reserve(keys.size() * 8 + 2);
@@ -253,6 +253,12 @@ void TDM::CreateComponents()
     qCoursePath = qCourse->AddField(QStringLiteral("Path"), T::Text);
     qCourseNotes = qCourse->AddField(QStringLiteral("Notes"), T::Memo);
     qCourse->AfterInsert = [this](DbDataSet &d) { qCourseAfterInsert(d); };
+    // The group's course list shows the courses' titles and paths: a course written anew shows there
+    // as it is now.
+    connect(qCourse, &DbDataSet::rowUpdated, this, [this] {
+        if (qGroupCourses->Active())
+            Reopen(qGroupCourses);
+    });
 
     qGroupCourses = makeDataSet("qGroupCourses",
                                 QStringLiteral("SELECT gc.CourseID, c.Title, c.Path FROM Courses as c\n"
@@ -393,55 +399,45 @@ void TDM::qReportFormatSetText(DbField &Sender, const QString &Text)
         Sender.SetAsInteger(2);
 }
 
-int TDM::GetDependedRecordsCount(TDlgEditType TableType, int ID)
+int TDM::GetDependedRecordsCount(TDlgEditType TableType, Key ID)
 {
-    QString sql;
-    switch (TableType) {
-    case detCourses:
-        sql = QStringLiteral("SELECT COUNT(CourseID) FROM GroupsCourses WHERE CourseID=:CourseID");
-        break;
-    case detDivisions:
-        sql = QStringLiteral("SELECT COUNT(GroupID) FROM Groups WHERE DivisionID=:DivisionID");
-        break;
-    case detGroups:
-        sql = QStringLiteral("SELECT COUNT(GroupID) FROM GroupsCourses WHERE GroupID=:GroupID");
-        break;
-    default:
-        throw Exception(QStringLiteral("Unknown record kind %1").arg(int(TableType)));
-    }
-    return Connection->ExecSQLScalar(sql, {ID}).toInt();
+    return CountDependents(TableType, {ID}).value(ID, 0);
 }
 
-bool TDM::IsCourseInGroup(int GroupID, int CourseID)
+bool TDM::IsCourseInGroup(Key GroupID, Key CourseID)
 {
-    const QString sql = QStringLiteral(
-        "SELECT COUNT(CourseID) FROM GroupsCourses WHERE GroupID=:GroupID AND CourseID=:CourseID");
-    return Connection->ExecSQLScalar(sql, {GroupID, CourseID}).toLongLong() > 0;
+    return CoursesInGroup(GroupID, {CourseID}).contains(CourseID);
 }
 
-QHash<int, int> TDM::GetDependedRecordsCounts(TDlgEditType TableType, const QList<int> &IDs)
+// The count by key, for each key with dependent rows, whether or not the record itself is stored.
+QHash<TDM::Key, int> TDM::CountDependents(TDlgEditType TableType, const KeyList &IDs)
 {
-    const KindSQL sql = SqlOfKind(TableType);
-    const QVariantList keys{KeyList(IDs)};
-    QHash<int, int> counts;
-    counts.reserve(IDs.size());
-    Connection->ForEachRow(sql.stored, keys,
-                           [&](const DbStatement &row) { counts.insert(row.Column(0).toInt(), 0); });
-    Connection->ForEachRow(sql.dependents, keys, [&](const DbStatement &row) {
-        const auto found = counts.find(row.Column(0).toInt());
-        if (found != counts.end())
-            *found = row.Column(1).toInt();
+    QHash<Key, int> counts;
+    Connection->ForEachRow(SqlOfKind(TableType).dependents, {KeyListText(IDs)}, [&](const DbStatement &row) {
+        counts.insert(row.Column(0).toLongLong(), row.Column(1).toInt());
     });
     return counts;
 }
 
-void TDM::DeleteStored(TDlgEditType TableType, const QList<int> &IDs)
+QHash<TDM::Key, int> TDM::GetDependedRecordsCounts(TDlgEditType TableType, const KeyList &IDs)
+{
+    const QHash<Key, int> dependents = CountDependents(TableType, IDs);
+    QHash<Key, int> counts;
+    counts.reserve(IDs.size());
+    Connection->ForEachRow(SqlOfKind(TableType).stored, {KeyListText(IDs)}, [&](const DbStatement &row) {
+        const Key key = row.Column(0).toLongLong();
+        counts.insert(key, dependents.value(key, 0));
+    });
+    return counts;
+}
+
+void TDM::DeleteStored(TDlgEditType TableType, const KeyList &IDs)
 {
     if (IDs.isEmpty())
         return;
     const KindSQL sql = SqlOfKind(TableType);
-    const QVariantList keys{KeyList(IDs)};
-    const qsizetype wanted = QSet<int>(IDs.cbegin(), IDs.cend()).size();
+    const QVariantList keys{KeyListText(IDs)};
+    const qsizetype wanted = QSet<Key>(IDs.cbegin(), IDs.cend()).size();
     qsizetype stored = 0;
     Connection->ForEachRow(sql.stored, keys, [&](const DbStatement &) { ++stored; });
     if (stored != wanted)
@@ -452,48 +448,87 @@ void TDM::DeleteStored(TDlgEditType TableType, const QList<int> &IDs)
         Connection->ExecSQL(statement, keys);
 }
 
-void TDM::DeleteDivisions(const QList<int> &IDs)
+void TDM::DeleteDivisions(const KeyList &IDs)
 {
     DeleteStored(detDivisions, IDs);
 }
 
-void TDM::DeleteGroups(const QList<int> &IDs)
+void TDM::DeleteGroups(const KeyList &IDs)
 {
     DeleteStored(detGroups, IDs);
 }
 
-void TDM::DeleteCourses(const QList<int> &IDs)
+void TDM::DeleteCourses(const KeyList &IDs)
 {
     DeleteStored(detCourses, IDs);
 }
 
-QSet<int> TDM::CoursesInGroup(int GroupID, const QList<int> &CourseIDs)
+QSet<TDM::Key> TDM::CoursesInGroup(Key GroupID, const KeyList &CourseIDs)
 {
-    QSet<int> linked;
+    QSet<Key> linked;
     Connection->ForEachRow(
         QStringLiteral("SELECT DISTINCT CourseID FROM GroupsCourses "
                        "WHERE GroupID=:GroupID AND CourseID IN (SELECT value FROM json_each(:CourseIDs))"),
-        {GroupID, KeyList(CourseIDs)}, [&](const DbStatement &row) { linked.insert(row.Column(0).toInt()); });
+        {GroupID, KeyListText(CourseIDs)},
+        [&](const DbStatement &row) { linked.insert(row.Column(0).toLongLong()); });
     return linked;
 }
 
-void TDM::LinkCoursesToGroup(int GroupID, const QList<int> &CourseIDs)
+void TDM::LinkCoursesToGroup(Key GroupID, const KeyList &CourseIDs)
 {
     if (CourseIDs.isEmpty())
         return;
     Connection->ExecSQL(QStringLiteral("INSERT INTO GroupsCourses (GroupID, CourseID) "
                                        "SELECT :GroupID, value FROM json_each(:CourseIDs) ORDER BY key"),
-                        {GroupID, KeyList(CourseIDs)});
+                        {GroupID, KeyListText(CourseIDs)});
 }
 
-void TDM::UnlinkCoursesFromGroup(int GroupID, const QList<int> &CourseIDs)
+void TDM::UnlinkCoursesFromGroup(Key GroupID, const KeyList &CourseIDs)
 {
     if (CourseIDs.isEmpty())
         return;
     Connection->ExecSQL(
         QStringLiteral("DELETE FROM GroupsCourses "
                        "WHERE GroupID=:GroupID AND CourseID IN (SELECT value FROM json_each(:CourseIDs))"),
-        {GroupID, KeyList(CourseIDs)});
+        {GroupID, KeyListText(CourseIDs)});
+}
+
+void TDM::RunInTransaction(const std::function<void()> &work)
+{
+    Connection->StartTransaction();
+    try {
+        work();
+        Connection->Commit();
+    } catch (...) {
+        // The first error is the one the user is told of; a failed rollback must not hide it.
+        if (Connection->InTransaction()) {
+            try {
+                Connection->Rollback();
+            } catch (const std::exception &error) {
+                qWarning().noquote() << "Rollback failed:" << error.what();
+            }
+        }
+        throw;
+    }
+}
+
+bool TDM::HasCurrentGroup() const
+{
+    return qGroup->Active() && qGroup->CurrentRow() >= 0 && !qGroupGroupID->IsNull();
+}
+
+void TDM::Reopen(DbDataSet *DataSet)
+{
+    // The details take their parameter from the master's current row as it is now.
+    if (DataSet == qGroup)
+        return qDivisionAfterScroll(*qDivision);
+    if (DataSet == qGroupCourses)
+        return qGroupAfterScroll(*qGroup);
+    DataSet->Close();
+    DataSet->Open();
+    // Opening without rows moves to no row, so no after-scroll handler would empty the details.
+    if (DataSet->IsEmpty() && DataSet->AfterScroll)
+        DataSet->AfterScroll(*DataSet);
 }
 
 void TDM::RaiseNotStored(const QString &Message)

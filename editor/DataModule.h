@@ -50,32 +50,49 @@ public:
     // in their states.
     void PostPending();
 
+    // Record keys are SQLite integers, 64-bit: a file written by another tool may hold any of them,
+    // so a key is never cut to a smaller type on its way from a list to a statement.
+    using Key = qint64;
+    using KeyList = QList<Key>;
+
     // How many rows depend on a record: the link rows of a course (detCourses), the groups of a
     // division (detDivisions), the link rows of a group (detGroups).
-    int GetDependedRecordsCount(TDlgEditType TableType, int ID);
+    int GetDependedRecordsCount(TDlgEditType TableType, Key ID);
     // Whether a link row (GroupID, CourseID) exists.
-    bool IsCourseInGroup(int GroupID, int CourseID);
+    bool IsCourseInGroup(Key GroupID, Key CourseID);
 
     // The operations of the delete runs and of the courses of a group take their keys as one set:
     // each runs the same few statements however many keys it is given, so a run over thousands of
-    // records reads GroupsCourses once rather than once per record. They take part in whatever
-    // transaction the caller holds and raise DbError when a statement fails.
+    // records reads GroupsCourses once rather than once per record. They take part in the unit of
+    // work that RunInTransaction holds and raise DbError when a statement fails.
 
     // GetDependedRecordsCount for many records at once: the count by key, for each key that names
     // a stored record. A key that names none is left out of the answer.
-    QHash<int, int> GetDependedRecordsCounts(TDlgEditType TableType, const QList<int> &IDs);
+    QHash<Key, int> GetDependedRecordsCounts(TDlgEditType TableType, const KeyList &IDs);
     // Delete the records with these keys: a division takes its groups with it (the cascade), a
     // group leaves its course links, a course loses its links first. Raises, before anything is
     // deleted, when a key names no stored record: a run never skips a record silently.
-    void DeleteDivisions(const QList<int> &IDs);
-    void DeleteGroups(const QList<int> &IDs);
-    void DeleteCourses(const QList<int> &IDs);
+    void DeleteDivisions(const KeyList &IDs);
+    void DeleteGroups(const KeyList &IDs);
+    void DeleteCourses(const KeyList &IDs);
     // Which of these courses the group has a link row to.
-    QSet<int> CoursesInGroup(int GroupID, const QList<int> &CourseIDs);
+    QSet<Key> CoursesInGroup(Key GroupID, const KeyList &CourseIDs);
     // Writes one link row per course, in the order given.
-    void LinkCoursesToGroup(int GroupID, const QList<int> &CourseIDs);
+    void LinkCoursesToGroup(Key GroupID, const KeyList &CourseIDs);
     // Removes every link row between the group and these courses.
-    void UnlinkCoursesFromGroup(int GroupID, const QList<int> &CourseIDs);
+    void UnlinkCoursesFromGroup(Key GroupID, const KeyList &CourseIDs);
+
+    // Runs work as one unit on the open configuration: a transaction is started before it and
+    // committed after it. Should work (or the commit) fail, everything it did is rolled back and the
+    // error goes on to the caller, so a run never leaves half its changes behind.
+    void RunInTransaction(const std::function<void()> &work);
+    // Reads a dataset's rows afresh from the file, and with them every list that depends on it: the
+    // groups are read for the current division and the courses of a group for the current group, as
+    // the master rows are now (a row posted since has its key), and a master that comes back empty
+    // empties its details.
+    void Reopen(DbDataSet *DataSet);
+    // Whether a stored group is current, whose key the link statements take.
+    bool HasCurrentGroup() const;
     // Raises the error of a run that names a record the file no longer holds (another program
     // deleted it, or the list shows a row that was never stored). It is a DbError, so it ends the
     // run and is shown as a failed statement is.
@@ -150,7 +167,8 @@ public:
 
 private:
     void CreateComponents();
-    void DeleteStored(TDlgEditType TableType, const QList<int> &IDs);
+    void DeleteStored(TDlgEditType TableType, const KeyList &IDs);
+    QHash<Key, int> CountDependents(TDlgEditType TableType, const KeyList &IDs);
     bool IsWriteLog = false;
     std::unique_ptr<TConfigManagerSettings> m_settings; // reached through the global Settings
 };

@@ -205,7 +205,7 @@ void TfrmMain::SetupActions()
         {ui->GroupSetEditMode, &TfrmMain::GroupSetEditModeExecute, nullptr},
         {ui->CourseAdd, &TfrmMain::CourseAddExecute, nullptr},
         {ui->CourseDel, &TfrmMain::CourseDelExecute, &TfrmMain::CourseDelUpdate},
-        {ui->CourseGroupAdd, &TfrmMain::CourseGroupAddExecute, nullptr},
+        {ui->CourseGroupAdd, &TfrmMain::CourseGroupAddExecute, &TfrmMain::CourseGroupAddUpdate},
         {ui->HelpAbout, &TfrmMain::HelpAboutExecute, nullptr},
         {ui->CourseGroupDel, &TfrmMain::CourseGroupDelExecute, &TfrmMain::CourseGroupDelUpdate},
         {ui->CourseEdit, &TfrmMain::CourseEditExecute, &TfrmMain::CourseEditUpdate},
@@ -323,30 +323,32 @@ void TfrmMain::SetupEvents()
 
 void TfrmMain::SetupBindings()
 {
-    const auto listLink = [this](auto *link, DbField *title, DbField *path, DbField *enabled) {
+    const auto listLink = [this](auto *link, DbField *title, DbField *path, DbField *enabled, DbField *key) {
         link->SetTextField(title);
         link->SetDetailField(path);
+        link->SetKeyField(key);
         if (enabled)
             link->SetImageField(enabled, enabledImage);
         return link;
     };
     LinkListControlToField1 = listLink(new ListLink(DM->qCourse, ui->lvCourses, this), DM->qCourseTitle,
-                                       DM->qCoursePath, DM->qCourseEnabled);
+                                       DM->qCoursePath, DM->qCourseEnabled, DM->qCourseCourseID);
     LinkListControlToField1->OnFilledListItem = [this](ListLinkItem &i) {
         LinkListControlToField1FilledListItem(i);
     };
     LinkListControlToField2 = listLink(new ListLink(DM->qDivision, ui->lvDivisions, this), DM->qDivisionTitle,
-                                       DM->qDivisionPath, DM->qDivisionEnabled);
+                                       DM->qDivisionPath, DM->qDivisionEnabled, DM->qDivisionDivisionID);
     LinkListControlToField2->OnFilledListItem = [this](ListLinkItem &i) {
         LinkListControlToField2FilledListItem(i);
     };
     LinkListControlToField3 = listLink(new ListLink(DM->qGroup, ui->lvGroups, this), DM->qGroupTitle,
-                                       DM->qGroupPath, DM->qGroupEnabled);
+                                       DM->qGroupPath, DM->qGroupEnabled, DM->qGroupGroupID);
     LinkListControlToField3->OnFilledListItem = [this](ListLinkItem &i) {
         LinkListControlToField3FilledListItem(i);
     };
-    LinkFillControlToField1 = listLink(new FillLink(DM->qGroupCourses, ui->lvGroupCourses, this),
-                                       DM->qGroupCoursesTitle, DM->qGroupCoursesPath, nullptr);
+    LinkFillControlToField1 =
+        listLink(new FillLink(DM->qGroupCourses, ui->lvGroupCourses, this), DM->qGroupCoursesTitle,
+                 DM->qGroupCoursesPath, nullptr, DM->qGroupCoursesCourseID);
     LinkFillControlToField1->OnFilledListItem = [this](ListLinkItem &i) {
         LinkFillControlToField1FilledListItem(i);
     };
@@ -520,6 +522,12 @@ void TfrmMain::CourseGroupDelUpdate()
                                    ui->lvGroupCourses->HasCurrentItem());
 }
 
+// Links belong to a stored group: with no group current there is nothing to add courses to.
+void TfrmMain::CourseGroupAddUpdate()
+{
+    ui->CourseGroupAdd->setEnabled(DM->HasCurrentGroup());
+}
+
 // Sets the delete action, not its own: while the Groups page is shown its toggle button is visited
 // after the delete action's menu item and tool button, so this rule has the last word there.
 void TfrmMain::CourseGroupSetEditModeUpdate()
@@ -551,24 +559,27 @@ void TfrmMain::CourseGroupSetEditModeExecute()
 
 // ---------------------------------------------------------------- list-item keys
 
+// Each record list's items carry their record's key as their tag: the link reads the key, 64-bit, from
+// the key field it was given in SetupBindings.
+
 void TfrmMain::LinkListControlToField1FilledListItem(ListLinkItem &AItem)
 {
-    AItem.SetTag(int(DM->qCourseCourseID->AsInteger()));
+    AItem.SetTag(AItem.Key());
 }
 
 void TfrmMain::LinkListControlToField2FilledListItem(ListLinkItem &AItem)
 {
-    AItem.SetTag(int(DM->qDivisionDivisionID->AsInteger()));
+    AItem.SetTag(AItem.Key());
 }
 
 void TfrmMain::LinkListControlToField3FilledListItem(ListLinkItem &AItem)
 {
-    AItem.SetTag(int(DM->qGroupGroupID->AsInteger()));
+    AItem.SetTag(AItem.Key());
 }
 
 void TfrmMain::LinkFillControlToField1FilledListItem(ListLinkItem &AItem)
 {
-    AItem.SetTag(int(DM->qGroupCoursesCourseID->AsInteger()));
+    AItem.SetTag(AItem.Key());
 }
 
 // ---------------------------------------------------------------- side list, lists, application

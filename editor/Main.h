@@ -116,6 +116,7 @@ private:
     void CourseEditUpdate();
     void GroupAddUpdate();
     void CourseGroupDelUpdate();
+    void CourseGroupAddUpdate();
     void CourseGroupSetEditModeUpdate();
 
     // Selection-mode toggles of the four record lists.

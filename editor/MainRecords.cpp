@@ -5,7 +5,6 @@
 #include "Main.h"
 #include "ui_Main.h"
 
-#include <db/DbConnection.h>
 #include <db/DbDataSet.h>
 #include <db/DbField.h>
 #include <ui/DialogService.h>
@@ -42,33 +41,16 @@ QString FormatQuestion(const char *question, const QString &title)
     return text;
 }
 
-// Starts a transaction and runs work, which ends it with a commit. Should anything in work fail,
-// all it did in the transaction is rolled back, so a run never leaves half its changes behind, and
-// the error is shown. Answers whether work succeeded.
-bool RunTransaction(const std::function<void()> &work)
+// Hands a run's work to the data module as one unit, which commits it or, should anything fail, rolls
+// all of it back; the error is shown. Answers whether the work was committed.
+bool RunAsOneUnit(const std::function<void()> &work)
 {
-    DbConnection *connection = DM->Connection;
-    connection->StartTransaction();
-    try {
-        work();
-        return true;
-    } catch (...) {
-        if (connection->InTransaction())
-            ErrorBoundary::Run([connection] { connection->Rollback(); });
-        ErrorBoundary::ReportCurrentException();
-        return false;
-    }
-}
-
-void Reopen(DbDataSet *dataSet)
-{
-    dataSet->Close();
-    dataSet->Open();
+    return ErrorBoundary::Run([&] { DM->RunInTransaction(work); });
 }
 
 // A ticked item of a list: its record's key and the text it shows.
 struct TickedItem {
-    int key;
+    TDM::Key key;
     QString text;
 };
 
@@ -84,9 +66,9 @@ QList<TickedItem> TickedItems(const ListView *list, Visit order)
     return ticked;
 }
 
-QList<int> Keys(const QList<TickedItem> &items)
+TDM::KeyList Keys(const QList<TickedItem> &items)
 {
-    QList<int> keys;
+    TDM::KeyList keys;
     keys.reserve(items.size());
     for (const TickedItem &item : items)
         keys.append(item.key);
@@ -95,16 +77,16 @@ QList<int> Keys(const QList<TickedItem> &items)
 
 // One delete run over the ticked items of a record list, closed by the kind's closing routine.
 void DeleteTicked(TfrmMain &window, ListView *list, DbDataSet *dataSet, TDlgEditType kind,
-                  const char *question, void (TDM::*deleteRecords)(const QList<int> &),
+                  const char *question, void (TDM::*deleteRecords)(const TDM::KeyList &),
                   void (TfrmMain::*closing)())
 {
-    const bool done = RunTransaction([&] {
+    const bool done = RunAsOneUnit([&] {
         const QList<TickedItem> ticked = TickedItems(list, Visit::BottomUp);
         // One query inside the transaction answers for every ticked record, and the records the
         // user lets go are deleted together before the commit, so a run reads the tables once
         // however many records it deletes.
-        const QHash<int, int> counts = DM->GetDependedRecordsCounts(kind, Keys(ticked));
-        QList<int> deleted;
+        const QHash<TDM::Key, int> counts = DM->GetDependedRecordsCounts(kind, Keys(ticked));
+        TDM::KeyList deleted;
         // From the bottom up; a record that others depend on is deleted only when the user agrees.
         for (const TickedItem &item : ticked) {
             const auto count = counts.constFind(item.key);
@@ -121,17 +103,12 @@ void DeleteTicked(TfrmMain &window, ListView *list, DbDataSet *dataSet, TDlgEdit
                 deleted.append(item.key);
         }
         (DM->*deleteRecords)(deleted);
-        (window.*closing)();
     });
-    // After a failed run the list shows again what the file holds.
-    if (!done)
-        Reopen(dataSet);
-}
-
-// The current group, whose key the link statements take: a stored row of the groups dataset.
-bool HasCurrentGroup()
-{
-    return DM->qGroup->Active() && DM->qGroup->CurrentRow() >= 0 && !DM->qGroupGroupID->IsNull();
+    // Committed or rolled back, the lists show what the file holds.
+    if (done)
+        (window.*closing)();
+    else
+        DM->Reopen(dataSet);
 }
 
 } // namespace
@@ -195,22 +172,24 @@ void TfrmMain::CourseDelExecute()
                  &TfrmMain::CommitAndReopenCourses);
 }
 
+// The run's unit of work is committed by the data module; these reread what the run changed. A
+// division's groups and a group's courses follow their master; deleted courses also leave the current
+// group's course list.
+
 void TfrmMain::CommitAndReopenDivisions()
 {
-    DM->Connection->Commit();
-    Reopen(DM->qDivision);
+    DM->Reopen(DM->qDivision);
 }
 
 void TfrmMain::CommitAndReopenGroups()
 {
-    DM->Connection->Commit();
-    Reopen(DM->qGroup);
+    DM->Reopen(DM->qGroup);
 }
 
 void TfrmMain::CommitAndReopenCourses()
 {
-    DM->Connection->Commit();
-    Reopen(DM->qCourse);
+    DM->Reopen(DM->qCourse);
+    DM->Reopen(DM->qGroupCourses);
 }
 
 // ---- Courses of a group ---------------------------------------------------------------------------
@@ -218,43 +197,41 @@ void TfrmMain::CommitAndReopenCourses()
 void TfrmMain::CourseGroupAddExecute()
 {
     // Links belong to a stored group: without one there is nothing to add courses to.
-    if (!HasCurrentGroup())
+    if (!DM->HasCurrentGroup())
         return;
     {
         TfrmCourses picker(this);
         if (ModalRunner::Exec(picker) == QDialog::Accepted) {
-            const QList<int> ticked = Keys(TickedItems(picker.lvCourses(), Visit::TopDown));
-            RunTransaction([&] {
-                const int groupId = int(DM->qGroupGroupID->AsInteger());
+            const TDM::KeyList ticked = Keys(TickedItems(picker.lvCourses(), Visit::TopDown));
+            RunAsOneUnit([&] {
+                const TDM::Key groupId = DM->qGroupGroupID->AsInteger();
                 // The table takes the same pair twice; the editor never writes it twice.
-                QSet<int> linked = DM->CoursesInGroup(groupId, ticked);
-                QList<int> missing;
-                for (int courseId : ticked)
+                QSet<TDM::Key> linked = DM->CoursesInGroup(groupId, ticked);
+                TDM::KeyList missing;
+                for (TDM::Key courseId : ticked)
                     if (!linked.contains(courseId)) {
                         missing.append(courseId);
                         linked.insert(courseId);
                     }
                 DM->LinkCoursesToGroup(groupId, missing);
-                DM->Connection->Commit();
             });
         }
     }
-    Reopen(DM->qGroupCourses);
+    DM->Reopen(DM->qGroupCourses);
 }
 
 void TfrmMain::CourseGroupDelExecute()
 {
-    RunTransaction([&] {
+    RunAsOneUnit([&] {
         const QList<TickedItem> ticked = TickedItems(ui->lvGroupCourses, Visit::BottomUp);
-        const int groupId = int(DM->qGroupGroupID->AsInteger());
-        const QList<int> courseIds = Keys(ticked);
+        const TDM::Key groupId = DM->qGroupGroupID->AsInteger();
+        const TDM::KeyList courseIds = Keys(ticked);
         // A link that is gone already would otherwise be passed over without a word.
-        const QSet<int> linked = DM->CoursesInGroup(groupId, courseIds);
+        const QSet<TDM::Key> linked = DM->CoursesInGroup(groupId, courseIds);
         for (const TickedItem &item : ticked)
             if (!linked.contains(item.key))
                 TDM::RaiseNotStored(QString::fromUtf8(strNotLinked).arg(item.text));
         DM->UnlinkCoursesFromGroup(groupId, courseIds);
-        DM->Connection->Commit();
     });
-    Reopen(DM->qGroupCourses);
+    DM->Reopen(DM->qGroupCourses);
 }

@@ -1,7 +1,7 @@
 // Shows a dataset's rows in a record list and keeps the list's current item and the dataset's current
 // row in step, both ways. Each row gives one item: its text from one field, its detail line from
-// another, its image index from a field's text through a format, and its tag from a per-item hook that
-// runs while the dataset's fields read that row (the editor gives the item the record's key there).
+// another, its image index from a field's text through a format, and its tag from the key field (the
+// record's key), which a per-item hook may replace.
 //
 // The list is a view over the rows (ListLinkModel): opening or closing the dataset resets it, and an
 // appended, posted, cancelled or deleted row changes that row alone.
@@ -32,6 +32,7 @@ public:
     // Which fields fill an item. An unset field leaves its part empty.
     void SetTextField(DbField *field) { m_rows->SetTextField(field); }
     void SetDetailField(DbField *field) { m_rows->SetDetailField(field); }
+    void SetKeyField(DbField *field) { m_rows->SetKeyField(field); }
     // The item's image index from the display text of a field, e.g. 0 for "True" and -1 otherwise.
     using ImageFormat = ListLinkModel::ImageFormat;
     void SetImageField(DbField *field, ImageFormat format)
@@ -39,8 +40,8 @@ public:
         m_rows->SetImageField(field, std::move(format));
     }
 
-    // Gives an item its tag, while the dataset's fields read the item's row. It runs whenever the
-    // tag is asked for, so a tag always matches the row as it is now.
+    // Gives an item its tag from the item's row and key. It runs whenever the tag is asked for, so a
+    // tag always matches the row as it is now; without it the tag is the key.
     using FilledListItem = ListLinkModel::FilledListItem;
     FilledListItem OnFilledListItem;
 

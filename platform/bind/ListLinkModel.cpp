@@ -31,11 +31,12 @@ int ListLinkModel::ImageIndex(int row) const
     return m_imageField && m_imageFormat ? m_imageFormat(textOf(row, m_imageField)) : -1;
 }
 
-int ListLinkModel::Tag(int row) const
+qint64 ListLinkModel::Tag(int row) const
 {
-    ListLinkItem item(row);
+    // The key is read as it is stored: a 64-bit integer, never cut to fit a smaller type.
+    ListLinkItem item(row, m_keyField ? m_source->RowValue(row, m_keyField).toLongLong() : 0);
     if (m_filledListItem && *m_filledListItem)
-        m_source->ReadRow(row, [&] { (*m_filledListItem)(item); });
+        (*m_filledListItem)(item);
     return item.Tag();
 }
 

@@ -23,6 +23,7 @@ public:
 
     void SetTextField(DbField *field) { m_textField = field; }
     void SetDetailField(DbField *field) { m_detailField = field; }
+    void SetKeyField(DbField *field) { m_keyField = field; }
     void SetImageField(DbField *field, ImageFormat format);
     void SetFilledListItem(const FilledListItem *hook) { m_filledListItem = hook; }
 
@@ -30,8 +31,8 @@ public:
     QString Text(int row) const override;
     QString Detail(int row) const override;
     int ImageIndex(int row) const override;
-    // The hook runs while the dataset's fields read the row; without one the tag is 0.
-    int Tag(int row) const override;
+    // The row's key from the key field (0 without one), as the hook leaves it.
+    qint64 Tag(int row) const override;
 
     // What the dataset did, as the model's rows.
     void Reset();
@@ -45,6 +46,7 @@ private:
     DbDataSet *m_source;
     DbField *m_textField = nullptr;
     DbField *m_detailField = nullptr;
+    DbField *m_keyField = nullptr;
     DbField *m_imageField = nullptr;
     ImageFormat m_imageFormat;
     const FilledListItem *m_filledListItem = nullptr;

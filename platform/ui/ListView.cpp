@@ -72,7 +72,7 @@ int ListView::AddItem(const QString &text, const QString &detail, int imageIndex
     return m_items->Add(text, detail, imageIndex);
 }
 
-void ListView::SetTag(int row, int tag)
+void ListView::SetTag(int row, qint64 tag)
 {
     if (m_items && Rows() == m_items)
         m_items->SetTag(row, tag);
@@ -110,7 +110,7 @@ QIcon ListView::Icon(int row) const
     return image >= 0 && image < m_filter->Images().size() ? m_filter->Images().at(image) : QIcon();
 }
 
-int ListView::Tag(int row) const
+qint64 ListView::Tag(int row) const
 {
     return rows().Tag(row);
 }

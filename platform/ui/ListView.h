@@ -1,4 +1,4 @@
-// A record list: rows with an image, a text and a detail line below it, an integer tag per row (the
+// A record list: rows with an image, a text and a detail line below it, a 64-bit tag per row (the
 // record's key), a search box above the rows that filters them by text, and a selection mode in which
 // every row shows a check box.
 //
@@ -30,7 +30,7 @@ public:
     // The list's own items. Appending one answers its row; it takes the selection mode and the
     // search filter at once.
     int AddItem(const QString &text, const QString &detail = {}, int imageIndex = -1);
-    void SetTag(int row, int tag);
+    void SetTag(int row, qint64 tag);
     void clear();
 
     int count() const;
@@ -38,7 +38,7 @@ public:
     QString Detail(int row) const;
     int ImageIndex(int row) const;
     QIcon Icon(int row) const; // the picture the row shows
-    int Tag(int row) const;
+    qint64 Tag(int row) const;
     // The first row whose text is exactly this one; -1 when there is none.
     int FindRow(const QString &text) const;
     // Whether the search filter hides the row.

@@ -9,7 +9,7 @@ int ListViewItems::Add(const QString &text, const QString &detail, int imageInde
     return row;
 }
 
-void ListViewItems::SetTag(int row, int tag)
+void ListViewItems::SetTag(int row, qint64 tag)
 {
     m_items[row].tag = tag;
     const QModelIndex changed = index(row);

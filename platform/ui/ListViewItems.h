@@ -14,21 +14,21 @@ public:
 
     // Appends an item and answers its row.
     int Add(const QString &text, const QString &detail, int imageIndex);
-    void SetTag(int row, int tag);
+    void SetTag(int row, qint64 tag);
     void Clear();
 
     int Count() const override { return int(m_items.size()); }
     QString Text(int row) const override { return m_items[row].text; }
     QString Detail(int row) const override { return m_items[row].detail; }
     int ImageIndex(int row) const override { return m_items[row].imageIndex; }
-    int Tag(int row) const override { return m_items[row].tag; }
+    qint64 Tag(int row) const override { return m_items[row].tag; }
 
 private:
     struct Item {
         QString text;
         QString detail;
         int imageIndex = -1;
-        int tag = 0;
+        qint64 tag = 0;
     };
     QVector<Item> m_items;
 };

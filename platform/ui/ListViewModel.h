@@ -1,6 +1,6 @@
 // The rows a record list shows, as a Qt list model: each row has a text, a detail line, an image index
-// and an integer tag (the record's key). A list view shows any such model through its search filter;
-// the check boxes of its selection mode and its pictures are the view's, not the model's.
+// and a tag (the record's key, a 64-bit SQLite integer, never cut). A list view shows any such model through
+// its search filter; the check boxes of its selection mode and its pictures are the view's, not the model's.
 #pragma once
 
 #include <QAbstractListModel>
@@ -19,7 +19,7 @@ public:
     // -1: no picture.
     virtual int ImageIndex(int row) const = 0;
     // May raise: a tag can be worked out by code of the list's owner.
-    virtual int Tag(int row) const = 0;
+    virtual qint64 Tag(int row) const = 0;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     // Reading a row for the view never raises: a row that cannot be read shows nothing.

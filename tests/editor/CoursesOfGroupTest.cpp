@@ -74,14 +74,14 @@ TEST_F(CoursesOfGroupTest, PickerListsEveryCourseWithItsKeyUnticked)
         const ListView *list = picker.lvCourses();
         EXPECT_TRUE(list->EditMode());
         EXPECT_EQ(Texts(list), (QStringList{"Astronomy", "Chemistry", "Physics"})); // disabled too
-        QList<int> tags;
+        QList<qint64> tags;
         QStringList details;
         for (int i = 0; i < list->count(); ++i) {
             tags << list->Tag(i);
             details << list->Detail(i);
             EXPECT_FALSE(list->IsChecked(i));
         }
-        EXPECT_EQ(tags, (QList<int>{102, 100, 101}));
+        EXPECT_EQ(tags, (QList<qint64>{102, 100, 101}));
         EXPECT_EQ(details, (QStringList{"/c/astro", "/c/chem", "/c/phys"}));
         EXPECT_TRUE(picker.findChild<QPushButton *>(QStringLiteral("btnAdd"))->isDefault());
         return int(QDialog::Rejected);
@@ -120,9 +120,20 @@ TEST_F(CoursesOfGroupTest, CancelWritesNothingAndStillReloadsTheList)
 
 TEST_F(CoursesOfGroupTest, WithoutACurrentGroupNothingIsPickedOrWritten)
 {
+    QAction *add = Child<QAction>(*frm, "CourseGroupAdd");
+    EXPECT_TRUE(add->isEnabled());
     Select(Child<ListView>(*frm, "lvDivisions"), QStringLiteral("Bare"));
     ASSERT_EQ(Child<ListView>(*frm, "lvGroups")->count(), 0);
-    EXPECT_FALSE(AddThroughPicker([](TfrmCourses &picker) { return TickAndAdd(picker, {"Astronomy"}); }));
+    frm->Updater()->UpdateActions();
+    EXPECT_FALSE(add->isEnabled());
+    // Run anyway, as a stale shortcut would: the picker is never shown.
+    bool shown = false;
+    ModalRunner::Scoped runner([&](QDialog &) {
+        shown = true;
+        return int(QDialog::Rejected);
+    });
+    run(add);
+    EXPECT_FALSE(shown);
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-100", "11-101"}));
 }
 
@@ -221,4 +232,81 @@ TEST_F(CoursesOfGroupTest, LinkRunsCostTheSameStatementsForOneCourseAsForMany)
     EXPECT_EQ(removed(all), removeOne);
     EXPECT_TRUE(dialogs.AskedDialogs().isEmpty());
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"11-100", "11-101"}));
+}
+
+// A group added in this run has its key once posted: the links go to it and its list shows them.
+TEST_F(CoursesOfGroupTest, CoursesLinkedToAGroupAddedInThisRunShowAtOnce)
+{
+    Select(Child<ListView>(*frm, "lvDivisions"), QStringLiteral("Bare"));
+    ASSERT_TRUE(
+        runEditDialog(Child<QAction>(*frm, "GroupAdd"), QStringLiteral("Fresh"), QStringLiteral("/g/f")));
+    ASSERT_EQ(DM->qGroupTitle->AsString(), QStringLiteral("Fresh"));
+    frm->Updater()->UpdateActions();
+    ASSERT_TRUE(Child<QAction>(*frm, "CourseGroupAdd")->isEnabled());
+    ASSERT_TRUE(AddThroughPicker([](TfrmCourses &picker) {
+        return TickAndAdd(picker, {"Physics", "Astronomy"});
+    }));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT c.Title FROM GroupsCourses gc JOIN Groups g USING (GroupID) "
+                                  "JOIN Courses c USING (CourseID) WHERE g.Title='Fresh' ORDER BY gc.rowid")),
+              (QStringList{"Astronomy", "Physics"}));
+    QStringList shown = GroupCourses();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"Astronomy", "Physics"}));
+}
+
+// The group's course list shows a course as the file holds it, also just after the course was edited.
+TEST_F(CoursesOfGroupTest, EditedCourseShowsInTheGroupsCourseList)
+{
+    ASSERT_EQ(GroupCourses(), QStringList{"Chemistry"});
+    Select(Child<ListView>(*frm, "lvCourses"), QStringLiteral("Chemistry"));
+    ASSERT_TRUE(runEditDialog(Child<QAction>(*frm, "CourseEdit"), QStringLiteral("Biochemistry"),
+                              QStringLiteral("/c/bio")));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Title FROM Courses WHERE CourseID=100")),
+              QStringList{"Biochemistry"});
+    EXPECT_EQ(GroupCourses(), QStringList{"Biochemistry"});
+    EXPECT_EQ(Child<ListView>(*frm, "lvGroupCourses")->Detail(0), QStringLiteral("/c/bio"));
+}
+
+// Keys are SQLite integers, 64-bit. Group 8589934593 would be group 1 and course 4294967302 course 6
+// if a key were cut to 32 bits; both neighbours are in the file.
+class CoursesOfGroupBigKeysTest : public CoursesOfGroupTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        startOn(QStringLiteral(R"(
+INSERT INTO Divisions (DivisionID, Enabled, Title, Path) VALUES (1, 1, 'Arts', '/d/arts');
+INSERT INTO Groups (GroupID, DivisionID, Enabled, Title, Path) VALUES (8589934593, 1, 1, 'Huge', '/g/h');
+INSERT INTO Groups (GroupID, DivisionID, Enabled, Title, Path) VALUES (1, 1, 1, 'One', '/g/1');
+INSERT INTO Courses (CourseID, Enabled, Title, Path) VALUES (4294967302, 1, 'Echo', '/c/e');
+INSERT INTO Courses (CourseID, Enabled, Title, Path) VALUES (6, 1, 'Six', '/c/6');
+INSERT INTO Courses (CourseID, Enabled, Title, Path) VALUES (2147483650, 1, 'Mid', '/c/m');
+INSERT INTO GroupsCourses (GroupID, CourseID) VALUES (1, 6), (1, 4294967302), (8589934593, 6);
+)"));
+    }
+};
+
+TEST_F(CoursesOfGroupBigKeysTest, LinkAndUnlinkTouchExactlyTheTickedCoursesOfTheGroup)
+{
+    ASSERT_EQ(DM->qGroupTitle->AsString(), QStringLiteral("Huge"));
+    ASSERT_TRUE(AddThroughPicker([](TfrmCourses &picker) {
+        const ListView *list = picker.lvCourses();
+        EXPECT_EQ(list->Tag(list->FindRow(QStringLiteral("Echo"))), Q_INT64_C(4294967302));
+        return TickAndAdd(picker, {"Echo", "Mid", "Six"}); // Six is linked already
+    }));
+    EXPECT_TRUE(ConfigurationErrors().isEmpty());
+    EXPECT_EQ(Rows(kAllLinks), (QStringList{"1-4294967302", "1-6", "8589934593-2147483650",
+                                            "8589934593-4294967302", "8589934593-6"}));
+    QStringList shown = GroupCourses();
+    shown.sort();
+    ASSERT_EQ(shown, (QStringList{"Echo", "Mid", "Six"}));
+
+    Tick(Child<QAction>(*frm, "CourseGroupSetEditMode"), Child<ListView>(*frm, "lvGroupCourses"),
+         {"Echo", "Six"});
+    Child<ListView>(*frm, "lvGroupCourses")->setCurrentRow(0);
+    ASSERT_TRUE(run(Child<QAction>(*frm, "CourseGroupDel")));
+    EXPECT_TRUE(ConfigurationErrors().isEmpty());
+    EXPECT_EQ(Rows(kAllLinks), (QStringList{"1-4294967302", "1-6", "8589934593-2147483650"}));
+    EXPECT_EQ(GroupCourses(), QStringList{"Mid"});
 }

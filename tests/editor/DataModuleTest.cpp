@@ -372,8 +372,8 @@ TEST_F(DataModuleTest, CountsOfManyRecordsAtOnceLeaveOutKeysWithoutRecord)
                                            "DELETE FROM Groups WHERE GroupID = 3;"));
     const struct {
         TDlgEditType kind;
-        QList<int> ids;
-        QHash<int, int> counts;
+        TDM::KeyList ids;
+        QHash<TDM::Key, int> counts;
     } cases[] = {
         {detGroups, {2, 1, 99, 3, 2}, {{2, 4}, {1, 1}}}, // 3 is deleted, 99 never was; 2 asked twice
         {detDivisions, {7, 9, 0}, {{7, 2}, {9, 0}}},
@@ -431,8 +431,8 @@ TEST_F(DataModuleTest, LinksOfAGroupAreFoundWrittenAndRemovedAsASet)
     dm->OpenConfig(path);
     RawDb raw(path);
     raw.Exec(QStringLiteral("INSERT INTO GroupsCourses VALUES (2, 2)")); // G1 - C-a twice
-    EXPECT_EQ(dm->CoursesInGroup(2, {1, 2, 3, 99}), (QSet<int>{2, 3}));
-    EXPECT_EQ(dm->CoursesInGroup(2, {}), QSet<int>{});
+    EXPECT_EQ(dm->CoursesInGroup(2, {1, 2, 3, 99}), (QSet<TDM::Key>{2, 3}));
+    EXPECT_EQ(dm->CoursesInGroup(2, {}), QSet<TDM::Key>{});
 
     dm->LinkCoursesToGroup(1, {3, 2});
     EXPECT_EQ(

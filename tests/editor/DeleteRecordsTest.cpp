@@ -379,3 +379,153 @@ TEST_F(DeleteRecordsTest, FailingCountEndsTheRunWithNothingDeleted)
     EXPECT_FALSE(DM->Connection->InTransaction());
     EXPECT_EQ(Titles("Courses"), (QStringList{"Chemistry", "Drawing", "Physics", "Unused"}));
 }
+
+// After a run every list on the page shows the file's rows: the details of a master that changed, the
+// courses of the current group, and an empty list where the file holds nothing, with the actions
+// following.
+TEST_F(DeleteRecordsTest, DeletedCourseLeavesTheCurrentGroupsCourseList)
+{
+    ASSERT_EQ(DM->qGroupTitle->AsString(), QStringLiteral("G-Alpha"));
+    ASSERT_EQ(Texts(Child<ListView>(*frm, "lvGroupCourses")), QStringList{"Chemistry"});
+    Tick(Child<QAction>(*frm, "CourseSetEditMode"), Child<ListView>(*frm, "lvCourses"), {"Chemistry"});
+    dialogs.Answer(DialogButton::Yes);
+    ASSERT_TRUE(run(Child<QAction>(*frm, "CourseDel")));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM GroupsCourses WHERE CourseID=100")), 0);
+    EXPECT_TRUE(Texts(Child<ListView>(*frm, "lvGroupCourses")).isEmpty());
+}
+
+TEST_F(DeleteRecordsTest, DeletingEveryMasterEmptiesItsDetailListsAndTheirActions)
+{
+    const struct {
+        const char *division; // current before the run; its groups and their courses are shown
+        const char *toggle, *list, *del;
+        QStringList ticked;
+    } cases[] = {
+        {"Science",
+         "GroupSetEditMode",
+         "lvGroups",
+         "GroupDel",
+         {"G-Alpha", "G-Beta", "G-Gamma", "Lonely", "Solo"}},
+        {"Arts", "DivisionSetEditMode", "lvDivisions", "DivisionDel", {"Arts", "Empty", "Science"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.del);
+        Select(Child<ListView>(*frm, "lvDivisions"), QString::fromUtf8(c.division));
+        ASSERT_FALSE(Texts(Child<ListView>(*frm, "lvGroups")).isEmpty());
+        ASSERT_FALSE(Texts(Child<ListView>(*frm, "lvGroupCourses")).isEmpty());
+        auto *list = Child<ListView>(*frm, c.list);
+        Tick(Child<QAction>(*frm, c.toggle), list, c.ticked);
+        for (int i = 0; i < c.ticked.size(); ++i)
+            dialogs.Answer(DialogButton::Yes);
+        ASSERT_TRUE(run(Child<QAction>(*frm, c.del)));
+        EXPECT_TRUE(ConfigurationErrors().isEmpty());
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Groups WHERE DivisionID=2")), 0);
+        EXPECT_TRUE(Texts(Child<ListView>(*frm, "lvGroups")).isEmpty());
+        EXPECT_TRUE(Texts(Child<ListView>(*frm, "lvGroupCourses")).isEmpty());
+        frm->Updater()->UpdateActions();
+        EXPECT_FALSE(Child<QAction>(*frm, "GroupEdit")->isEnabled());
+        EXPECT_FALSE(Child<QAction>(*frm, "CourseGroupAdd")->isEnabled());
+        EXPECT_FALSE(Child<QAction>(*frm, "CourseGroupDel")->isEnabled());
+    }
+    EXPECT_TRUE(Texts(Child<ListView>(*frm, "lvDivisions")).isEmpty());
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Groups")), 0);
+}
+
+// A division added in this run has its key once posted; its groups are read with it from then on.
+TEST_F(DeleteRecordsTest, GroupsOfADivisionAddedInThisRunStayListedAfterADelete)
+{
+    ASSERT_TRUE(
+        runEditDialog(Child<QAction>(*frm, "DivisionAdd"), QStringLiteral("Added"), QStringLiteral("/d/n")));
+    ASSERT_EQ(DM->qDivisionTitle->AsString(), QStringLiteral("Added"));
+    for (const QString &title : {QStringLiteral("N-1"), QStringLiteral("N-2")})
+        ASSERT_TRUE(runEditDialog(Child<QAction>(*frm, "GroupAdd"), title, QStringLiteral("/g/") + title));
+    ASSERT_EQ(Texts(Child<ListView>(*frm, "lvGroups")), (QStringList{"N-1", "N-2"}));
+    Tick(Child<QAction>(*frm, "GroupSetEditMode"), Child<ListView>(*frm, "lvGroups"), {"N-1"});
+    ASSERT_TRUE(run(Child<QAction>(*frm, "GroupDel")));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT g.Title FROM Groups g JOIN Divisions d USING (DivisionID) "
+                                  "WHERE d.Title='Added'")),
+              QStringList{"N-2"});
+    EXPECT_EQ(Texts(Child<ListView>(*frm, "lvGroups")), QStringList{"N-2"});
+}
+
+// Keys are SQLite integers, 64-bit; a file written by another tool holds keys beyond 32 bits. Each
+// ticked record here has a neighbour whose key is what a 32-bit cut would make of its own.
+class DeleteRecordsBigKeysTest : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        startOn(QStringLiteral(R"(
+INSERT INTO Divisions (DivisionID, Enabled, Title, Path) VALUES (8589934593, 1, 'Big-Div', '/d/b');
+INSERT INTO Divisions (DivisionID, Enabled, Title, Path) VALUES (2147483649, 1, 'Mid-Div', '/d/m');
+INSERT INTO Divisions (DivisionID, Enabled, Title, Path) VALUES (1, 1, 'Small-Div', '/d/s');
+INSERT INTO Groups (GroupID, DivisionID, Enabled, Title, Path) VALUES (4294967306, 1, 1, 'G-Big', '/g/b');
+INSERT INTO Groups (GroupID, DivisionID, Enabled, Title, Path) VALUES (2147483658, 1, 1, 'G-Mid', '/g/m');
+INSERT INTO Groups (GroupID, DivisionID, Enabled, Title, Path) VALUES (10, 1, 1, 'G-Small', '/g/s');
+INSERT INTO Courses (CourseID, Enabled, Title, Path) VALUES (4294967301, 1, 'Alpha', '/c/a');
+INSERT INTO Courses (CourseID, Enabled, Title, Path) VALUES (5, 1, 'Bravo', '/c/b');
+INSERT INTO Courses (CourseID, Enabled, Title, Path) VALUES (2147483653, 1, 'Charlie', '/c/c');
+INSERT INTO Courses (CourseID, Enabled, Title, Path) VALUES (6, 1, 'Delta', '/c/d');
+INSERT INTO Courses (CourseID, Enabled, Title, Path) VALUES (4294967302, 1, 'Echo', '/c/e');
+INSERT INTO GroupsCourses (GroupID, CourseID) VALUES (10, 4294967301), (10, 5), (4294967306, 6);
+)"));
+    }
+};
+
+TEST_F(DeleteRecordsBigKeysTest, DeleteTouchesExactlyTheTickedRecords)
+{
+    const struct {
+        const char *toggle, *list, *del;
+        QStringList ticked;
+        QList<qint64> tags; // of the ticked items
+        int questions;      // records with dependents
+        const char *keys;   // what the table holds afterwards
+        QStringList expected;
+    } cases[] = {
+        {"CourseSetEditMode",
+         "lvCourses",
+         "CourseDel",
+         {"Alpha", "Charlie"},
+         {4294967301, 2147483653},
+         1,
+         "SELECT CourseID FROM Courses ORDER BY CourseID",
+         {"5", "6", "4294967302"}},
+        {"GroupSetEditMode",
+         "lvGroups",
+         "GroupDel",
+         {"G-Big", "G-Mid"},
+         {4294967306, 2147483658},
+         1,
+         "SELECT GroupID FROM Groups ORDER BY GroupID",
+         {"10"}},
+        {"DivisionSetEditMode",
+         "lvDivisions",
+         "DivisionDel",
+         {"Big-Div", "Mid-Div"},
+         {8589934593, 2147483649},
+         0,
+         "SELECT DivisionID FROM Divisions ORDER BY DivisionID",
+         {"1"}},
+    };
+    Select(Child<ListView>(*frm, "lvDivisions"), QStringLiteral("Small-Div"));
+    int asked = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.del);
+        auto *list = Child<ListView>(*frm, c.list);
+        Tick(Child<QAction>(*frm, c.toggle), list, c.ticked);
+        QList<qint64> tags;
+        for (int row : list->CheckedRows())
+            tags << list->Tag(row);
+        EXPECT_EQ(tags, c.tags);
+        for (int i = 0; i < c.questions; ++i)
+            dialogs.Answer(DialogButton::Yes);
+        ASSERT_TRUE(run(Child<QAction>(*frm, c.del)));
+        EXPECT_TRUE(ConfigurationErrors().isEmpty());
+        EXPECT_EQ(Questions().size(), asked += c.questions);
+        EXPECT_EQ(Rows(QString::fromUtf8(c.keys)), c.expected);
+    }
+    // The deleted course took its own link alone; the deleted group left its link; Small-Div kept G-Small.
+    EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-5", "4294967306-6"}));
+    EXPECT_EQ(Texts(Child<ListView>(*frm, "lvGroups")), QStringList{"G-Small"});
+}

@@ -21,14 +21,18 @@
 #include <Morvel.Settings.h>
 #include <ui/ActionUpdater.h>
 #include <ui/ListView.h>
+#include <ui/ModalRunner.h>
 #include <ui/TranslationTable.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -252,6 +256,26 @@ protected:
             ASSERT_GE(row, 0) << title.toStdString();
             list->SetChecked(row, true);
         }
+    }
+
+    // Runs an add or edit action with its edit dialog answered as a user does: the title and the
+    // path typed over what the edits hold, then OK. Answers whether the dialog was shown.
+    bool runEditDialog(QAction *action, const QString &title, const QString &path)
+    {
+        bool shown = false;
+        ModalRunner::Scoped runner([&](QDialog &form) {
+            shown = true;
+            form.show();
+            for (const auto &[name, text] : {std::pair{"edTitle", title}, std::pair{"edPath", path}}) {
+                auto *edit = form.findChild<QLineEdit *>(QString::fromLatin1(name));
+                edit->selectAll();
+                QTest::keyClicks(edit, text);
+            }
+            form.findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+            return form.result();
+        });
+        run(action);
+        return shown;
     }
 
     // Makes the list item with this title current, as a click does.

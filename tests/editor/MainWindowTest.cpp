@@ -92,21 +92,21 @@ protected:
     }
 
     // The keys of a list's items, top to bottom, and the keys the database gives in title order.
-    static QList<int> tags(const ListView *list)
+    static QList<qint64> tags(const ListView *list)
     {
-        QList<int> result;
+        QList<qint64> result;
         for (int i = 0; i < list->count(); ++i)
             result << list->Tag(i);
         return result;
     }
 
-    QList<int> keys(const QString &sql, const QVariantList &values = {})
+    QList<qint64> keys(const QString &sql, const QVariantList &values = {})
     {
-        QList<int> result;
+        QList<qint64> result;
         DbDataSet q;
         q.SetConnection(DM->Connection);
         q.Open(sql, values);
-        q.ForEachRow([&](int) { result << int(q.Fields().first()->AsInteger()); });
+        q.ForEachRow([&](int) { result << q.Fields().first()->AsInteger(); });
         return result;
     }
 
@@ -414,10 +414,10 @@ TEST_F(MainWindow, EveryRecordListCarriesKeysInTagsAlsoAfterARefill)
     EXPECT_EQ(tags(Child<ListView>(*frm, "lvGroups")),
               keys("SELECT GroupID FROM Groups WHERE DivisionID=:D ORDER BY Title",
                    {Child<ListView>(*frm, "lvDivisions")->Tag(0)}));
-    QList<int> linked =
+    QList<qint64> linked =
         keys("SELECT CourseID FROM GroupsCourses WHERE GroupID=(SELECT GroupID FROM Groups WHERE "
              "Title='A-1')");
-    QList<int> shown = tags(Child<ListView>(*frm, "lvGroupCourses"));
+    QList<qint64> shown = tags(Child<ListView>(*frm, "lvGroupCourses"));
     std::sort(linked.begin(), linked.end());
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(shown, linked);

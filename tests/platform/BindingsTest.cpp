@@ -56,7 +56,7 @@ protected:
         link.SetTextField(title);
         link.SetDetailField(path);
         link.SetImageField(enabled, [](const QString &text) { return text == "True" ? 0 : -1; });
-        link.OnFilledListItem = [this](ListLinkItem &item) { item.SetTag(int(id->AsInteger())); };
+        link.SetKeyField(id);
     }
 
     QVariant stored(const QString &column, int itemId)
@@ -90,14 +90,16 @@ TEST_F(Bindings, ListLinkFillsItemsWithKeysAndRefillsOnReopen)
     EXPECT_EQ(list.ImageIndex(0), -1); // Alpha is disabled
     EXPECT_EQ(list.ImageIndex(1), 0);
 
-    connection.ExecSQL("INSERT INTO Items (Enabled, Title, Path) VALUES (1, 'Aardvark', '/aa')");
+    // Keys are 64-bit: another program may have written one that no 32-bit integer holds.
+    connection.ExecSQL(
+        "INSERT INTO Items (ItemID, Enabled, Title, Path) VALUES (4294967298, 1, 'Aardvark', '/aa')");
     connection.ExecSQL("UPDATE Items SET Enabled=1 WHERE ItemID=2");
     items.Close();
     EXPECT_EQ(list.count(), 0);
     items.Open();
     ASSERT_EQ(list.count(), 4);
     EXPECT_EQ(list.Text(0), "Aardvark");
-    EXPECT_EQ(list.Tag(0), 4);
+    EXPECT_EQ(list.Tag(0), Q_INT64_C(4294967298));
     EXPECT_EQ(list.Tag(1), 2);
     EXPECT_EQ(list.ImageIndex(1), 0); // enabled now: the picture shows after the refill
     EXPECT_EQ(items.CurrentRow(), 0); // the fill did not move the dataset
@@ -198,10 +200,12 @@ TEST_F(Bindings, FillLinkNeverMovesTheDataSet)
     FillLink link(&items, &list);
     link.SetTextField(title);
     link.SetDetailField(path);
-    link.OnFilledListItem = [this](ListLinkItem &item) { item.SetTag(int(id->AsInteger())); };
+    link.SetKeyField(id);
+    // A hook is given each item with its row and key, and may tag it otherwise.
+    link.OnFilledListItem = [](ListLinkItem &item) { item.SetTag(item.Key() * 10 + item.Row()); };
     items.Open();
     ASSERT_EQ(list.count(), 3);
-    EXPECT_EQ(list.Tag(2), 3);
+    EXPECT_EQ(list.Tag(2), 32);
     EXPECT_TRUE(list.Icon(0).isNull());
     list.setCurrentRow(2);
     EXPECT_EQ(items.CurrentRow(), 0);
