@@ -212,7 +212,7 @@ TEST_F(Bindings, FillLinkNeverMovesTheDataSet)
 TEST_F(Bindings, CheckBoxWithTrackWritesEveryClickAndFollowsTheRow)
 {
     QCheckBox box;
-    ControlLink link(enabled, &box, true);
+    ControlLink link(enabled, &box, ControlLink::Write::OnEachChange);
     EXPECT_FALSE(box.isChecked());
     items.Open(); // Alpha, disabled
     EXPECT_FALSE(box.isChecked());
@@ -241,7 +241,7 @@ TEST_F(Bindings, CheckBoxWithTrackWritesEveryClickAndFollowsTheRow)
 TEST_F(Bindings, LineEditWithoutTrackWritesOnCommitOrWhenToldAndWithTrackOnEveryKey)
 {
     QLineEdit edit;
-    ControlLink link(path, &edit, false);
+    ControlLink link(path, &edit, ControlLink::Write::OnCommit);
     items.Open();
     EXPECT_EQ(edit.text(), "/a");
 
@@ -257,7 +257,7 @@ TEST_F(Bindings, LineEditWithoutTrackWritesOnCommitOrWhenToldAndWithTrackOnEvery
     EXPECT_EQ(path->AsString(), "/axy");
 
     QLineEdit tracked;
-    ControlLink trackLink(title, &tracked, true);
+    ControlLink trackLink(title, &tracked, ControlLink::Write::OnEachChange);
     QTest::keyClicks(&tracked, "Z");
     EXPECT_EQ(title->AsString(), "AlphaZ");
     items.Post();
@@ -275,9 +275,9 @@ TEST_F(Bindings, PendingEditsOfAWindowAreCommittedBeforeAPost)
     auto *titleEdit = new QLineEdit(&window);
     auto *pathEdit = new QLineEdit(&window);
     QLineEdit elsewhere;
-    ControlLink titleLink(title, titleEdit, false);
-    ControlLink pathLink(path, pathEdit, false);
-    ControlLink formatLink(format, &elsewhere, false);
+    ControlLink titleLink(title, titleEdit, ControlLink::Write::OnCommit);
+    ControlLink pathLink(path, pathEdit, ControlLink::Write::OnCommit);
+    ControlLink formatLink(format, &elsewhere, ControlLink::Write::OnCommit);
     items.Open();
     ASSERT_EQ(items.State(), DbDataSetState::Browse);
 
@@ -308,7 +308,7 @@ TEST_F(Bindings, PendingEditsOfAWindowAreCommittedBeforeAPost)
 TEST_F(Bindings, RefusedWriteShowsTheFieldAgain)
 {
     QLineEdit edit;
-    ControlLink link(id, &edit, false);
+    ControlLink link(id, &edit, ControlLink::Write::OnCommit);
     items.Open();
     ASSERT_EQ(edit.text(), "2");
     QTest::keyClicks(&edit, "5");
