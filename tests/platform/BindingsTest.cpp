@@ -1,5 +1,6 @@
 // Links between datasets and widgets: list links (fill, tags through the per-item hook, current item and
 // current row in step), the fill link, control links with and without Track, and the combo-box link.
+#include "QStringPrinter.h"
 #include "ScriptedDialogService.h"
 
 #include <bind/ComboBoxLink.h>
@@ -12,7 +13,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QIcon>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -342,6 +345,57 @@ TEST_F(Bindings, ComboBoxShowsTheFieldTextAndWritesThroughTheTextSetter)
 
     items.Close();
     EXPECT_EQ(combo.currentIndex(), -1);
+}
+
+// While a row is appended or edited, its item shows the row as filled so far, before any post: the
+// title once its edit is committed, and the Enabled picture of the value the insert handler or a
+// click set. A cancel shows the stored row again.
+TEST_F(Bindings, ItemOfARowBeingAppendedOrEditedShowsItAsFilledSoFar)
+{
+    ListView list;
+    QPixmap tick(16, 16);
+    tick.fill(Qt::darkGreen);
+    list.SetImages({QIcon(tick)});
+    ListLink link(&items, &list);
+    linkList(link);
+    items.AfterInsert = [this](DbDataSet &) { enabled->SetAsBoolean(true); }; // as the data module does
+    QLineEdit titleEdit;
+    QCheckBox enabledBox;
+    ControlLink titleLink(title, &titleEdit, ControlLink::Write::OnCommit);
+    ControlLink enabledLink(enabled, &enabledBox, ControlLink::Write::OnEachChange);
+    items.Open();
+    // What the view draws for a row: its text and whether a picture shows.
+    const auto shown = [&](int row) {
+        const QModelIndex index = list.model()->index(row, 0);
+        return index.data().toString() +
+               (index.data(Qt::DecorationRole).value<QIcon>().isNull() ? "|-" : "|picture");
+    };
+    const auto typeTitle = [&](const QString &text) {
+        titleEdit.selectAll();
+        QTest::keyClicks(&titleEdit, text);
+        QTest::keyClick(&titleEdit, Qt::Key_Return);
+    };
+
+    items.Append();
+    typeTitle("Delta");
+    ASSERT_EQ(list.count(), 4);
+    EXPECT_EQ(shown(3), "Delta|picture");
+    EXPECT_EQ(list.ImageIndex(3), 0);
+    EXPECT_EQ(connection.ExecSQLScalar("SELECT COUNT(*) FROM Items").toInt(), 3); // nothing posted
+    items.Cancel();
+    EXPECT_EQ(list.count(), 3);
+
+    items.MoveTo(0); // Alpha, disabled
+    ASSERT_EQ(shown(0), "Alpha|-");
+    enabledBox.click();
+    typeTitle("Alpha2");
+    ASSERT_EQ(items.State(), DbDataSetState::Edit);
+    EXPECT_EQ(shown(0), "Alpha2|picture");
+    EXPECT_EQ(list.ImageIndex(0), 0);
+    EXPECT_EQ(shown(1), "Beta|picture");
+    EXPECT_EQ(stored("Title", 2).toString(), "Alpha");
+    items.Cancel();
+    EXPECT_EQ(shown(0), "Alpha|-");
 }
 
 } // namespace
