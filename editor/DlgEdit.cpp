@@ -94,10 +94,10 @@ void TfrmDlgEdit::SetDataSet(DbDataSet *dataSet)
         return;
     // The links show the current row at once; the change tracking of the edits validates it.
     auto field = [this](const char *name) { return m_dataSet->FieldByName(QString::fromLatin1(name)); };
-    BL << new ControlLink(field("Title"), ui->edTitle, false, this)
-       << new ControlLink(field("Path"), ui->edPath, false, this)
-       << new ControlLink(field("Notes"), ui->edNotes, false, this)
-       << new ControlLink(field("Enabled"), ui->cbEnabled, false, this);
+    BL << new ControlLink(field("Title"), ui->edTitle, ControlLink::Write::OnCommit, this)
+       << new ControlLink(field("Path"), ui->edPath, ControlLink::Write::OnCommit, this)
+       << new ControlLink(field("Notes"), ui->edNotes, ControlLink::Write::OnCommit, this)
+       << new ControlLink(field("Enabled"), ui->cbEnabled, ControlLink::Write::OnCommit, this);
 }
 
 void TfrmDlgEdit::CommitEdits()

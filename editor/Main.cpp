@@ -355,24 +355,31 @@ void TfrmMain::SetupBindings()
 
     LinkFillControlToField2 = new ComboBoxLink(DM->qReportFormat, ui->cbReportFormat, this);
 
-    LinkControlToField3 = new ControlLink(DM->qMainBasePathForCourses, ui->edBasePathForCourses, false, this);
-    LinkControlToField2 = new ControlLink(DM->qMainBasePathForGroups, ui->edBasePathForGroups, false, this);
-    LinkControlToField1 = new ControlLink(DM->qMainAutoConfig, ui->AutoConfig, true, this);
-    LinkControlToField5 = new ControlLink(DM->qReportAutoSave, ui->btnAutoSave, true, this);
-    LinkControlToField6 = new ControlLink(DM->qReportFolderName, ui->edReportFolderName, false, this);
-    LinkControlToField7 = new ControlLink(DM->qReportAllowExport, ui->btnButtonExport, true, this);
-    LinkControlToField8 = new ControlLink(DM->qReportAllowPrint, ui->btnButtonPrint, true, this);
-    LinkControlToField4 = new ControlLink(DM->qMainViewToolbar, ui->cbViewToolbar, true, this);
+    // The option edits write when left; the check boxes on every click.
+    using enum ControlLink::Write;
+    LinkControlToField3 =
+        new ControlLink(DM->qMainBasePathForCourses, ui->edBasePathForCourses, OnCommit, this);
+    LinkControlToField2 =
+        new ControlLink(DM->qMainBasePathForGroups, ui->edBasePathForGroups, OnCommit, this);
+    LinkControlToField1 = new ControlLink(DM->qMainAutoConfig, ui->AutoConfig, OnEachChange, this);
+    LinkControlToField5 = new ControlLink(DM->qReportAutoSave, ui->btnAutoSave, OnEachChange, this);
+    LinkControlToField6 = new ControlLink(DM->qReportFolderName, ui->edReportFolderName, OnCommit, this);
+    LinkControlToField7 = new ControlLink(DM->qReportAllowExport, ui->btnButtonExport, OnEachChange, this);
+    LinkControlToField8 = new ControlLink(DM->qReportAllowPrint, ui->btnButtonPrint, OnEachChange, this);
+    LinkControlToField4 = new ControlLink(DM->qMainViewToolbar, ui->cbViewToolbar, OnEachChange, this);
     LinkControlToField9 =
-        new ControlLink(DM->qMainAllowUserRegistration, ui->cbAllowUserRegistration, true, this);
-    LinkControlToField10 = new ControlLink(DM->qMainViewBookHistory, ui->cbViewBookHistory, true, this);
-    LinkControlToField11 = new ControlLink(DM->qMainViewRecentBooks, ui->cbViewRecentBooks, true, this);
-    LinkControlToField12 = new ControlLink(DM->qMainViewMenu, ui->cbViewMenu, true, this);
-    LinkControlToField13 = new ControlLink(DM->qMainWriteBookHistory, ui->cbWriteBookHistory, true, this);
+        new ControlLink(DM->qMainAllowUserRegistration, ui->cbAllowUserRegistration, OnEachChange, this);
+    LinkControlToField10 =
+        new ControlLink(DM->qMainViewBookHistory, ui->cbViewBookHistory, OnEachChange, this);
+    LinkControlToField11 =
+        new ControlLink(DM->qMainViewRecentBooks, ui->cbViewRecentBooks, OnEachChange, this);
+    LinkControlToField12 = new ControlLink(DM->qMainViewMenu, ui->cbViewMenu, OnEachChange, this);
+    LinkControlToField13 =
+        new ControlLink(DM->qMainWriteBookHistory, ui->cbWriteBookHistory, OnEachChange, this);
     LinkControlToField14 =
-        new ControlLink(DM->qMainAllowUpdateBookHistory, ui->cbAllowUpdateBookHistory, true, this);
+        new ControlLink(DM->qMainAllowUpdateBookHistory, ui->cbAllowUpdateBookHistory, OnEachChange, this);
     LinkControlToField15 =
-        new ControlLink(DM->qMainAllowClearBookHistory, ui->cbAllowClearBookHistory, true, this);
+        new ControlLink(DM->qMainAllowClearBookHistory, ui->cbAllowClearBookHistory, OnEachChange, this);
 }
 
 // ---------------------------------------------------------------- start-up and shut-down

@@ -21,17 +21,17 @@ QHash<QWidget *, ControlLink *> &registry()
 
 } // namespace
 
-ControlLink::ControlLink(DbField *field, QCheckBox *control, bool track, QObject *parent)
-    : FieldLink(field, parent), m_control(control), m_checkBox(control), m_track(track)
+ControlLink::ControlLink(DbField *field, QCheckBox *control, Write write, QObject *parent)
+    : FieldLink(field, parent), m_control(control), m_checkBox(control), m_write(write)
 {
     registry().insert(control, this);
-    // A click commits at once, so a check box writes on every change, Track or not.
+    // A click commits at once, so a check box writes on every change, whatever its write mode.
     connect(control, &QCheckBox::toggled, this, [this] { onControlEdited(true); });
     ReadField();
 }
 
-ControlLink::ControlLink(DbField *field, QLineEdit *control, bool track, QObject *parent)
-    : FieldLink(field, parent), m_control(control), m_lineEdit(control), m_track(track)
+ControlLink::ControlLink(DbField *field, QLineEdit *control, Write write, QObject *parent)
+    : FieldLink(field, parent), m_control(control), m_lineEdit(control), m_write(write)
 {
     registry().insert(control, this);
     connect(control, &QLineEdit::textEdited, this, [this] { onControlEdited(false); });
@@ -86,7 +86,7 @@ void ControlLink::Store()
 
 void ControlLink::onControlEdited(bool committed)
 {
-    if (m_quiet || (!committed && !m_track))
+    if (m_quiet || (!committed && m_write != Write::OnEachChange))
         return;
     if (!ErrorBoundary::Run([this] { WriteControl(); }))
         ReadField();
@@ -94,7 +94,7 @@ void ControlLink::onControlEdited(bool committed)
 
 bool ControlLink::HasPendingText() const
 {
-    return m_lineEdit && !m_track && HasValue() && m_lineEdit->text() != m_field->Text();
+    return m_lineEdit && m_write == Write::OnCommit && HasValue() && m_lineEdit->text() != m_field->Text();
 }
 
 void ControlLink::ControlChanged(QWidget *control)

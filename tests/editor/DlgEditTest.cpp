@@ -668,3 +668,46 @@ TEST_F(RecordHandlersTest, PostedRowStaysTheCurrentItem)
     frm->Updater()->UpdateActions();
     EXPECT_TRUE(Child<QAction>(*frm, "CourseEdit")->isEnabled());
 }
+
+// While the dialog is open, the course list shows the row as the user has filled it so far, before
+// anything reaches the file: the title once its edit is left, and the picture of Enabled as the
+// insert handler set it for a new course or as the user ticked it for an existing one.
+TEST_F(RecordHandlersTest, CourseListShowsTheRowAsFilledSoFarWhileTheDialogIsOpen)
+{
+    Child<QTabWidget>(*frm, "tcMain")->setCurrentWidget(Child<QWidget>(*frm, "tabCourses"));
+    ListView *list = Child<ListView>(*frm, "lvCourses");
+    struct Case {
+        const char *action;
+        const char *current; // the item made current first, if any
+        bool tick;           // the user ticks Enabled (Biology is stored disabled)
+    };
+    const Case cases[] = {{"CourseAdd", nullptr, false}, {"CourseEdit", "Biology", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.action);
+        if (c.current)
+            Select(list, QString::fromUtf8(c.current));
+        EXPECT_EQ(RunWithDialog(Child<QAction>(*frm, c.action),
+                                [&](const Dialog &d) {
+                                    d.form.show();
+                                    d.form.activateWindow();
+                                    EXPECT_TRUE(QTest::qWaitForWindowActive(&d.form));
+                                    d.edTitle()->selectAll();
+                                    QTest::keyClicks(d.edTitle(), QStringLiteral("Typed"));
+                                    QTest::keyClick(d.edTitle(), Qt::Key_Tab);
+                                    EXPECT_EQ(QApplication::focusWidget(), d.edPath());
+                                    if (c.tick)
+                                        d.cbEnabled()->click();
+                                    const int row = list->currentRow();
+                                    EXPECT_EQ(row, DM->qCourse->CurrentRow());
+                                    EXPECT_EQ(list->Text(row), QStringLiteral("Typed"));
+                                    EXPECT_FALSE(list->Icon(row).isNull());
+                                    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Courses"
+                                                                   " WHERE Title='Typed' OR Enabled=1")),
+                                              1); // Algebra alone
+                                    return d.cancel();
+                                }),
+                  1);
+        EXPECT_EQ(Texts(list), (QStringList{"Algebra", "Biology"}));
+        EXPECT_TRUE(list->Icon(1).isNull()); // Biology as stored again
+    }
+}

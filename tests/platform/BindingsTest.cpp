@@ -1,5 +1,6 @@
 // Links between datasets and widgets: list links (fill, tags through the per-item hook, current item and
 // current row in step), the fill link, control links with and without Track, and the combo-box link.
+#include "QStringPrinter.h"
 #include "ScriptedDialogService.h"
 
 #include <bind/ComboBoxLink.h>
@@ -12,7 +13,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QIcon>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -216,7 +219,7 @@ TEST_F(Bindings, FillLinkNeverMovesTheDataSet)
 TEST_F(Bindings, CheckBoxWithTrackWritesEveryClickAndFollowsTheRow)
 {
     QCheckBox box;
-    ControlLink link(enabled, &box, true);
+    ControlLink link(enabled, &box, ControlLink::Write::OnEachChange);
     EXPECT_FALSE(box.isChecked());
     items.Open(); // Alpha, disabled
     EXPECT_FALSE(box.isChecked());
@@ -245,7 +248,7 @@ TEST_F(Bindings, CheckBoxWithTrackWritesEveryClickAndFollowsTheRow)
 TEST_F(Bindings, LineEditWithoutTrackWritesOnCommitOrWhenToldAndWithTrackOnEveryKey)
 {
     QLineEdit edit;
-    ControlLink link(path, &edit, false);
+    ControlLink link(path, &edit, ControlLink::Write::OnCommit);
     items.Open();
     EXPECT_EQ(edit.text(), "/a");
 
@@ -261,7 +264,7 @@ TEST_F(Bindings, LineEditWithoutTrackWritesOnCommitOrWhenToldAndWithTrackOnEvery
     EXPECT_EQ(path->AsString(), "/axy");
 
     QLineEdit tracked;
-    ControlLink trackLink(title, &tracked, true);
+    ControlLink trackLink(title, &tracked, ControlLink::Write::OnEachChange);
     QTest::keyClicks(&tracked, "Z");
     EXPECT_EQ(title->AsString(), "AlphaZ");
     items.Post();
@@ -279,9 +282,9 @@ TEST_F(Bindings, PendingEditsOfAWindowAreCommittedBeforeAPost)
     auto *titleEdit = new QLineEdit(&window);
     auto *pathEdit = new QLineEdit(&window);
     QLineEdit elsewhere;
-    ControlLink titleLink(title, titleEdit, false);
-    ControlLink pathLink(path, pathEdit, false);
-    ControlLink formatLink(format, &elsewhere, false);
+    ControlLink titleLink(title, titleEdit, ControlLink::Write::OnCommit);
+    ControlLink pathLink(path, pathEdit, ControlLink::Write::OnCommit);
+    ControlLink formatLink(format, &elsewhere, ControlLink::Write::OnCommit);
     items.Open();
     ASSERT_EQ(items.State(), DbDataSetState::Browse);
 
@@ -312,7 +315,7 @@ TEST_F(Bindings, PendingEditsOfAWindowAreCommittedBeforeAPost)
 TEST_F(Bindings, RefusedWriteShowsTheFieldAgain)
 {
     QLineEdit edit;
-    ControlLink link(id, &edit, false);
+    ControlLink link(id, &edit, ControlLink::Write::OnCommit);
     items.Open();
     ASSERT_EQ(edit.text(), "2");
     QTest::keyClicks(&edit, "5");
@@ -346,6 +349,57 @@ TEST_F(Bindings, ComboBoxShowsTheFieldTextAndWritesThroughTheTextSetter)
 
     items.Close();
     EXPECT_EQ(combo.currentIndex(), -1);
+}
+
+// While a row is appended or edited, its item shows the row as filled so far, before any post: the
+// title once its edit is committed, and the Enabled picture of the value the insert handler or a
+// click set. A cancel shows the stored row again.
+TEST_F(Bindings, ItemOfARowBeingAppendedOrEditedShowsItAsFilledSoFar)
+{
+    ListView list;
+    QPixmap tick(16, 16);
+    tick.fill(Qt::darkGreen);
+    list.SetImages({QIcon(tick)});
+    ListLink link(&items, &list);
+    linkList(link);
+    items.AfterInsert = [this](DbDataSet &) { enabled->SetAsBoolean(true); }; // as the data module does
+    QLineEdit titleEdit;
+    QCheckBox enabledBox;
+    ControlLink titleLink(title, &titleEdit, ControlLink::Write::OnCommit);
+    ControlLink enabledLink(enabled, &enabledBox, ControlLink::Write::OnEachChange);
+    items.Open();
+    // What the view draws for a row: its text and whether a picture shows.
+    const auto shown = [&](int row) {
+        const QModelIndex index = list.model()->index(row, 0);
+        return index.data().toString() +
+               (index.data(Qt::DecorationRole).value<QIcon>().isNull() ? "|-" : "|picture");
+    };
+    const auto typeTitle = [&](const QString &text) {
+        titleEdit.selectAll();
+        QTest::keyClicks(&titleEdit, text);
+        QTest::keyClick(&titleEdit, Qt::Key_Return);
+    };
+
+    items.Append();
+    typeTitle("Delta");
+    ASSERT_EQ(list.count(), 4);
+    EXPECT_EQ(shown(3), "Delta|picture");
+    EXPECT_EQ(list.ImageIndex(3), 0);
+    EXPECT_EQ(connection.ExecSQLScalar("SELECT COUNT(*) FROM Items").toInt(), 3); // nothing posted
+    items.Cancel();
+    EXPECT_EQ(list.count(), 3);
+
+    items.MoveTo(0); // Alpha, disabled
+    ASSERT_EQ(shown(0), "Alpha|-");
+    enabledBox.click();
+    typeTitle("Alpha2");
+    ASSERT_EQ(items.State(), DbDataSetState::Edit);
+    EXPECT_EQ(shown(0), "Alpha2|picture");
+    EXPECT_EQ(list.ImageIndex(0), 0);
+    EXPECT_EQ(shown(1), "Beta|picture");
+    EXPECT_EQ(stored("Title", 2).toString(), "Alpha");
+    items.Cancel();
+    EXPECT_EQ(shown(0), "Alpha|-");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Datasets: open with parameters, moving, states, posting by key and by rowid, required fields,
 // refused posts, persistent fields, text hooks, events and change notifications.
+#include "QStringPrinter.h"
 #include "ReadOnlyFile.h"
 #include "TestSupport.h"
 
@@ -208,6 +209,62 @@ TEST_F(DbDataSetTest, AppendNeverShowsOtherRowsThroughTheNewRowsBuffer)
     ASSERT_FALSE(seen.isEmpty());
     for (int i = 0; i < seen.size(); ++i)
         EXPECT_EQ(seen[i], expected) << "observation " << i;
+}
+
+// A row being appended or edited is read as filled so far, by every reader of rows (the row
+// visitor, one row, one cell): the typed title and the Enabled value the insert handler or the user
+// set, not the stored row, which an append leaves empty and an edit leaves as it was. The other rows
+// read as stored, and a cancel shows the stored row again.
+TEST_F(DbDataSetTest, RowBeingAppendedOrEditedIsReadFromItsEditBuffer)
+{
+    items.AfterInsert = [this](DbDataSet &) { flag->SetValue(true); }; // as the data module does
+    struct Case {
+        const char *name;
+        bool append;
+        int row;
+        QStringList shown;     // every row as "title|flag" while the row is pending
+        QStringList cancelled; // and after the cancel
+    };
+    const Case cases[] = {
+        {"append", true, 3, {"a|True", "b|False", "c|", "typed|True"}, {"a|True", "b|False", "c|"}},
+        {"edit", false, 1, {"a|True", "typed|True", "c|"}, {"a|True", "b|False", "c|"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        items.Close();
+        items.Open();
+        if (c.append) {
+            items.Append();
+        } else {
+            items.MoveTo(c.row); // 'b', Flag false
+            items.Edit();
+            flag->SetValue(true);
+        }
+        title->SetValue(QStringLiteral("typed"));
+        ASSERT_EQ(items.CurrentRow(), c.row);
+
+        const auto rows = [&] {
+            QStringList seen;
+            items.ForEachRow([&](int) { seen << title->AsString() + u'|' + flag->AsString(); });
+            return seen;
+        };
+        EXPECT_EQ(rows(), c.shown);
+        QString one;
+        items.ReadRow(c.row, [&] { one = title->AsString() + u'|' + flag->AsString(); });
+        EXPECT_EQ(one, QStringLiteral("typed|True"));
+        EXPECT_EQ(items.RowText(c.row, title), QStringLiteral("typed"));
+        EXPECT_EQ(items.RowText(c.row, flag), QStringLiteral("True"));
+        EXPECT_EQ(items.RowValue(c.row, title).toString(), QStringLiteral("typed"));
+        EXPECT_EQ(items.RowValue(c.row, flag).toString(), QStringLiteral("true"));
+        // Another row read meanwhile is its stored self, and the pending row is still current.
+        items.ReadRow(0, [&] { one = title->AsString() + u'|' + flag->AsString(); });
+        EXPECT_EQ(one, QStringLiteral("a|True"));
+        EXPECT_EQ(title->AsString(), QStringLiteral("typed"));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Items WHERE Title = 'typed'")).toLongLong(), 0);
+
+        items.Cancel();
+        EXPECT_EQ(rows(), c.cancelled);
+    }
 }
 
 TEST_F(DbDataSetTest, EditPostUpdatesOnlyChangedFieldsByKey)
