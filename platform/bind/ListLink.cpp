@@ -14,6 +14,10 @@ ListLink::ListLink(DbDataSet *source, ListView *list, QObject *parent)
             [this](int row) { quietly([&] { m_rows->RemoveRow(row); }); });
     connect(source, &DbDataSet::rowUpdated, this,
             [this](int row) { quietly([&] { m_rows->UpdateRow(row); }); });
+    // A field of the row being appended or edited changed: its item is drawn anew, so the list shows
+    // the row as it is filled, not as it was stored.
+    connect(source, &DbDataSet::fieldValueChanged, this,
+            [this] { quietly([&] { m_rows->UpdateRow(m_source->CurrentRow()); }); });
     connect(source, &DbDataSet::currentRowChanged, this, &ListLink::onDataSetRowChanged);
     connect(list, &ListView::currentRowChanged, this, &ListLink::onListRowChanged);
 }

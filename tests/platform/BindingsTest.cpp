@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace
@@ -126,9 +127,11 @@ TEST_F(Bindings, AChangedRowChangesThatRowAloneAndKeepsTheOthersTicks)
     items.Edit();
     title->SetAsString("Bravo");
     items.Post();
-    ASSERT_EQ(changed.size(), 1);
-    EXPECT_EQ(changed[0][0].toModelIndex().row(), 1);
-    EXPECT_EQ(changed[0][1].toModelIndex().row(), 1);
+    ASSERT_EQ(changed.size(), 2); // the field's change, then the post
+    for (const QList<QVariant> &notice : changed) {
+        EXPECT_EQ(notice[0].toModelIndex().row(), 1);
+        EXPECT_EQ(notice[1].toModelIndex().row(), 1);
+    }
     EXPECT_EQ(list.Text(1), "Bravo");
 
     items.Append(); // a new row at the end, shown before it is posted
@@ -380,8 +383,20 @@ TEST_F(Bindings, ItemOfARowBeingAppendedOrEditedShowsItAsFilledSoFar)
         QTest::keyClick(&titleEdit, Qt::Key_Return);
     };
 
+    // The view is told of each change, so the item on the screen is drawn anew as it is filled.
+    QSignalSpy changed(link.Rows(), &QAbstractItemModel::dataChanged);
+    const auto toldOfRow = [&](int row) {
+        const bool told = std::any_of(changed.cbegin(), changed.cend(), [row](const QList<QVariant> &notice) {
+            return notice[0].toModelIndex().row() <= row && row <= notice[1].toModelIndex().row();
+        });
+        changed.clear();
+        return told;
+    };
+
     items.Append();
+    changed.clear();
     typeTitle("Delta");
+    EXPECT_TRUE(toldOfRow(3));
     ASSERT_EQ(list.count(), 4);
     EXPECT_EQ(shown(3), "Delta|picture");
     EXPECT_EQ(list.ImageIndex(3), 0);
@@ -391,8 +406,11 @@ TEST_F(Bindings, ItemOfARowBeingAppendedOrEditedShowsItAsFilledSoFar)
 
     items.MoveTo(0); // Alpha, disabled
     ASSERT_EQ(shown(0), "Alpha|-");
+    changed.clear();
     enabledBox.click();
+    EXPECT_TRUE(toldOfRow(0));
     typeTitle("Alpha2");
+    EXPECT_TRUE(toldOfRow(0));
     ASSERT_EQ(items.State(), DbDataSetState::Edit);
     EXPECT_EQ(shown(0), "Alpha2|picture");
     EXPECT_EQ(list.ImageIndex(0), 0);
