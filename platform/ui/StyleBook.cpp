@@ -81,20 +81,30 @@ void StyleBook::LoadFromFile(const QString &FileName)
     const QFileInfo info(FileName);
     if (!info.isFile())
         throw EStyleLoadError(QStringLiteral("%1: not a regular file").arg(FileName));
-    if (info.size() > MaxFileSize)
-        throw EStyleLoadError(QStringLiteral("%1: larger than %2 bytes").arg(FileName).arg(MaxFileSize));
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EStyleLoadError(QStringLiteral("Cannot read %1: %2").arg(FileName, file.errorString()));
-    // The file may have grown since it was looked at.
-    const QByteArray bytes = file.read(MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw EStyleLoadError(QStringLiteral("Cannot read %1: %2").arg(FileName, file.errorString()));
-    if (bytes.size() > MaxFileSize)
-        throw EStyleLoadError(QStringLiteral("%1: larger than %2 bytes").arg(FileName).arg(MaxFileSize));
+    LoadFromDevice(file, FileName);
+}
+
+void StyleBook::LoadFromDevice(QIODevice &Device, const QString &Name)
+{
+    m_style.clear();
+    const auto tooLarge = [&Name] {
+        return EStyleLoadError(QStringLiteral("%1: larger than %2 bytes").arg(Name).arg(MaxFileSize));
+    };
+    if (Device.size() > MaxFileSize)
+        throw tooLarge();
+    QByteArray bytes(MaxFileSize + 1, Qt::Uninitialized);
+    const qint64 read = Device.read(bytes.data(), bytes.size());
+    if (read < 0)
+        throw EStyleLoadError(QStringLiteral("Cannot read %1: %2").arg(Name, Device.errorString()));
+    if (read > MaxFileSize)
+        throw tooLarge();
+    bytes.truncate(read);
     QString sheet;
     const QString reason = CheckStyleSheet(bytes, &sheet);
     if (!reason.isEmpty())
-        throw EStyleLoadError(QStringLiteral("%1: %2").arg(FileName, reason));
+        throw EStyleLoadError(QStringLiteral("%1: %2").arg(Name, reason));
     m_style = sheet;
 }
