@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStringDecoder>
 #include <QWidget>
 
@@ -25,6 +26,11 @@ void probeMessageHandler(QtMsgType type, const QMessageLogContext &context, cons
 
 bool qtAcceptsSheet(const QString &sheet)
 {
+    // Logging rules (QT_LOGGING_RULES) may switch Qt's warnings off, and with them the one the
+    // check listens for; it is switched on while the probe runs.
+    QLoggingCategory *warnings = QLoggingCategory::defaultCategory();
+    const bool warningsWereOn = warnings->isWarningEnabled();
+    warnings->setEnabled(QtWarningMsg, true);
     g_parseFailed = false;
     g_previousHandler = qInstallMessageHandler(probeMessageHandler);
     {
@@ -34,6 +40,7 @@ bool qtAcceptsSheet(const QString &sheet)
     }
     qInstallMessageHandler(g_previousHandler);
     g_previousHandler = nullptr;
+    warnings->setEnabled(QtWarningMsg, warningsWereOn);
     return !g_parseFailed;
 }
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -143,6 +144,18 @@ TEST(StyleBook, FileOfSizeZeroIsReadNotTrusted)
     } catch (const EStyleLoadError &e) {
         EXPECT_TRUE(e.Message().endsWith("not a style sheet")) << e.Message().toStdString();
     }
+}
+
+// Qt reports a sheet it cannot parse only as a warning; logging rules that switch warnings off
+// must not switch the check off with them.
+TEST(StyleBook, SheetsAreCheckedWithQtWarningsSwitchedOff)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("default.warning=false"));
+    EXPECT_EQ(StyleBook::CheckStyleSheet("QLabel { color: red; } }"),
+              QStringLiteral("the file is not a style sheet"));
+    EXPECT_EQ(StyleBook::CheckStyleSheet("QLabel { color: red; }"), QString());
+    EXPECT_FALSE(QLoggingCategory::defaultCategory()->isWarningEnabled());
+    QLoggingCategory::setFilterRules(QString());
 }
 
 TEST(StyleBook, FailedLoadEmptiesTheItem)
