@@ -7,10 +7,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
-#include <array>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
 #include <variant>
 
 namespace
@@ -42,63 +43,36 @@ Accessor P(const QString &(S::*get)() const, void (S::*set)(const QString &))
     return TextProp{get, set};
 }
 
+// A member of settings.json: its field's name, which names the member, and the field's property.
 struct Member {
-    const char *name;
+    const char *field;
     Accessor access;
 };
 
-// The stored fields, in the order of their declaration, which is the order of the file. A member's
-// name is its field's name without the "F", starting in lower case.
-const std::array<Member, 45> &Members()
+// The stored fields, in the order of their declaration, which is the order of the file.
+#define MEMBER(Kind, Type, Field, Property, Stored) MEMBER_##Stored(Kind, Field, Property)
+#define MEMBER_Stored(Kind, Field, Property) Member{#Field, ACCESS_##Kind(Property)},
+#define MEMBER_NotStored(Kind, Field, Property)
+#define ACCESS_Text(Property) P(&S::Property, &S::Set##Property)
+#define ACCESS_Value(Property) P(&S::Property, &S::Set##Property)
+#define ACCESS_List(Property) MRUProp()
+const Member kMembers[] = {MORVEL_SETTINGS_FIELDS(MEMBER)};
+#undef MEMBER
+#undef MEMBER_Stored
+#undef MEMBER_NotStored
+#undef ACCESS_Text
+#undef ACCESS_Value
+#undef ACCESS_List
+static_assert(std::extent_v<decltype(kMembers)> == 45, "settings.json has 45 members");
+
+// A member's name is its field's name without the "F", starting in lower case: FMainFormTop gives
+// "mainFormTop", FMRU gives "mRU".
+std::string MemberName(const Member &member)
 {
-    static const std::array<Member, 45> members{{
-        {"settingsFileName", P(&S::SettingsFileName, &S::SetSettingsFileName)},
-        {"stylesDir", P(&S::StylesDir, &S::SetStylesDir)},
-        {"mainFormTop", P(&S::MainFormTop, &S::SetMainFormTop)},
-        {"mainFormLeft", P(&S::MainFormLeft, &S::SetMainFormLeft)},
-        {"mainFormWidth", P(&S::MainFormWidth, &S::SetMainFormWidth)},
-        {"mainFormHeight", P(&S::MainFormHeight, &S::SetMainFormHeight)},
-        {"style", P(&S::Style, &S::SetStyle)},
-        {"styled", P(&S::Styled, &S::SetStyled)},
-        {"fontColor", P(&S::FontColor, &S::SetFontColor)},
-        {"fonthigHlightColor", P(&S::FontHighlightColor, &S::SetFontHighlightColor)},
-        {"spellLanguage", P(&S::SpellLanguage, &S::SetSpellLanguage)},
-        {"liveSpell", P(&S::LiveSpell, &S::SetLiveSpell)},
-        {"labelColor", P(&S::LabelColor, &S::SetLabelColor)},
-        {"accentColor", P(&S::AccentColor, &S::SetAccentColor)},
-        {"mRU", MRUProp{}},
-        {"mRUFileName", P(&S::MRUFileName, &S::SetMRUFileName)},
-        {"scale", P(&S::Scale, &S::SetScale)},
-        {"spellDBFilename", P(&S::SpellDBFilename, &S::SetSpellDBFilename)},
-        {"spellLangsCount", P(&S::SpellLangsCount, &S::SetSpellLangsCount)},
-        {"fontParaColor", P(&S::FontParaColor, &S::SetFontParaColor)},
-        {"spellLanguageIndex", P(&S::SpellLanguageIndex, &S::SetSpellLanguageIndex)},
-        {"logFileName", P(&S::LogFileName, &S::SetLogFileName)},
-        {"autoSettingsPanelImage", P(&S::AutoSettingsPanelImage, &S::SetAutoSettingsPanelImage)},
-        {"autoSettingsPanelTable", P(&S::AutoSettingsPanelTable, &S::SetAutoSettingsPanelTable)},
-        {"autoSettingsPanelMedia", P(&S::AutoSettingsPanelMedia, &S::SetAutoSettingsPanelMedia)},
-        {"autoSettingsPanel3D", P(&S::AutoSettingsPanel3D, &S::SetAutoSettingsPanel3D)},
-        {"playInsertedeMedia", P(&S::PlayInsertedeMedia, &S::SetPlayInsertedeMedia)},
-        {"confirmDelete", P(&S::ConfirmDelete, &S::SetConfirmDelete)},
-        {"rVEDefaultVAlign", P(&S::RVEDefaultVAlign, &S::SetRVEDefaultVAlign)},
-        {"backupOnSave", P(&S::BackupOnSave, &S::SetBackupOnSave)},
-        {"savePeriodical", P(&S::SavePeriodical, &S::SetSavePeriodical)},
-        {"savePeriod", P(&S::SavePeriod, &S::SetSavePeriod)},
-        {"language", P(&S::Language, &S::SetLanguage)},
-        {"rVEUseVCLTheme", P(&S::RVEUseVCLTheme, &S::SetRVEUseVCLTheme)},
-        {"uppodLastUsedSkinVideo", P(&S::UppodLastUsedSkinVideo, &S::SetUppodLastUsedSkinVideo)},
-        {"uppodLastUsedSkinAudio", P(&S::UppodLastUsedSkinAudio, &S::SetUppodLastUsedSkinAudio)},
-        {"uppodSkinsDir", P(&S::UppodSkinsDir, &S::SetUppodSkinsDir)},
-        {"newDocNumber", P(&S::NewDocNumber, &S::SetNewDocNumber)},
-        {"documentDir", P(&S::DocumentDir, &S::SetDocumentDir)},
-        {"mainFontName", P(&S::MainFontName, &S::SetMainFontName)},
-        {"mainFontSize", P(&S::MainFontSize, &S::SetMainFontSize)},
-        {"showSelectionToolbar", P(&S::ShowSelectionToolbar, &S::SetShowSelectionToolbar)},
-        {"showExportToJSON", P(&S::ShowExportToJSON, &S::SetShowExportToJSON)},
-        {"styleDark", P(&S::StyleDark, &S::SetStyleDark)},
-        {"styleAutoDark", P(&S::StyleAutoDark, &S::SetStyleAutoDark)},
-    }};
-    return members;
+    std::string name(member.field + 1);
+    if (name[0] >= 'A' && name[0] <= 'Z')
+        name[0] = static_cast<char>(name[0] - 'A' + 'a');
+    return name;
 }
 
 const QString kNotAnObject = QStringLiteral("The input value is not a valid Object");
@@ -355,12 +329,12 @@ QByteArray TConfigManagerSettings::ToJSONString() const
     out.reserve(2048);
     out += '{';
     bool first = true;
-    for (const Member &member : Members()) {
+    for (const Member &member : kMembers) {
         if (!first)
             out += ',';
         first = false;
         out += '"';
-        out += member.name;
+        out += MemberName(member);
         out += "\":";
         std::visit(Writer{*this, out}, member.access);
     }
@@ -390,8 +364,8 @@ std::unique_ptr<TConfigManagerSettings> TConfigManagerSettings::FromJSONString(c
         throw EConvertError(kNotAnObject);
 
     QHash<QByteArray, const Member *> byName;
-    for (const Member &member : Members())
-        byName.insert(QByteArray::fromStdString(AsciiLower(member.name)), &member);
+    for (const Member &member : kMembers)
+        byName.insert(QByteArray::fromStdString(AsciiLower(MemberName(member))), &member);
 
     auto settings = std::make_unique<TConfigManagerSettings>();
     for (const std::string &name : names) {

@@ -13,6 +13,97 @@
 // A 32-bit alpha colour, 0xAARRGGBB.
 using TAlphaColor = quint32;
 
+// Every field of the settings, in declaration order: the kind of its accessors, its type, the field,
+// its property, and whether the settings file stores it. The class's fields and properties and the
+// members of a program's settings file are all made from this one list. A member is named after its
+// field without the "F", starting in lower case, and the members follow the fields' order, so the
+// names (misspellings such as FFonthigHlightColor included) and their order are part of every
+// settings file ever written and never change.
+// Kinds: Text, read by reference; Value, read by value; List, owned and read through a pointer.
+// clang-format off
+#define MORVEL_SETTINGS_FIELDS(FIELD)                                                        \
+    FIELD(Text,   QString,      FSettingsFileName,        SettingsFileName,       Stored)    \
+    FIELD(Text,   QString,      FStylesDir,               StylesDir,              Stored)    \
+    FIELD(Text,   QString,      FHomeDir,                 HomeDir,                NotStored) \
+    FIELD(Value,  qint32,       FMainFormTop,             MainFormTop,            Stored)    \
+    FIELD(Value,  qint32,       FMainFormLeft,            MainFormLeft,           Stored)    \
+    FIELD(Value,  qint32,       FMainFormWidth,           MainFormWidth,          Stored)    \
+    FIELD(Value,  qint32,       FMainFormHeight,          MainFormHeight,         Stored)    \
+    FIELD(Text,   QString,      FStyle,                   Style,                  Stored)    \
+    FIELD(Value,  bool,         FStyled,                  Styled,                 Stored)    \
+    FIELD(Value,  TAlphaColor,  FFontColor,               FontColor,              Stored)    \
+    FIELD(Value,  TAlphaColor,  FFonthigHlightColor,      FontHighlightColor,     Stored)    \
+    FIELD(Text,   QString,      FSpellLanguage,           SpellLanguage,          Stored)    \
+    FIELD(Text,   QString,      FMediaDir,                MediaDir,               NotStored) \
+    FIELD(Value,  bool,         FLiveSpell,               LiveSpell,              Stored)    \
+    FIELD(Text,   QString,      FDictDir,                 DictDir,                NotStored) \
+    FIELD(Value,  TAlphaColor,  FLabelColor,              LabelColor,             Stored)    \
+    FIELD(Value,  TAlphaColor,  FAccentColor,             AccentColor,            Stored)    \
+    FIELD(List,   TMVMRU,       FMRU,                     MRU,                    Stored)    \
+    FIELD(Text,   QString,      FMRUFileName,             MRUFileName,            Stored)    \
+    FIELD(Value,  float,        FScale,                   Scale,                  Stored)    \
+    FIELD(Text,   QString,      FTemplatesDir,            TemplatesDir,           NotStored) \
+    FIELD(Text,   QString,      FSpellDBFilename,         SpellDBFilename,        Stored)    \
+    FIELD(Value,  qint32,       FSpellLangsCount,         SpellLangsCount,        Stored)    \
+    FIELD(Text,   QString,      FApplicationURL,          ApplicationURL,         NotStored) \
+    FIELD(Text,   QString,      FSupportURL,              SupportURL,             NotStored) \
+    FIELD(Text,   QString,      FHelpURL,                 HelpURL,                NotStored) \
+    FIELD(Text,   QString,      FApplicationDir,          ApplicationDir,         NotStored) \
+    FIELD(Value,  TAlphaColor,  FFontParaColor,           FontParaColor,          Stored)    \
+    FIELD(Value,  qint32,       FSpellLanguageIndex,      SpellLanguageIndex,     Stored)    \
+    FIELD(Text,   QString,      FLocalLangID,             LocaleLangID,           NotStored) \
+    FIELD(Text,   QString,      FPublicDocsDir,           PublicDocsDir,          NotStored) \
+    FIELD(Text,   QString,      FPublicDir,               PublicDir,              NotStored) \
+    FIELD(Text,   QString,      FLogFileName,             LogFileName,            Stored)    \
+    FIELD(Value,  bool,         FAutoSettingsPanelImage,  AutoSettingsPanelImage, Stored)    \
+    FIELD(Value,  bool,         FAutoSettingsPanelTable,  AutoSettingsPanelTable, Stored)    \
+    FIELD(Value,  bool,         FAutoSettingsPanelMedia,  AutoSettingsPanelMedia, Stored)    \
+    FIELD(Value,  bool,         FAutoSettingsPanel3D,     AutoSettingsPanel3D,    Stored)    \
+    FIELD(Value,  bool,         FPlayInsertedeMedia,      PlayInsertedeMedia,     Stored)    \
+    FIELD(Value,  bool,         FConfirmDelete,           ConfirmDelete,          Stored)    \
+    FIELD(Text,   QString,      FHelpFileName,            HelpFileName,           NotStored) \
+    FIELD(Text,   QString,      FDockFileName,            DockFileName,           NotStored) \
+    FIELD(Value,  quint8,       FRVEDefaultVAlign,        RVEDefaultVAlign,       Stored)    \
+    FIELD(Value,  bool,         FBackupOnSave,            BackupOnSave,           Stored)    \
+    FIELD(Value,  bool,         FSavePeriodical,          SavePeriodical,         Stored)    \
+    FIELD(Value,  double,       FSavePeriod,              SavePeriod,             Stored)    \
+    FIELD(Text,   QString,      FNewDocFileName,          NewDocFileName,         NotStored) \
+    FIELD(Text,   QString,      FLanguage,                Language,               Stored)    \
+    FIELD(Value,  bool,         FRVEUseVCLTheme,          RVEUseVCLTheme,         Stored)    \
+    FIELD(Text,   QString,      FEmail,                   Email,                  NotStored) \
+    FIELD(Text,   QString,      FTempDir,                 TempDir,                NotStored) \
+    FIELD(Text,   QString,      FUppodLastUsedSkinVideo,  UppodLastUsedSkinVideo, Stored)    \
+    FIELD(Text,   QString,      FUppodLastUsedSkinAudio,  UppodLastUsedSkinAudio, Stored)    \
+    FIELD(Text,   QString,      FUppodSkinsDir,           UppodSkinsDir,          Stored)    \
+    FIELD(Value,  qint32,       FNewDocNumber,            NewDocNumber,           Stored)    \
+    FIELD(Text,   QString,      FDocumentDir,             DocumentDir,            Stored)    \
+    FIELD(Text,   QString,      FMainFontName,            MainFontName,           Stored)    \
+    FIELD(Value,  qint32,       FMainFontSize,            MainFontSize,           Stored)    \
+    FIELD(Value,  bool,         FShowSelectionToolbar,    ShowSelectionToolbar,   Stored)    \
+    FIELD(Value,  bool,         FShowExportToJSON,        ShowExportToJSON,       Stored)    \
+    FIELD(Text,   QString,      FStyleDark,               StyleDark,              Stored)    \
+    FIELD(Value,  bool,         FStyleAutoDark,           StyleAutoDark,          Stored)    \
+    FIELD(Value,  bool,         FWEBInterface,            WEBInterface,           NotStored)
+
+#define MORVEL_SETTINGS_ACCESSORS(Kind, Type, Field, Property, Stored)                                   \
+    MORVEL_SETTINGS_ACCESSORS_##Kind(Type, Field, Property)
+#define MORVEL_SETTINGS_ACCESSORS_Text(Type, Field, Property)                                            \
+    const Type &Property() const { return Field; }                                                       \
+    void Set##Property(const Type &Value) { Field = Value; }
+#define MORVEL_SETTINGS_ACCESSORS_Value(Type, Field, Property)                                           \
+    Type Property() const { return Field; }                                                              \
+    void Set##Property(Type Value) { Field = Value; }
+// Setting the list takes Value over and releases the previous list; a null list becomes a new one.
+#define MORVEL_SETTINGS_ACCESSORS_List(Type, Field, Property)                                            \
+    Type *Property() const { return Field.get(); }                                                       \
+    void Set##Property(std::unique_ptr<Type> Value);
+
+#define MORVEL_SETTINGS_FIELD(Kind, Type, Field, Property, Stored) MORVEL_SETTINGS_FIELD_##Kind(Type, Field)
+#define MORVEL_SETTINGS_FIELD_Text(Type, Field) Type Field;
+#define MORVEL_SETTINGS_FIELD_Value(Type, Field) Type Field{};
+#define MORVEL_SETTINGS_FIELD_List(Type, Field) std::unique_ptr<Type> Field;
+// clang-format on
+
 class TMorvelSettings
 {
 public:
@@ -37,193 +128,18 @@ public:
     static QString ProgramPath();
     static void SetProgramPath(const QString &Path);
 
-    const QString &SettingsFileName() const { return FSettingsFileName; }
-    void SetSettingsFileName(const QString &Value) { FSettingsFileName = Value; }
-    const QString &StylesDir() const { return FStylesDir; }
-    void SetStylesDir(const QString &Value) { FStylesDir = Value; }
-    const QString &HomeDir() const { return FHomeDir; }
-    void SetHomeDir(const QString &Value) { FHomeDir = Value; }
-    qint32 MainFormTop() const { return FMainFormTop; }
-    void SetMainFormTop(qint32 Value) { FMainFormTop = Value; }
-    qint32 MainFormLeft() const { return FMainFormLeft; }
-    void SetMainFormLeft(qint32 Value) { FMainFormLeft = Value; }
-    qint32 MainFormWidth() const { return FMainFormWidth; }
-    void SetMainFormWidth(qint32 Value) { FMainFormWidth = Value; }
-    qint32 MainFormHeight() const { return FMainFormHeight; }
-    void SetMainFormHeight(qint32 Value) { FMainFormHeight = Value; }
-    const QString &Style() const { return FStyle; }
-    void SetStyle(const QString &Value) { FStyle = Value; }
-    bool Styled() const { return FStyled; }
-    void SetStyled(bool Value) { FStyled = Value; }
-    TAlphaColor FontColor() const { return FFontColor; }
-    void SetFontColor(TAlphaColor Value) { FFontColor = Value; }
-    TAlphaColor FontHighlightColor() const { return FFonthigHlightColor; }
-    void SetFontHighlightColor(TAlphaColor Value) { FFonthigHlightColor = Value; }
-    const QString &SpellLanguage() const { return FSpellLanguage; }
-    void SetSpellLanguage(const QString &Value) { FSpellLanguage = Value; }
-    const QString &MediaDir() const { return FMediaDir; }
-    void SetMediaDir(const QString &Value) { FMediaDir = Value; }
-    bool LiveSpell() const { return FLiveSpell; }
-    void SetLiveSpell(bool Value) { FLiveSpell = Value; }
-    const QString &DictDir() const { return FDictDir; }
-    void SetDictDir(const QString &Value) { FDictDir = Value; }
-    TAlphaColor LabelColor() const { return FLabelColor; }
-    void SetLabelColor(TAlphaColor Value) { FLabelColor = Value; }
-    TAlphaColor AccentColor() const { return FAccentColor; }
-    void SetAccentColor(TAlphaColor Value) { FAccentColor = Value; }
-    TMVMRU *MRU() const { return FMRU.get(); }
-    // Takes ownership of Value and releases the previous list; a null list becomes a new empty one.
-    void SetMRU(std::unique_ptr<TMVMRU> Value);
-    const QString &MRUFileName() const { return FMRUFileName; }
-    void SetMRUFileName(const QString &Value) { FMRUFileName = Value; }
-    float Scale() const { return FScale; }
-    void SetScale(float Value) { FScale = Value; }
-    const QString &TemplatesDir() const { return FTemplatesDir; }
-    void SetTemplatesDir(const QString &Value) { FTemplatesDir = Value; }
-    const QString &SpellDBFilename() const { return FSpellDBFilename; }
-    void SetSpellDBFilename(const QString &Value) { FSpellDBFilename = Value; }
-    qint32 SpellLangsCount() const { return FSpellLangsCount; }
-    void SetSpellLangsCount(qint32 Value) { FSpellLangsCount = Value; }
-    const QString &ApplicationURL() const { return FApplicationURL; }
-    void SetApplicationURL(const QString &Value) { FApplicationURL = Value; }
-    const QString &SupportURL() const { return FSupportURL; }
-    void SetSupportURL(const QString &Value) { FSupportURL = Value; }
-    const QString &HelpURL() const { return FHelpURL; }
-    void SetHelpURL(const QString &Value) { FHelpURL = Value; }
-    const QString &ApplicationDir() const { return FApplicationDir; }
-    void SetApplicationDir(const QString &Value) { FApplicationDir = Value; }
-    TAlphaColor FontParaColor() const { return FFontParaColor; }
-    void SetFontParaColor(TAlphaColor Value) { FFontParaColor = Value; }
-    qint32 SpellLanguageIndex() const { return FSpellLanguageIndex; }
-    void SetSpellLanguageIndex(qint32 Value) { FSpellLanguageIndex = Value; }
-    const QString &LocaleLangID() const { return FLocalLangID; }
-    void SetLocaleLangID(const QString &Value) { FLocalLangID = Value; }
-    const QString &PublicDocsDir() const { return FPublicDocsDir; }
-    void SetPublicDocsDir(const QString &Value) { FPublicDocsDir = Value; }
-    const QString &PublicDir() const { return FPublicDir; }
-    void SetPublicDir(const QString &Value) { FPublicDir = Value; }
-    const QString &LogFileName() const { return FLogFileName; }
-    void SetLogFileName(const QString &Value) { FLogFileName = Value; }
-    bool AutoSettingsPanelImage() const { return FAutoSettingsPanelImage; }
-    void SetAutoSettingsPanelImage(bool Value) { FAutoSettingsPanelImage = Value; }
-    bool AutoSettingsPanelTable() const { return FAutoSettingsPanelTable; }
-    void SetAutoSettingsPanelTable(bool Value) { FAutoSettingsPanelTable = Value; }
-    bool AutoSettingsPanelMedia() const { return FAutoSettingsPanelMedia; }
-    void SetAutoSettingsPanelMedia(bool Value) { FAutoSettingsPanelMedia = Value; }
-    bool AutoSettingsPanel3D() const { return FAutoSettingsPanel3D; }
-    void SetAutoSettingsPanel3D(bool Value) { FAutoSettingsPanel3D = Value; }
-    bool PlayInsertedeMedia() const { return FPlayInsertedeMedia; }
-    void SetPlayInsertedeMedia(bool Value) { FPlayInsertedeMedia = Value; }
-    bool ConfirmDelete() const { return FConfirmDelete; }
-    void SetConfirmDelete(bool Value) { FConfirmDelete = Value; }
-    const QString &HelpFileName() const { return FHelpFileName; }
-    void SetHelpFileName(const QString &Value) { FHelpFileName = Value; }
-    const QString &DockFileName() const { return FDockFileName; }
-    void SetDockFileName(const QString &Value) { FDockFileName = Value; }
-    quint8 RVEDefaultVAlign() const { return FRVEDefaultVAlign; }
-    void SetRVEDefaultVAlign(quint8 Value) { FRVEDefaultVAlign = Value; }
-    bool BackupOnSave() const { return FBackupOnSave; }
-    void SetBackupOnSave(bool Value) { FBackupOnSave = Value; }
-    bool SavePeriodical() const { return FSavePeriodical; }
-    void SetSavePeriodical(bool Value) { FSavePeriodical = Value; }
-    double SavePeriod() const { return FSavePeriod; }
-    void SetSavePeriod(double Value) { FSavePeriod = Value; }
-    const QString &NewDocFileName() const { return FNewDocFileName; }
-    void SetNewDocFileName(const QString &Value) { FNewDocFileName = Value; }
-    const QString &Language() const { return FLanguage; }
-    void SetLanguage(const QString &Value) { FLanguage = Value; }
-    bool RVEUseVCLTheme() const { return FRVEUseVCLTheme; }
-    void SetRVEUseVCLTheme(bool Value) { FRVEUseVCLTheme = Value; }
-    const QString &Email() const { return FEmail; }
-    void SetEmail(const QString &Value) { FEmail = Value; }
-    const QString &TempDir() const { return FTempDir; }
-    void SetTempDir(const QString &Value) { FTempDir = Value; }
-    const QString &UppodLastUsedSkinVideo() const { return FUppodLastUsedSkinVideo; }
-    void SetUppodLastUsedSkinVideo(const QString &Value) { FUppodLastUsedSkinVideo = Value; }
-    const QString &UppodLastUsedSkinAudio() const { return FUppodLastUsedSkinAudio; }
-    void SetUppodLastUsedSkinAudio(const QString &Value) { FUppodLastUsedSkinAudio = Value; }
-    const QString &UppodSkinsDir() const { return FUppodSkinsDir; }
-    void SetUppodSkinsDir(const QString &Value) { FUppodSkinsDir = Value; }
-    qint32 NewDocNumber() const { return FNewDocNumber; }
-    void SetNewDocNumber(qint32 Value) { FNewDocNumber = Value; }
-    const QString &DocumentDir() const { return FDocumentDir; }
-    void SetDocumentDir(const QString &Value) { FDocumentDir = Value; }
-    const QString &MainFontName() const { return FMainFontName; }
-    void SetMainFontName(const QString &Value) { FMainFontName = Value; }
-    qint32 MainFontSize() const { return FMainFontSize; }
-    void SetMainFontSize(qint32 Value) { FMainFontSize = Value; }
-    bool ShowSelectionToolbar() const { return FShowSelectionToolbar; }
-    void SetShowSelectionToolbar(bool Value) { FShowSelectionToolbar = Value; }
-    bool ShowExportToJSON() const { return FShowExportToJSON; }
-    void SetShowExportToJSON(bool Value) { FShowExportToJSON = Value; }
-    const QString &StyleDark() const { return FStyleDark; }
-    void SetStyleDark(const QString &Value) { FStyleDark = Value; }
-    bool StyleAutoDark() const { return FStyleAutoDark; }
-    void SetStyleAutoDark(bool Value) { FStyleAutoDark = Value; }
-    bool WEBInterface() const { return FWEBInterface; }
-    void SetWEBInterface(bool Value) { FWEBInterface = Value; }
+    // Each field's property: Name() reads it, SetName(Value) writes it, with no side effect.
+    MORVEL_SETTINGS_FIELDS(MORVEL_SETTINGS_ACCESSORS)
 
 private:
-    QString FSettingsFileName;
-    QString FStylesDir;
-    QString FHomeDir;
-    qint32 FMainFormTop = 0;
-    qint32 FMainFormLeft = 0;
-    qint32 FMainFormWidth = 0;
-    qint32 FMainFormHeight = 0;
-    QString FStyle;
-    bool FStyled = false;
-    TAlphaColor FFontColor = 0;
-    TAlphaColor FFonthigHlightColor = 0;
-    QString FSpellLanguage;
-    QString FMediaDir;
-    bool FLiveSpell = false;
-    QString FDictDir;
-    TAlphaColor FLabelColor = 0;
-    TAlphaColor FAccentColor = 0;
-    std::unique_ptr<TMVMRU> FMRU;
-    QString FMRUFileName;
-    float FScale = 0;
-    QString FTemplatesDir;
-    QString FSpellDBFilename;
-    qint32 FSpellLangsCount = 0;
-    QString FApplicationURL;
-    QString FSupportURL;
-    QString FHelpURL;
-    QString FApplicationDir;
-    TAlphaColor FFontParaColor = 0;
-    qint32 FSpellLanguageIndex = 0;
-    QString FLocalLangID;
-    QString FPublicDocsDir;
-    QString FPublicDir;
-    QString FLogFileName;
-    bool FAutoSettingsPanelImage = false;
-    bool FAutoSettingsPanelTable = false;
-    bool FAutoSettingsPanelMedia = false;
-    bool FAutoSettingsPanel3D = false;
-    bool FPlayInsertedeMedia = false;
-    bool FConfirmDelete = false;
-    QString FHelpFileName;
-    QString FDockFileName;
-    quint8 FRVEDefaultVAlign = 0;
-    bool FBackupOnSave = false;
-    bool FSavePeriodical = false;
-    double FSavePeriod = 0;
-    QString FNewDocFileName;
-    QString FLanguage;
-    bool FRVEUseVCLTheme = false;
-    QString FEmail;
-    QString FTempDir;
-    QString FUppodLastUsedSkinVideo;
-    QString FUppodLastUsedSkinAudio;
-    QString FUppodSkinsDir;
-    qint32 FNewDocNumber = 0;
-    QString FDocumentDir;
-    QString FMainFontName;
-    qint32 FMainFontSize = 0;
-    bool FShowSelectionToolbar = false;
-    bool FShowExportToJSON = false;
-    QString FStyleDark;
-    bool FStyleAutoDark = false;
-    bool FWEBInterface = false;
+    MORVEL_SETTINGS_FIELDS(MORVEL_SETTINGS_FIELD)
 };
+
+#undef MORVEL_SETTINGS_ACCESSORS
+#undef MORVEL_SETTINGS_ACCESSORS_Text
+#undef MORVEL_SETTINGS_ACCESSORS_Value
+#undef MORVEL_SETTINGS_ACCESSORS_List
+#undef MORVEL_SETTINGS_FIELD
+#undef MORVEL_SETTINGS_FIELD_Text
+#undef MORVEL_SETTINGS_FIELD_Value
+#undef MORVEL_SETTINGS_FIELD_List

@@ -11,7 +11,7 @@ BUILD_DIR="${BUILD_DIR:-$ROOT_DIR/build}"
 
 PACKAGES=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           qt6-svg-dev libqt6svg6 libsqlite3-dev sqlite3 nlohmann-json3-dev uuid-dev libgtest-dev
-          googletest libbenchmark-dev xvfb xauth fonts-dejavu-core)
+          googletest libbenchmark-dev xvfb xauth fonts-dejavu-core desktop-file-utils)
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

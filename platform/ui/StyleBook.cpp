@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStringDecoder>
 #include <QWidget>
 
@@ -25,6 +26,11 @@ void probeMessageHandler(QtMsgType type, const QMessageLogContext &context, cons
 
 bool qtAcceptsSheet(const QString &sheet)
 {
+    // Logging rules (QT_LOGGING_RULES) may switch Qt's warnings off, and with them the one the
+    // check listens for; it is switched on while the probe runs.
+    QLoggingCategory *warnings = QLoggingCategory::defaultCategory();
+    const bool warningsWereOn = warnings->isWarningEnabled();
+    warnings->setEnabled(QtWarningMsg, true);
     g_parseFailed = false;
     g_previousHandler = qInstallMessageHandler(probeMessageHandler);
     {
@@ -34,6 +40,7 @@ bool qtAcceptsSheet(const QString &sheet)
     }
     qInstallMessageHandler(g_previousHandler);
     g_previousHandler = nullptr;
+    warnings->setEnabled(QtWarningMsg, warningsWereOn);
     return !g_parseFailed;
 }
 
@@ -81,20 +88,30 @@ void StyleBook::LoadFromFile(const QString &FileName)
     const QFileInfo info(FileName);
     if (!info.isFile())
         throw EStyleLoadError(QStringLiteral("%1: not a regular file").arg(FileName));
-    if (info.size() > MaxFileSize)
-        throw EStyleLoadError(QStringLiteral("%1: larger than %2 bytes").arg(FileName).arg(MaxFileSize));
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EStyleLoadError(QStringLiteral("Cannot read %1: %2").arg(FileName, file.errorString()));
-    // The file may have grown since it was looked at.
-    const QByteArray bytes = file.read(MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw EStyleLoadError(QStringLiteral("Cannot read %1: %2").arg(FileName, file.errorString()));
-    if (bytes.size() > MaxFileSize)
-        throw EStyleLoadError(QStringLiteral("%1: larger than %2 bytes").arg(FileName).arg(MaxFileSize));
+    LoadFromDevice(file, FileName);
+}
+
+void StyleBook::LoadFromDevice(QIODevice &Device, const QString &Name)
+{
+    m_style.clear();
+    const auto tooLarge = [&Name] {
+        return EStyleLoadError(QStringLiteral("%1: larger than %2 bytes").arg(Name).arg(MaxFileSize));
+    };
+    if (Device.size() > MaxFileSize)
+        throw tooLarge();
+    QByteArray bytes(MaxFileSize + 1, Qt::Uninitialized);
+    const qint64 read = Device.read(bytes.data(), bytes.size());
+    if (read < 0)
+        throw EStyleLoadError(QStringLiteral("Cannot read %1: %2").arg(Name, Device.errorString()));
+    if (read > MaxFileSize)
+        throw tooLarge();
+    bytes.truncate(read);
     QString sheet;
     const QString reason = CheckStyleSheet(bytes, &sheet);
     if (!reason.isEmpty())
-        throw EStyleLoadError(QStringLiteral("%1: %2").arg(FileName, reason));
+        throw EStyleLoadError(QStringLiteral("%1: %2").arg(Name, reason));
     m_style = sheet;
 }

@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+
 class EStyleLoadError : public Exception
 {
 public:
@@ -25,6 +27,10 @@ public:
     // Reads FileName into the first (only) style item. Only a regular file (a link to one counts) of
     // at most MaxFileSize bytes is read. Raises EStyleLoadError; the item is then empty.
     void LoadFromFile(const QString &FileName);
+    // Reads the first style item from the open Device; Name stands for it in messages. What the
+    // device says of its size is not trusted: a file may grow after it was looked at and /proc files
+    // report 0, so at most MaxFileSize bytes are read, and one more refuses the whole.
+    void LoadFromDevice(QIODevice &Device, const QString &Name);
     // The style sheet of the first item; empty for the default look.
     const QString &Style() const { return m_style; }
     void Clear() { m_style.clear(); }

@@ -1,4 +1,5 @@
 // The recently-used-files list: its one-step bound, exact comparisons, storage slots and INI form.
+#include "QStringPrinter.h"
 #include "TestSupport.h"
 
 #include <Morvel.Errors.h>
@@ -311,6 +312,19 @@ TEST_F(MVMRUIni, SaveOverShortLinesFindsItsSection)
     Write("\n[\n]\nx\n\n[MRU]\n\nCount=0\n");
     MakeList(10, 1)->SaveToFile(Path());
     EXPECT_EQ(Text(), "\n[\n]\nx\n\n[MRU]\n\nCount=1\nCaption0=\nFileName0=" + File(0) + "\n");
+}
+
+// Keys compare without regard to letter case: a stored key in another case, or with blanks around
+// it, has its line replaced where it stands instead of gaining a second line for the same key.
+TEST_F(MVMRUIni, SaveReplacesKeysWhateverTheirCase)
+{
+    Write("[mru]\ncount=3\nCAPTION0=old\n  fileName0 = /old\ncaption1=x\nfilename1=/x\n");
+    MakeList(10, 1)->SaveToFile(Path());
+    EXPECT_EQ(Text(), "[mru]\nCount=1\nCaption0=\nFileName0=" + File(0) + "\ncaption1=x\nfilename1=/x\n");
+
+    TMVMRU loaded(10);
+    loaded.LoadFromFile(Path());
+    EXPECT_EQ(FileNames(loaded), Files(0, 0));
 }
 
 TEST_F(MVMRUIni, LoadAppendsWithoutBoundOrDuplicateTest)
