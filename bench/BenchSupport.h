@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtGlobal>
 #include <algorithm>
@@ -133,6 +135,28 @@ inline void PrintComparison(const char *label, const Comparison &c, const char *
                 c.plain.Min() * 1e3, c.plain.Max() * 1e3, c.ratio.Median(), c.ratio.Min(), c.ratio.Max(),
                 c.ratio.Count(), goal ? "; goal " : "", goal ? goal : "");
     std::fflush(stdout);
+}
+
+// How a figure grows from a small size to a large one against how its baseline grows over the same
+// files, from the medians: plain SQLite's own time grows faster than the row count (it reads the
+// courses through the title index), so only the quotient tells what our side adds.
+inline void PrintGrowth(const char *label, const Comparison &small, const Comparison &large, const char *goal)
+{
+    const double ours = small.ours.Median() > 0 ? large.ours.Median() / small.ours.Median() : 0;
+    const double plain = small.plain.Median() > 0 ? large.plain.Median() / small.plain.Median() : 0;
+    std::printf("%s: ours %.1fx, plain %.1fx, ours / plain %.2f (from the medians)%s%s\n", label, ours, plain,
+                plain > 0 ? ours / plain : 0, goal ? "; goal " : "", goal ? goal : "");
+    std::fflush(stdout);
+}
+
+// The medium a file lies on, for the output: "ext4 on /dev/vda at /", "tmpfs on tmpfs at /dev/shm".
+// A commit's sync costs milliseconds on a disk and nothing on tmpfs, so a timed write means little
+// without it.
+inline std::string MediumOf(const QString &path)
+{
+    const QStorageInfo storage(QFileInfo(path).absolutePath());
+    return storage.fileSystemType().toStdString() + " on " + storage.device().toStdString() + " at " +
+           storage.rootPath().toStdString();
 }
 
 // The peak resident memory of this process so far, in KiB (VmHWM).

@@ -2,7 +2,8 @@
 // action (dependency counts, a question per course answered Yes, the deletes, commit and reopen),
 // against the same deletes done set-wise in plain SQL: one DELETE for the links and one for the
 // courses in one transaction. Runs at 2 000 and 20 000 courses and prints, for each size, the medians
-// with their spread and the ratio, and how the window's time grows from the small size to the large one.
+// with their spread and the ratio, and how the window's time grows from the small size to the large one
+// against how the plain SQL's own time grows.
 #include "BenchSupport.h"
 
 #include <DataModule.h>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <sqlite3.h>
 #include <string>
 
@@ -170,18 +172,18 @@ int main(int argc, char **argv)
     EditorLanguage::Start();
     TDM dm;
 
-    double small = 0;
+    // Both sides commit once; on a disk its sync is a good part of either time.
+    std::printf("configurations on %s\n", bench::MediumOf(Template(kSmall)).c_str());
+    std::map<int, bench::Comparison> runs;
     for (int courses : {kSmall, kLarge}) {
-        const bench::Comparison c = bench::Compare(
+        runs[courses] = bench::Compare(
             bench::kRepetitions, [&] { return WindowRun(courses); }, [&] { return SetWiseRun(courses); });
         const std::string label =
             "delete of " + std::to_string(courses) + " ticked courses: window / set-wise plain SQL";
-        bench::PrintComparison(label.c_str(), c, "<= 3");
-        if (courses == kSmall)
-            small = c.ours.Median();
-        else if (small > 0)
-            std::printf("window, %d courses / %d courses: %.1fx; goal <= 12x\n", kLarge, kSmall,
-                        c.ours.Median() / small);
+        bench::PrintComparison(label.c_str(), runs[courses], "<= 3");
     }
+    const std::string label =
+        "delete, growth from " + std::to_string(kSmall) + " to " + std::to_string(kLarge) + " courses";
+    bench::PrintGrowth(label.c_str(), runs[kSmall], runs[kLarge], "<= 1.2");
     return 0;
 }

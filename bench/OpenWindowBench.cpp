@@ -1,12 +1,19 @@
 // The main window opening configurations of 1 000, 10 000 and 100 000 courses (4 links each, a group
 // per ten courses, a division per ten groups) until its lists are filled and the course list is drawn,
-// against plain prepared statements reading the rows the window shows. Then, on the 100 000-course
-// configuration: posting one edited course into its list, the peak memory of a process that opens it
-// (against one that shows the empty window), and the cold start of the program to its welcome page
-// against a bare Qt main window with one label, each a whole process.
+// against plain prepared statements reading the rows the window shows. Each size is measured twice:
+// re-opened inside a running window, and opened for the first time in a fresh process, as a user's
+// first open is. In the fresh process the plain statements run in a fresh process of the same program
+// too, so both sides pay SQLite's first-touch costs (its start, the schema read, an empty page cache)
+// and neither pays the process start; the files are in the system's page cache for both. How the time
+// grows from 10 000 to 100 000 courses is given against the plain statements' own growth over the
+// same files. Then, on the 100 000-course configuration: posting one edited course into its list
+// against one plain UPDATE of the same row on the same connection, on the medium the files lie on and
+// again on tmpfs when that is another; the peak memory of a process that opens it (against one that
+// shows the empty window); and the cold start of the program to its welcome page against a bare Qt
+// main window with one label, each a whole process.
 //
 // The child processes are this program started again with "--child <what>". "--cold-start" runs the
-// cold start alone.
+// cold start alone, "--first-open" the first opens alone.
 #include "BenchSupport.h"
 
 #include <DataModule.h>
@@ -23,6 +30,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QProcess>
+#include <QStorageInfo>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -198,14 +206,39 @@ double PostOneEdit(TfrmMain &window, int round)
     return seconds;
 }
 
-// The same change as one UPDATE on the window's own connection, which keeps the file's settings.
+// The same change as one prepared UPDATE on the window's own connection: the same file, its settings
+// and its page cache.
 double PlainUpdate(int round)
 {
-    const qint64 key = DM->qCourseCourseID->AsInteger();
-    const QVariantList values{QStringLiteral("Course edited %1").arg(round), key};
-    return bench::Seconds([&] {
-        DM->Connection->ExecSQL(QStringLiteral("UPDATE Courses SET Title = ? WHERE CourseID = ?"), values);
+    sqlite3 *db = DM->Connection->Handle();
+    const sqlite3_int64 key = DM->qCourseCourseID->AsInteger();
+    const std::string title = "Course edited " + std::to_string(round);
+    const double seconds = bench::Seconds([&] {
+        sqlite3_stmt *update = bench::Prepare(db, "UPDATE Courses SET Title = ? WHERE CourseID = ?");
+        bench::BindText(update, 1, title);
+        sqlite3_bind_int64(update, 2, key);
+        bench::Step(db, update);
+        sqlite3_finalize(update);
     });
+    if (sqlite3_changes(db) != 1)
+        qFatal("the UPDATE changed no course");
+    return seconds;
+}
+
+// Posts one edit, and the same change as a plain UPDATE, on the configuration at `path`.
+void PostFigures(TfrmMain &window, const QString &path)
+{
+    Open(window, path);
+    ShowCourses(window);
+    QApplication::processEvents();
+    // Titles are unique: every round of the program writes its own.
+    static int round = 0;
+    const bench::Comparison post = bench::Compare(
+        bench::kRepetitions, [&] { return PostOneEdit(window, ++round); },
+        [&] { return PlainUpdate(++round); });
+    const std::string label = "posting one edited course into the list of 100 000, file on " +
+                              bench::MediumOf(path) + ": window / plain UPDATE of the same row";
+    bench::PrintComparison(label.c_str(), post, "window <= 5 ms");
 }
 
 // ---------------------------------------------------------------- child processes
@@ -219,9 +252,16 @@ void WaitUntilShown(QWidget &window)
 }
 
 // Runs one child: "peak <file>" opens the file into the window ("" opens nothing) and prints the
-// peak memory in KiB; "start" shows the window's welcome page, "bare" a main window with one label.
+// peak memory in KiB; "first-open <file>" opens it into the window just shown and prints the seconds
+// until the course list is drawn, "plain-open <file>" the seconds of the plain statements reading the
+// same rows; "start" shows the window's welcome page, "bare" a main window with one label.
 int Child(int argc, char **argv, const QString &what, const QString &file)
 {
+    if (what == QLatin1String("plain-open")) {
+        std::printf("%.9f\n", PlainRun(file));
+        std::fflush(stdout);
+        _exit(0);
+    }
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
     if (what == QLatin1String("bare")) {
@@ -243,6 +283,19 @@ int Child(int argc, char **argv, const QString &what, const QString &file)
     WaitUntilShown(window);
     if (what == QLatin1String("start"))
         _exit(0);
+    if (what == QLatin1String("first-open")) {
+        // As the user does: open the file, then turn to the course list.
+        const double seconds = bench::Seconds([&] {
+            Open(window, file);
+            ShowCourses(window);
+            QApplication::processEvents();
+        });
+        if (Courses(window)->count() != DM->qCourse->RecordCount() || Courses(window)->count() == 0)
+            qFatal("the course list was not filled");
+        std::printf("%.9f\n", seconds);
+        std::fflush(stdout);
+        _exit(0);
+    }
     if (!file.isEmpty()) {
         Open(window, file);
         ShowCourses(window);
@@ -267,6 +320,18 @@ double RunChild(const QStringList &arguments, QByteArray *output = nullptr)
     });
     if (output)
         *output = child.readAllStandardOutput().trimmed();
+    return seconds;
+}
+
+// Runs a child that prints the seconds of its own measured part, and answers them.
+double ChildSeconds(const QString &what, const QString &file)
+{
+    QByteArray output;
+    RunChild({QStringLiteral("--child"), what, file}, &output);
+    bool ok = false;
+    const double seconds = output.toDouble(&ok);
+    if (!ok)
+        qFatal("the child %s printed %s", qPrintable(what), output.constData());
     return seconds;
 }
 
@@ -305,8 +370,9 @@ int main(int argc, char **argv)
     qputenv("HOME", home.path().toLocal8Bit());
     Application app(argc, argv);
     g_program = QCoreApplication::applicationFilePath();
-    // "--cold-start" measures the start of the program alone.
-    if (argc >= 2 && QByteArray(argv[1]) == "--cold-start") {
+    // "--cold-start" measures the start of the program alone, "--first-open" the first opens alone.
+    const QByteArray only = argc >= 2 ? QByteArray(argv[1]) : QByteArray();
+    if (only == "--cold-start") {
         ColdStart();
         return 0;
     }
@@ -317,35 +383,76 @@ int main(int argc, char **argv)
     window.resize(900, 600);
     window.show();
 
-    std::map<int, double> medians;
-    for (int courses : {1000, 10000, 100000}) {
-        const QString path = ConfigOf(courses);
-        if (window.findChild<QTabWidget *>(QStringLiteral("tcMain"))->isHidden()) {
-            Open(window, path);
-            ShowCourses(window);
-        }
-        const bench::Comparison c = bench::Compare(
-            bench::kRepetitions, [&] { return WindowRun(window, path); }, [&] { return PlainRun(path); });
-        const std::string label =
-            "window open, " + std::to_string(courses) + " courses: window / plain SQLite";
-        bench::PrintComparison(label.c_str(), c,
-                               courses == 10000    ? "<= 2.0"
-                               : courses == 100000 ? "<= 1.25"
-                                                   : nullptr);
-        medians[courses] = c.ours.Median();
-    }
-    std::printf("window open, growth from 10 000 to 100 000 courses: %.1fx; goal <= 11x\n",
-                medians[100000] / medians[10000]);
+    const std::vector<int> sizes{1000, 10000, 100000};
+    for (int courses : sizes)
+        ConfigOf(courses);
+    std::printf("configurations on %s, read from the system's page cache by both sides\n",
+                bench::MediumOf(ConfigOf(1000)).c_str());
+    const auto goalOf = [](int courses) {
+        return courses == 10000 ? "<= 2.0" : courses == 100000 ? "<= 1.25" : nullptr;
+    };
 
-    int round = 0;
-    const bench::Comparison post = bench::Compare(
-        bench::kRepetitions, [&] { return PostOneEdit(window, ++round); },
-        [&] { return PlainUpdate(++round); });
-    bench::PrintComparison("posting one edited course into the list of 100 000: window / plain UPDATE", post,
-                           "window <= 5 ms");
+    std::map<int, bench::Comparison> reopen;
+    if (only != "--first-open") {
+        for (int courses : sizes) {
+            const QString path = ConfigOf(courses);
+            if (window.findChild<QTabWidget *>(QStringLiteral("tcMain"))->isHidden()) {
+                Open(window, path);
+                ShowCourses(window);
+            }
+            reopen[courses] = bench::Compare(
+                bench::kRepetitions, [&] { return WindowRun(window, path); },
+                [&] {
+                    // As the window reads with its last connection closed, so do the plain
+                    // statements: with the window's connection and rows still open they ran 1.5 to 2
+                    // times slower.
+                    DM->Connection->Close();
+                    return PlainRun(path);
+                });
+            const std::string label = "window re-open in the running window, " + std::to_string(courses) +
+                                      " courses: window / plain SQLite";
+            bench::PrintComparison(label.c_str(), reopen[courses], goalOf(courses));
+        }
+        bench::PrintGrowth("window re-open, growth from 10 000 to 100 000 courses", reopen[10000],
+                           reopen[100000], "<= 1.1");
+    }
     DM->Connection->Close();
 
+    // Each sample a fresh process on either side.
+    std::map<int, bench::Comparison> first;
+    for (int courses : sizes) {
+        const QString path = ConfigOf(courses);
+        first[courses] = bench::Compare(
+            bench::kRepetitions, [&] { return ChildSeconds(QStringLiteral("first-open"), path); },
+            [&] { return ChildSeconds(QStringLiteral("plain-open"), path); });
+        const std::string label = "window first open in a fresh process, " + std::to_string(courses) +
+                                  " courses: window / plain SQLite in a fresh process";
+        bench::PrintComparison(label.c_str(), first[courses], goalOf(courses));
+    }
+    bench::PrintGrowth("window first open, growth from 10 000 to 100 000 courses", first[10000],
+                       first[100000], "<= 1.1");
+    if (only == "--first-open")
+        return 0;
+
+    // A commit syncs the file: on a disk that sync is most of both times, on tmpfs there is none.
     const QString largest = ConfigOf(100000);
+    PostFigures(window, largest);
+    DM->Connection->Close();
+    {
+        QTemporaryDir shm(QStringLiteral("/dev/shm/OpenWindowBench-XXXXXX"));
+        const QString copy = shm.filePath(QStringLiteral("window100000.mvcfg"));
+        if (QStorageInfo(Folder().path()).fileSystemType() == "tmpfs")
+            std::printf(
+                "posting one edited course on a second medium: not measured, the files are on tmpfs\n");
+        else if (!shm.isValid() || QStorageInfo(shm.path()).fileSystemType() != "tmpfs" ||
+                 !QFile::copy(largest, copy))
+            std::printf("posting one edited course on tmpfs: not measured, no tmpfs at /dev/shm\n");
+        else {
+            PostFigures(window, copy);
+            DM->Connection->Close();
+        }
+    }
+
     const bench::Samples empty = bench::Repeat(5, [] { return PeakMiB(QString()); });
     const bench::Samples full = bench::Repeat(5, [&] { return PeakMiB(largest); });
     std::printf("peak memory, whole process: empty window median %.1f MiB (%.1f .. %.1f); with 100 000 "
