@@ -14,6 +14,8 @@ int main(int argc, char *argv[])
 {
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvel Configurator"));
+    // The installed desktop entry is mvconfig.desktop: desktops match the window to it by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("mvconfig"));
     StartUp::WireServices();
     // A settings file that cannot be read is reported; the run goes on with the defaults.
     TDM::SetLoadErrorHandler([](const std::exception &) { ErrorBoundary::ReportCurrentException(); });
