@@ -1,5 +1,6 @@
 // The editor used with the keyboard alone: menus by F10 and Alt+letter, Tab through the side list,
-// the page and the lists, Space to tick, Enter on the welcome page; and the focus shows in every look.
+// the page and the lists, Space to tick, Enter to edit a record and on the welcome page; the focus
+// is where the user expects it after opening a configuration and after every dialog, and it shows.
 #include "About.h"
 #include "EditorFixture.h"
 
@@ -25,6 +26,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 
 namespace
 {
