@@ -4,6 +4,8 @@
 #include "Images.h"
 #include "ui_About.h"
 
+#include <ui/ModalRunner.h>
+
 #include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
 #include <QtMath>
@@ -67,7 +69,7 @@ std::unique_ptr<TfrmAbout> TfrmAbout::CreateAbout()
 void TfrmAbout::ShowAbout()
 {
     const std::unique_ptr<TfrmAbout> box = CreateAbout();
-    box->exec();
+    ModalRunner::Exec(*box);
 }
 
 void TfrmAbout::changeEvent(QEvent *event)

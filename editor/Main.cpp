@@ -301,11 +301,12 @@ void TfrmMain::SetupEvents()
     });
     connect(ui->lvDivisions, &ListView::rowClicked, this,
             ErrorBoundary::Guarded([this](int row) { lvDivisionsItemClick(row); }));
-    connect(ui->lvCourses, &ListView::rowDoubleClicked, this,
+    // A double click on a record or Enter on the current one runs the double-click handler.
+    connect(ui->lvCourses, &ListView::rowOpened, this,
             ErrorBoundary::Guarded([this](int) { lvCoursesDblClick(); }));
-    connect(ui->lvDivisions, &ListView::rowDoubleClicked, this,
+    connect(ui->lvDivisions, &ListView::rowOpened, this,
             ErrorBoundary::Guarded([this](int) { lvDivisionsDblClick(); }));
-    connect(ui->lvGroups, &ListView::rowDoubleClicked, this,
+    connect(ui->lvGroups, &ListView::rowOpened, this,
             ErrorBoundary::Guarded([this](int) { lvGroupsDblClick(); }));
     connect(ui->lvMRU, &QListWidget::itemClicked, this,
             ErrorBoundary::Guarded([this](QListWidgetItem *i) { lvMRUItemClick(i); }));

@@ -165,4 +165,6 @@ void TfrmMain::ShowEditor()
         new QListWidgetItem(Images::sideImage(i), ui->tcMain->tabText(i), ui->lvMenu);
     ui->lvMenu->setCurrentRow(0);
     ui->tcMain->setCurrentIndex(0);
+    // The focus was on the welcome page, which is gone; it starts on the page chooser.
+    ui->lvMenu->setFocus(Qt::OtherFocusReason);
 }

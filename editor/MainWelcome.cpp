@@ -37,6 +37,21 @@ void ClearRecentMenu(QMenu *menu)
     }
 }
 
+// Has a window mark the focus as after a Tab press from the moment it is shown.
+class KeyboardFocusMarks : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+            static_cast<QWidget *>(watched)->setAttribute(Qt::WA_KeyboardFocusChange);
+        return false;
+    }
+};
+
 } // namespace
 
 QString TfrmMain::MenuItemText(const QString &Text)
@@ -47,6 +62,11 @@ QString TfrmMain::MenuItemText(const QString &Text)
 
 void TfrmMain::SetupWelcomePage()
 {
+    // The window opens with the first panel focused. Qt marks the focus only once the keyboard has
+    // moved it, and forgets that whenever the window is shown; a keyboard user must see from the
+    // start where the focus is and where the first Tab goes on from.
+    installEventFilter(new KeyboardFocusMarks(this));
+
     // The title strip casts a faint, nearly sharp shadow one pixel towards the lower right.
     auto *titleShadow = new QGraphicsDropShadowEffect(ui->ltWelcomeTop);
     titleShadow->setObjectName(QStringLiteral("shadowWelcomeTop"));

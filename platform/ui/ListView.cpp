@@ -4,7 +4,9 @@
 #include "ListViewFilter.h"
 #include "ListViewItems.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QResizeEvent>
 
 ListView::ListView(QWidget *parent) : QListView(parent), m_filter(new ListViewFilter(this))
@@ -15,7 +17,7 @@ ListView::ListView(QWidget *parent) : QListView(parent), m_filter(new ListViewFi
     connect(this, &QAbstractItemView::clicked, this,
             [this](const QModelIndex &index) { emit rowClicked(rowOf(index)); });
     connect(this, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex &index) { emit rowDoubleClicked(rowOf(index)); });
+            [this](const QModelIndex &index) { emit rowOpened(rowOf(index)); });
     setItemDelegate(new ListViewDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -223,6 +225,20 @@ void ListView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottom
         QListView::dataChanged(topLeft, bottomRight, roles);
     else
         QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+}
+
+void ListView::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                       (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    // Only the list's own key: Enter in the search box, passed on to its parent, opens nothing.
+    if (enter && hasFocus() && currentRow() >= 0 &&
+        isSignalConnected(QMetaMethod::fromSignal(&ListView::rowOpened))) {
+        event->accept();
+        emit rowOpened(currentRow());
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 void ListView::resizeEvent(QResizeEvent *event)

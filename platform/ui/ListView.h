@@ -77,9 +77,13 @@ public:
 signals:
     void currentRowChanged(int row);
     void rowClicked(int row);
-    void rowDoubleClicked(int row);
+    // The user asks to open a row: a double click on it, or Enter (Return, or the keypad's Enter)
+    // while the list has the focus and the row is current. A list that nobody opens rows of leaves
+    // Enter to its window, so a dialog's default button still takes it.
+    void rowOpened(int row);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,

@@ -1,5 +1,7 @@
 #include "QtDialogService.h"
 
+#include "ModalRunner.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -10,7 +12,7 @@ namespace
 
 QWidget *dialogParent()
 {
-    return QApplication::activeWindow();
+    return ModalRunner::Owner();
 }
 
 QString applicationTitle()
@@ -37,7 +39,7 @@ int showBox(QMessageBox::Icon icon, const QString &caption, const QString &text)
 {
     QMessageBox box(icon, caption, text, QMessageBox::Ok, dialogParent());
     fitCaption(box);
-    return box.exec();
+    return ModalRunner::Exec(box);
 }
 
 QMessageBox::StandardButton toQt(DialogButton button)
@@ -101,7 +103,7 @@ QFileDialog *makeFileDialog(const FileDialogOptions &options)
 std::optional<QString> runFileDialog(QFileDialog *dialog)
 {
     std::unique_ptr<QFileDialog> owner(dialog);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    if (ModalRunner::Exec(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
     return dialog->selectedFiles().constFirst();
 }
@@ -119,7 +121,7 @@ DialogButton QtDialogService::Ask(const QString &text, DialogKind kind, DialogBu
     box.setStandardButtons(qtButtons);
     box.setDefaultButton(toQt(defaultButton));
     fitCaption(box);
-    const DialogButton pressed = fromQt(box.exec());
+    const DialogButton pressed = fromQt(ModalRunner::Exec(box));
     if (pressed != DialogButton::None)
         return pressed;
     // Closed without a button: the gentlest answer on offer.
@@ -160,9 +162,8 @@ std::optional<QString> QtDialogService::SaveFile(const FileDialogOptions &option
 std::optional<QString> QtDialogService::ChooseFolder(const QString &caption, const QString &root,
                                                      const QString &start)
 {
-    QString dir = start.isEmpty() ? root : start;
-    const QString chosen = QFileDialog::getExistingDirectory(dialogParent(), caption, dir);
-    if (chosen.isEmpty())
-        return std::nullopt;
-    return chosen;
+    auto *dialog = new QFileDialog(dialogParent(), caption, start.isEmpty() ? root : start);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    return runFileDialog(dialog);
 }

@@ -1,4 +1,5 @@
-// The dialog service on Qt's own modal dialogs, parented to the active window.
+// The dialog service on Qt's own modal dialogs, parented to the active window and run like every
+// modal window (ModalRunner), so the focus goes back where it was when they close.
 #pragma once
 
 #include "DialogService.h"

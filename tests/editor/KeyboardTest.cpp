@@ -1,11 +1,13 @@
 // The editor used with the keyboard alone: menus by F10 and Alt+letter, Tab through the side list,
-// the page and the lists, Space to tick, Enter on the welcome page; and the focus shows in every look.
+// the page and the lists, Space to tick, Enter to edit a record and on the welcome page; the focus
+// is where the user expects it after opening a configuration and after every dialog, and it shows.
 #include "About.h"
 #include "EditorFixture.h"
 
 #include <TestSupport.h>
 #include <ui/ListView.h>
 #include <ui/ModalRunner.h>
+#include <ui/QtDialogService.h>
 #include <ui/WelcomePanel.h>
 
 #include <FindChild.h>
@@ -24,6 +26,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 
 namespace
 {
@@ -65,16 +68,12 @@ protected:
     }
 
     // A key goes where the desktop sends it: an open menu, else a modal window, else the focus.
-    // When a dialog has closed, the desktop hands the activation back to the main window.
+    // Nothing here hands the activation back after a dialog: the program must do that itself.
     void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        if (!QApplication::activeWindow() && !QApplication::activeModalWidget()) {
-            frm->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
-        }
         QWidget *target = QApplication::activePopupWidget();
-        if (!target)
-            target = QApplication::activeModalWidget();
+        if (QWidget *modal = QApplication::activeModalWidget(); !target && modal)
+            target = modal->focusWidget() ? modal->focusWidget() : modal;
         if (!target)
             target = QApplication::focusWidget();
         if (!target)
@@ -98,7 +97,37 @@ protected:
     {
         return Rows(file, QStringLiteral("SELECT Title FROM Courses ORDER BY Title"));
     }
+
+    // Shows a modal window as the desktop does and makes it the active one, as the user sees it.
+    static void showActive(QDialog &dialog)
+    {
+        dialog.show();
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    }
+
+    // Shows the page through the side list, with the keys.
+    void showPage(const char *page)
+    {
+        ASSERT_TRUE(tabTo(Child<QListWidget>(*frm, "lvMenu")));
+        key(Qt::Key_Home);
+        while (Child<QTabWidget>(*frm, "tcMain")->currentWidget() != Child<QWidget>(*frm, page) &&
+               Child<QListWidget>(*frm, "lvMenu")->currentRow() < 3)
+            key(Qt::Key_Down);
+        ASSERT_EQ(Child<QTabWidget>(*frm, "tcMain")->currentWidget(), Child<QWidget>(*frm, page));
+    }
 };
+
+const char *const kRecords = R"(
+INSERT INTO Divisions (DivisionID, Enabled, Title, Path) VALUES (1, 1, 'Arts', '/d/arts');
+INSERT INTO Divisions (DivisionID, Enabled, Title, Path) VALUES (2, 1, 'Sciences', '/d/sci');
+INSERT INTO Groups (GroupID, DivisionID, Enabled, Title, Path) VALUES (10, 1, 1, 'Alpha', '/g/a');
+INSERT INTO Groups (GroupID, DivisionID, Enabled, Title, Path) VALUES (11, 1, 1, 'Beta', '/g/b');
+INSERT INTO Courses (CourseID, Enabled, Title, Path) VALUES (100, 1, 'Algebra', '/c/alg');
+INSERT INTO Courses (CourseID, Enabled, Title, Path) VALUES (101, 1, 'Biology', '/c/bio');
+INSERT INTO Courses (CourseID, Enabled, Title, Path) VALUES (102, 1, 'Chemistry', '/c/chem');
+INSERT INTO GroupsCourses (GroupID, CourseID) VALUES (10, 100), (10, 101);
+)";
 
 TEST_F(Keyboard, AWholeSessionWithoutTheMouse)
 {
@@ -127,19 +156,21 @@ TEST_F(Keyboard, AWholeSessionWithoutTheMouse)
 
     // A course added through the menu: Alt+C opens "Courses", A runs "Add course"; the dialog is
     // filled and confirmed from the keyboard.
-    ModalRunner::Scoped runner([this](QDialog &dialog) {
-        dialog.show();
-        dialog.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        type(QStringLiteral("Botany"));
-        key(Qt::Key_Tab);
-        type(QStringLiteral("/botany"));
-        key(Qt::Key_Return);
-        return dialog.result();
-    });
-    key(Qt::Key_C, Qt::AltModifier);
-    ASSERT_EQ(QApplication::activePopupWidget(), Child<QMenu>(*frm, "mitCourses"));
-    key(Qt::Key_A);
+    {
+        ModalRunner::Scoped runner([this](QDialog &dialog) {
+            dialog.show();
+            dialog.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            type(QStringLiteral("Botany"));
+            key(Qt::Key_Tab);
+            type(QStringLiteral("/botany"));
+            key(Qt::Key_Return);
+            return dialog.result();
+        });
+        key(Qt::Key_C, Qt::AltModifier);
+        ASSERT_EQ(QApplication::activePopupWidget(), Child<QMenu>(*frm, "mitCourses"));
+        key(Qt::Key_A);
+    }
     EXPECT_EQ(courses(file), QStringList({"Algebra", "Biology", "Botany", "Chemistry"}));
 
     // To the course list: the side list, Tab through the search box to the list and on to the
@@ -304,6 +335,242 @@ TEST_F(Keyboard, SideListFollowsWhateverSwitchesThePage)
     EXPECT_EQ(Child<QListWidget>(*frm, "lvMenu")->currentRow(), 1);
     Child<QTabWidget>(*frm, "tcMain")->setCurrentWidget(Child<QWidget>(*frm, "tabReport"));
     EXPECT_EQ(Child<QListWidget>(*frm, "lvMenu")->currentRow(), 3);
+}
+
+// Enter on a record list edits its current record, as a double click does, and the edit reaches
+// that record in the file; in selection mode too, and with the keypad's Enter. The group's course
+// list, which has nothing to open, opens nothing.
+TEST_F(Keyboard, EnterOnARecordListEditsItsCurrentRecord)
+{
+    startActive();
+    openConfig(QString::fromUtf8(kRecords), QStringLiteral("enter.mvcfg"));
+    const struct {
+        const char *list;
+        const char *page;
+        const char *toggle;
+        const char *table;
+        const char *keyColumn;
+    } cases[] = {
+        {"lvCourses", "tabCourses", "Button3", "Courses", "CourseID"},
+        {"lvDivisions", "tabGroups", "Button1", "Divisions", "DivisionID"},
+        {"lvGroups", "tabGroups", "Button2", "Groups", "GroupID"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.list);
+        auto *list = Child<ListView>(*frm, c.list);
+        showPage(c.page);
+        ASSERT_TRUE(tabTo(list));
+        QStringList seen;
+        ModalRunner::Scoped runner([&](QDialog &dialog) {
+            showActive(dialog);
+            seen << dialog.findChild<QLineEdit *>(QStringLiteral("edTitle"))->text();
+            EXPECT_TRUE(tabTo(dialog.findChild<QLineEdit *>(QStringLiteral("edNotes"))));
+            type(QStringLiteral("by Enter %1").arg(seen.size()));
+            key(Qt::Key_Return);
+            return dialog.result();
+        });
+        const QString notes = QStringLiteral("SELECT %1 || ':' || Notes FROM %2 WHERE Notes <> '' ORDER BY 1")
+                                  .arg(QString::fromUtf8(c.keyColumn), QString::fromUtf8(c.table));
+
+        key(Qt::Key_Home);
+        key(Qt::Key_Down);
+        const int second = list->currentRow();
+        ASSERT_EQ(second, 1);
+        key(Qt::Key_Return);
+        EXPECT_EQ(seen, QStringList{list->Text(second)});
+        EXPECT_EQ(Rows(notes), QStringList{QStringLiteral("%1:by Enter 1").arg(list->Tag(second))});
+        EXPECT_EQ(QApplication::focusWidget(), list);
+
+        // Selection mode, the keypad's Enter, the first record.
+        ASSERT_TRUE(tabTo(Child<QToolButton>(*frm, c.toggle)));
+        key(Qt::Key_Space);
+        ASSERT_TRUE(list->EditMode());
+        ASSERT_TRUE(tabTo(list, Qt::ShiftModifier));
+        key(Qt::Key_Home);
+        key(Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(seen, (QStringList{list->Text(second), list->Text(0)}));
+        EXPECT_EQ(Rows(notes), (QStringList{QStringLiteral("%1:by Enter 2").arg(list->Tag(0)),
+                                            QStringLiteral("%1:by Enter 1").arg(list->Tag(second))}));
+        EXPECT_TRUE(list->CheckedRows().isEmpty());
+    }
+
+    int opened = 0;
+    ModalRunner::Scoped runner([&](QDialog &) {
+        ++opened;
+        return int(QDialog::Rejected);
+    });
+    showPage("tabGroups");
+    auto *groupCourses = Child<ListView>(*frm, "lvGroupCourses");
+    ASSERT_TRUE(tabTo(groupCourses));
+    key(Qt::Key_Home);
+    ASSERT_GE(groupCourses->currentRow(), 0);
+    key(Qt::Key_Return);
+    EXPECT_EQ(opened, 0);
+}
+
+// In the course picker Enter on the list presses Add: the ticked courses are linked.
+TEST_F(Keyboard, EnterInTheCoursePickerPressesAdd)
+{
+    startActive();
+    openConfig(QString::fromUtf8(kRecords), QStringLiteral("picker.mvcfg"));
+    showPage("tabGroups");
+    ASSERT_TRUE(tabTo(Child<ListView>(*frm, "lvGroups")));
+    key(Qt::Key_Home);
+    key(Qt::Key_Down);
+    ASSERT_EQ(Child<ListView>(*frm, "lvGroups")->Text(Child<ListView>(*frm, "lvGroups")->currentRow()),
+              "Beta");
+    int result = -1;
+    ModalRunner::Scoped runner([&](QDialog &picker) {
+        showActive(picker);
+        EXPECT_TRUE(tabTo(picker.findChild<ListView *>(QStringLiteral("lvCourses"))));
+        key(Qt::Key_Home);
+        key(Qt::Key_Space);
+        key(Qt::Key_End);
+        key(Qt::Key_Space);
+        key(Qt::Key_Return);
+        result = picker.result();
+        return result;
+    });
+    key(Qt::Key_G, Qt::AltModifier);
+    key(Qt::Key_C);
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT CourseID FROM GroupsCourses WHERE GroupID = 11 ORDER BY 1")),
+              (QStringList{"100", "102"}));
+}
+
+// The question of the Qt dialog service about overwriting a file, with the file chooser's answer
+// given beforehand.
+class SaveAsExisting : public QtDialogService
+{
+public:
+    explicit SaveAsExisting(QString file) : m_file(std::move(file)) {}
+    std::optional<QString> SaveFile(const FileDialogOptions &) override { return m_file; }
+
+private:
+    QString m_file;
+};
+
+// Whatever dialog closes, the focus is back on the control that had it, and the keys reach it: no
+// window is left inactive, whether or not the desktop hands the activation back.
+TEST_F(Keyboard, FocusGoesBackToTheSideListWhenADialogCloses)
+{
+    startActive();
+    openConfig(QString::fromUtf8(kRecords), QStringLiteral("back.mvcfg"));
+    const QStringList before = Rows(QStringLiteral("SELECT Title FROM Courses ORDER BY 1"));
+    SaveAsExisting overwrite(file);
+    const struct {
+        const char *name;
+        std::function<void()> open;
+    } cases[] = {
+        {"edit dialog",
+         [this] {
+             key(Qt::Key_C, Qt::AltModifier);
+             key(Qt::Key_E);
+         }},
+        {"course picker",
+         [this] {
+             key(Qt::Key_G, Qt::AltModifier);
+             key(Qt::Key_C);
+         }},
+        {"About box",
+         [this] {
+             key(Qt::Key_H, Qt::AltModifier);
+             key(Qt::Key_A);
+         }},
+        {"question",
+         [this, &overwrite] {
+             ScopedDialogService real(overwrite);
+             key(Qt::Key_N, Qt::ControlModifier);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *side = Child<QListWidget>(*frm, "lvMenu");
+        showPage("tabCourses");
+        ASSERT_EQ(QApplication::focusWidget(), side);
+        int shown = 0;
+        {
+            ModalRunner::Scoped runner([&](QDialog &dialog) {
+                ++shown;
+                showActive(dialog);
+                key(Qt::Key_Escape);
+                return dialog.result();
+            });
+            c.open();
+        }
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(QApplication::focusWidget(), side);
+        key(Qt::Key_Down);
+        EXPECT_EQ(side->currentRow(), 2);
+        EXPECT_EQ(Child<QTabWidget>(*frm, "tcMain")->currentWidget(), Child<QWidget>(*frm, "tabGroups"));
+    }
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Title FROM Courses ORDER BY 1")), before);
+}
+
+// After a configuration is opened or created from the welcome page, or named on the command line,
+// the focus is on the side list, where Down shows the next page.
+TEST_F(Keyboard, OpeningOrCreatingPutsTheFocusOnTheSideList)
+{
+    start();
+    const QString existing = newConfig(QStringLiteral("existing.mvcfg"), QString::fromUtf8(kRecords));
+    const QString created = dir.filePath(QStringLiteral("created.mvcfg"));
+    stop();
+    const struct {
+        const char *name;
+        std::function<void()> open;
+        bool commandLine = false;
+    } cases[] = {
+        {"Create panel",
+         [&] {
+             dialogs.AnswerPath(created);
+             ASSERT_TRUE(tabTo(Child<WelcomePanel>(*frm, "panWelcomeCreate")));
+             key(Qt::Key_Return);
+         }},
+        {"Open panel",
+         [&] {
+             dialogs.AnswerPath(existing);
+             ASSERT_TRUE(tabTo(Child<WelcomePanel>(*frm, "panWelcomeOpen")));
+             key(Qt::Key_Space);
+         }},
+        {"recent configuration",
+         [&] {
+             ASSERT_TRUE(tabTo(Child<QListWidget>(*frm, "lvMRU")));
+             key(Qt::Key_Home);
+             key(Qt::Key_Return);
+         }},
+        {"command line", [] {}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dm = std::make_unique<TDM>();
+        Settings->MRU()->MRUItems()->Add(std::make_unique<TMVMRUItem>(QString(), existing));
+        TfrmMain::SetCommandLineArguments(c.commandLine ? QStringList{existing} : QStringList());
+        frm = std::make_unique<TfrmMain>();
+        frm->show();
+        frm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+        c.open();
+        ASSERT_FALSE(Child<QTabWidget>(*frm, "tcMain")->isHidden());
+        EXPECT_EQ(QApplication::focusWidget(), Child<QListWidget>(*frm, "lvMenu"));
+        key(Qt::Key_Down);
+        EXPECT_EQ(Child<QTabWidget>(*frm, "tcMain")->currentWidget(), Child<QWidget>(*frm, "tabCourses"));
+        stop();
+        TfrmMain::SetCommandLineArguments(QStringList());
+    }
+    EXPECT_EQ(Rows(created, QStringLiteral("SELECT COUNT(*) FROM Main")), QStringList{"1"});
+}
+
+// At start the focused welcome panel shows its mark, before any key has moved the focus.
+TEST_F(Keyboard, TheFocusedWelcomePanelIsMarkedFromTheStart)
+{
+    startActive();
+    auto *create = Child<WelcomePanel>(*frm, "panWelcomeCreate");
+    ASSERT_EQ(QApplication::focusWidget(), create);
+    const QImage focused = create->grab().toImage();
+    Child<QListWidget>(*frm, "lvMRU")->setFocus(Qt::OtherFocusReason);
+    QTest::qWait(10);
+    ASSERT_FALSE(create->hasFocus());
+    EXPECT_NE(create->grab().toImage(), focused);
 }
 
 // The main menu's texts read as given, each with one underlined letter of its own in its menu.

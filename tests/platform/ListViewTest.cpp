@@ -1,9 +1,14 @@
 // The record list: selection mode survives refills, the search box filters by text, tags ride on rows.
 #include <ui/ListView.h>
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -98,6 +103,89 @@ TEST(ListView, SearchBoxFiltersByTextIgnoringCaseAndKeepsFilteringRefills)
     EXPECT_FALSE(list.IsRowHidden(0));
     EXPECT_EQ(list.currentRow(), 1);
     EXPECT_EQ(list.CheckedRows(), QList<int>{1});
+}
+
+void doubleClick(ListView &list, int row)
+{
+    const QPoint at = list.RowRect(row).center();
+    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
+}
+
+// Enter opens the current row as a double click opens the row clicked, in selection mode too.
+TEST(ListView, EnterOpensTheCurrentRowAsADoubleClickDoes)
+{
+    const struct {
+        const char *name;
+        bool selectionMode;
+        std::function<void(ListView &)> open;
+    } cases[] = {
+        {"double click", false, [](ListView &list) { doubleClick(list, 2); }},
+        {"Return", false, [](ListView &list) { QTest::keyClick(&list, Qt::Key_Return); }},
+        {"keypad Enter", false,
+         [](ListView &list) { QTest::keyClick(&list, Qt::Key_Enter, Qt::KeypadModifier); }},
+        {"double click, selection mode", true, [](ListView &list) { doubleClick(list, 2); }},
+        {"Return, selection mode", true, [](ListView &list) { QTest::keyClick(&list, Qt::Key_Return); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ListView list;
+        list.resize(300, 300);
+        fill(list, {"Alpha", "Beta", "Gamma"});
+        list.SetEditMode(c.selectionMode);
+        list.show();
+        list.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+        list.setFocus();
+        list.setCurrentRow(2);
+        QSignalSpy opened(&list, &ListView::rowOpened);
+        c.open(list);
+        ASSERT_EQ(opened.count(), 1);
+        EXPECT_EQ(opened.at(0).at(0).toInt(), 2);
+        EXPECT_TRUE(list.CheckedRows().isEmpty());
+    }
+}
+
+// Enter opens a row only where someone opens rows, and only from the list itself; otherwise it
+// goes on to the window, where a dialog's default button takes it.
+TEST(ListView, EnterGoesOnToTheDefaultButtonUnlessTheListOpensRows)
+{
+    const struct {
+        const char *name;
+        bool opensRows;
+        bool inSearchBox;
+        bool opened;
+    } cases[] = {
+        {"nobody opens rows", false, false, false},
+        {"the list opens rows", true, false, true},
+        {"Enter in the search box", true, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog dialog;
+        auto *list = new ListView(&dialog);
+        auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->addWidget(list);
+        layout->addWidget(ok);
+        fill(*list, {"Alpha", "Beta"});
+        int opened = 0;
+        if (c.opensRows)
+            QObject::connect(list, &ListView::rowOpened, &dialog, [&opened] { ++opened; });
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        list->setCurrentRow(1);
+        QWidget *target = c.inSearchBox ? static_cast<QWidget *>(list->SearchBox()) : list;
+        target->setFocus();
+        ASSERT_TRUE(target->hasFocus());
+        QTest::keyClick(target, Qt::Key_Return);
+        EXPECT_EQ(opened, c.opened ? 1 : 0);
+        EXPECT_EQ(dialog.result(), c.opened ? QDialog::Rejected : QDialog::Accepted);
+    }
 }
 
 TEST(ListView, ImagesFollowTheIndexAndDetailIsKept)

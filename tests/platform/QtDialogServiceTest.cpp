@@ -1,12 +1,16 @@
-// The Qt dialog service's message boxes, answered by key presses from a timer so no test waits on
-// them.
+// The Qt dialog service's message boxes and choosers, answered by key presses from a timer so no
+// test waits on them.
 #include <ui/QtDialogService.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -58,6 +62,88 @@ TEST(QtDialogService, MessageBoxesKeepRoomForTheirWholeCaption)
         EXPECT_GE(seen.width, seen.captionWidth + 96) << seen.width << " " << seen.captionWidth;
     }
     QApplication::setApplicationDisplayName(QString());
+}
+
+// Presses a key in each of the next modal windows as it comes up, and notes each one's parent.
+class ModalAnswers : public QObject
+{
+public:
+    ModalAnswers(int count, Qt::Key key) : m_left(count), m_key(key)
+    {
+        m_timer.callOnTimeout(this, &ModalAnswers::poll);
+        m_timer.start(5);
+    }
+    QList<QWidget *> parents;
+
+private:
+    void poll()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == m_last || !modal->isVisible())
+            return;
+        m_last = modal;
+        parents << modal->parentWidget();
+        QTest::keyClick(modal, m_key);
+        if (--m_left == 0)
+            m_timer.stop();
+    }
+
+    int m_left;
+    Qt::Key m_key;
+    QPointer<QWidget> m_last;
+    QTimer m_timer;
+};
+
+// When a box or chooser closes, the window it came from is active again with the focus on the
+// control that had it, whether or not the desktop hands the activation back; a box that follows
+// straight on another belongs to the same window.
+TEST(QtDialogService, FocusGoesBackToTheControlThatHadItWhenADialogCloses)
+{
+    QtDialogService service;
+    const struct {
+        const char *name;
+        int dialogs;
+        std::function<void()> show;
+    } cases[] = {
+        {"question", 1,
+         [&] {
+             service.Ask(QStringLiteral("?"), DialogKind::Confirmation, DialogButton::Yes | DialogButton::No,
+                         DialogButton::Yes);
+         }},
+        {"message", 1, [&] { service.ShowMessage(QStringLiteral("Ok")); }},
+        {"error", 1, [&] { service.ShowError(QStringLiteral("Configuration Error"), QStringLiteral("x")); }},
+        {"file chooser", 1, [&] { service.OpenFile(FileDialogOptions()); }},
+        {"folder chooser", 1, [&] { service.ChooseFolder(QStringLiteral("Select a path"), {}, {}); }},
+        {"a question, then at once an error", 2,
+         [&] {
+             service.Ask(QStringLiteral("?"), DialogKind::Confirmation, DialogButton::Yes | DialogButton::No,
+                         DialogButton::Yes);
+             service.ShowError(QStringLiteral("Configuration Error"), QStringLiteral("x"));
+         }},
+    };
+    // The Qt file dialog, not the desktop's, which would not be a widget the test can answer.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto *first = new QLineEdit(&window);
+        auto *second = new QLineEdit(&window);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(first);
+        layout->addWidget(second);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        second->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(second->hasFocus());
+
+        ModalAnswers answers(c.dialogs, Qt::Key_Escape);
+        c.show();
+        EXPECT_EQ(answers.parents, QList<QWidget *>(c.dialogs, &window));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
+        EXPECT_EQ(QApplication::focusWidget(), second);
+    }
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
 }
 
 } // namespace
