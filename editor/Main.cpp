@@ -436,6 +436,7 @@ void TfrmMain::FormCreate()
     setGeometry(Settings->MainFormLeft(), Settings->MainFormTop(), Settings->MainFormWidth(),
                 Settings->MainFormHeight());
     m_fitFramePending = screen != nullptr;
+    m_startSize = size();
 
     ui->tcMain->hide();
     ui->ltWelcome->show();
@@ -456,6 +457,9 @@ void TfrmMain::FitFrameToScreen()
     if (!screen || frame.isNull())
         return;
     m_fitFramePending = false;
+    // A size given meanwhile (by the window manager, or by the program) is left as it is.
+    if (size() != m_startSize)
+        return;
     const QRect fitted = FitFrame(geometry(), frame, screen->availableGeometry(), m_placedAxes);
     if (fitted != geometry())
         setGeometry(fitted);

@@ -236,6 +236,7 @@ private:
     // start-up rules computed, which are kept inside the screen.
     bool m_fitFramePending = false;
     Qt::Orientations m_placedAxes;
+    QSize m_startSize;
 };
 
 // The one main window of the program.
