@@ -457,6 +457,7 @@ void TfrmMain::FitFrameToScreen()
     if (!screen || frame.isNull())
         return;
     m_fitFramePending = false;
+    windowHandle()->removeEventFilter(this);
     // A size given meanwhile (by the window manager, or by the program) is left as it is.
     if (size() != m_startSize)
         return;
