@@ -312,12 +312,22 @@ void TDM::OpenConfig(const QString &FileName)
     Connection->SetLockWait(true);
     Connection->Open();
 
-    qMain->Open();
-    qReport->Open();
-    qGroup->Open();
-    qCourse->Open();
-    qDivision->Open();
-    qDivision->First();
+    try {
+        qMain->Open();
+        qReport->Open();
+        qGroup->Open();
+        qCourse->Open();
+        qDivision->Open();
+        qDivision->First();
+    } catch (const DbError &error) {
+        // A database without the tables and columns the datasets read (another program's file, an
+        // empty one) is no configuration; SQLite's words say what is missing.
+        if (error.Code() != SQLITE_ERROR)
+            throw;
+        throw DbError(QStringLiteral("file is not a Morvel configuration (%1)\nFile: %2")
+                          .arg(error.Message(), FileName),
+                      error.Code());
+    }
 
     // The option tables hold exactly one row; a file without it gets one with the table's defaults.
     if (qMain->RecordCount() == 0) {

@@ -39,8 +39,11 @@ EditKind KindOf(TDlgEditType type)
 TfrmDlgEdit::TfrmDlgEdit(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmDlgEdit>())
 {
     ui->setupUi(this);
+    // System menu and minimise only; with one size as both the least and the largest, the window
+    // manager offers neither resizing nor maximising.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(size());
     // Room for the ellipsis button inside the path edit, so typed text never runs under it.
     ui->edPath->setTextMargins(0, 0, ui->btnBrowse->width() + 2, 0);
     ui->edTitle->setFocus();

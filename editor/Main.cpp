@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTabBar>
+#include <QWindow>
 
 TfrmMain *frmMain = nullptr;
 
@@ -385,37 +386,67 @@ void TfrmMain::SetupBindings()
 
 // ---------------------------------------------------------------- start-up and shut-down
 
-void TfrmMain::CorrectBounds(TMorvelSettings &settings, const QSize &screen, const QRect &available)
+Qt::Orientations TfrmMain::CorrectBounds(TMorvelSettings &settings, const QSize &screen,
+                                         const QRect &available, const QMargins &frame)
 {
     if (settings.MainFormWidth() <= 149)
         settings.SetMainFormWidth(900);
     if (settings.MainFormHeight() <= 99)
         settings.SetMainFormHeight(600);
-    if (settings.MainFormTop() == 0)
+    Qt::Orientations placed;
+    if (settings.MainFormTop() == 0) {
         settings.SetMainFormTop(screen.height() / 2 - 300);
-    if (settings.MainFormLeft() == 0)
+        placed |= Qt::Vertical;
+    }
+    if (settings.MainFormLeft() == 0) {
         settings.SetMainFormLeft(screen.width() / 2 - 450);
-    // A size beyond the screen is shrunk to its available area, and the shrunk window is moved
-    // inside that area, so its edges stay within reach; a window that fits keeps its place.
-    if (available.width() > 0 && settings.MainFormWidth() > available.width()) {
-        settings.SetMainFormWidth(available.width());
-        settings.SetMainFormLeft(available.left());
+        placed |= Qt::Horizontal;
     }
-    if (available.height() > 0 && settings.MainFormHeight() > available.height()) {
-        settings.SetMainFormHeight(available.height());
-        settings.SetMainFormTop(available.top());
-    }
+    if (available.isEmpty())
+        return placed;
+    const QRect fitted = FitFrame(QRect(settings.MainFormLeft(), settings.MainFormTop(),
+                                        settings.MainFormWidth(), settings.MainFormHeight()),
+                                  frame, available, placed);
+    settings.SetMainFormLeft(fitted.left());
+    settings.SetMainFormTop(fitted.top());
+    settings.SetMainFormWidth(fitted.width());
+    settings.SetMainFormHeight(fitted.height());
+    return placed;
+}
+
+QRect TfrmMain::FitFrame(QRect client, const QMargins &frame, const QRect &available,
+                         Qt::Orientations moveInside)
+{
+    // One axis: the client's start and size, the area's, and the frame's parts before and after.
+    const auto fit = [](int &start, int &size, int areaStart, int areaSize, int before, int after,
+                        bool move) {
+        const int room = qMax(1, areaSize - before - after);
+        if (size > room) {
+            size = room;
+            start = areaStart + before;
+        } else if (move) {
+            start = qBound(areaStart + before, start, areaStart + areaSize - after - size);
+        }
+    };
+    int left = client.left(), top = client.top(), width = client.width(), height = client.height();
+    fit(left, width, available.left(), available.width(), frame.left(), frame.right(),
+        moveInside.testFlag(Qt::Horizontal));
+    fit(top, height, available.top(), available.height(), frame.top(), frame.bottom(),
+        moveInside.testFlag(Qt::Vertical));
+    return QRect(left, top, width, height);
 }
 
 void TfrmMain::FormCreate()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    CorrectBounds(*Settings, screen ? screen->size() : QSize(),
-                  screen ? screen->availableGeometry() : QRect());
+    m_placedAxes = CorrectBounds(*Settings, screen ? screen->size() : QSize(),
+                                 screen ? screen->availableGeometry() : QRect());
     // The bounds are the client area's, as FormClose stores them: a window frame, whether there is
     // one and however thick, never shifts the window from one run to the next.
     setGeometry(Settings->MainFormLeft(), Settings->MainFormTop(), Settings->MainFormWidth(),
                 Settings->MainFormHeight());
+    m_fitFramePending = screen != nullptr;
+    m_startSize = size();
 
     ui->tcMain->hide();
     ui->ltWelcome->show();
@@ -426,6 +457,23 @@ void TfrmMain::FormCreate()
     LoadStyle(Settings->Style());
     SetupLinks();
     OpenCommandLineFile();
+}
+
+void TfrmMain::FitFrameToScreen()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    // No frame yet: the window manager has not framed the window (or there is none).
+    if (!screen || frame.isNull())
+        return;
+    m_fitFramePending = false;
+    windowHandle()->removeEventFilter(this);
+    // A size given meanwhile (by the window manager, or by the program) is left as it is.
+    if (size() != m_startSize)
+        return;
+    const QRect fitted = FitFrame(geometry(), frame, screen->availableGeometry(), m_placedAxes);
+    if (fitted != geometry())
+        setGeometry(fitted);
 }
 
 bool TfrmMain::FormClose()
@@ -455,8 +503,18 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
+bool TfrmMain::event(QEvent *event)
+{
+    // The frame is known once the window is exposed; the native window exists from the show on.
+    if (m_fitFramePending && event->type() == QEvent::Show && windowHandle())
+        windowHandle()->installEventFilter(this);
+    return QMainWindow::event(event);
+}
+
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_fitFramePending && watched == windowHandle() && event->type() == QEvent::Expose)
+        FitFrameToScreen();
     // Enter on a recent configuration opens it, as a click does.
     if (watched == ui->lvMRU && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();

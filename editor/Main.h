@@ -52,11 +52,16 @@ public:
 
     // The first four steps of FormCreate: a width of 149 or less becomes 900, a height of 99 or less
     // 600, a top of exactly 0 becomes (screen height div 2) - 300, a left of exactly 0
-    // (screen width div 2) - 450. A width or height beyond the screen's available area (when one is
-    // given) is shrunk to it and the window moved inside that area, so a stored size far too large
-    // cannot push the window out of reach.
-    // The corrected values are written into the settings.
-    static void CorrectBounds(TMorvelSettings &settings, const QSize &screen, const QRect &available = {});
+    // (screen width div 2) - 450. Then, when the screen's available area is given, the window is
+    // fitted to it (FitFrame), with the axes whose place was just computed moved inside it.
+    // The corrected values are written into the settings; answers the axes whose place was computed.
+    static Qt::Orientations CorrectBounds(TMorvelSettings &settings, const QSize &screen,
+                                          const QRect &available = {}, const QMargins &frame = {});
+    // The window's client area fitted to an area of the screen so that its whole frame (the client
+    // area grown by frame) lies inside: a size beyond the area is shrunk and the frame put at the
+    // area's edge; on the moveInside axes a frame that runs past the area is moved back into it.
+    static QRect FitFrame(QRect client, const QMargins &frame, const QRect &available,
+                          Qt::Orientations moveInside);
 
     // ---- Actions
     // Every action of the window, in the order the idle-time rules visit them.
@@ -83,6 +88,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     // Whether FileName names an existing file (symbolic links followed; a folder is no file).
@@ -94,6 +100,9 @@ private:
 
     // ---- Start-up and shut-down
     void FormCreate();
+    // Fits the window to the screen once its frame is known (the window manager adds it only when
+    // the window is first shown): the frame stays within the screen's available area.
+    void FitFrameToScreen();
     // Answers whether the window may close. A step that fails is shown, and the user is asked
     // whether to go on without what could not be saved; No keeps the window open as it was.
     bool FormClose();
@@ -224,6 +233,11 @@ private:
     // The style loaded from a style file; its sheet is the application's while a style is chosen.
     StyleBook m_styleBook;
     bool m_styleBookInUse = false;
+    // Set by FormCreate until the window's frame is known and fitted; the axes whose place the
+    // start-up rules computed, which are kept inside the screen.
+    bool m_fitFramePending = false;
+    Qt::Orientations m_placedAxes;
+    QSize m_startSize;
 };
 
 // The one main window of the program.

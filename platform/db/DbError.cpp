@@ -1,9 +1,15 @@
 #include "DbError.h"
 
+#include <QFile>
+
+#include <cerrno>
 #include <sqlite3.h>
+#include <unistd.h>
 
 DbError DbError::FromHandle(sqlite3 *db, int rc, const QString &fileName)
 {
+    // Read first: SQLite keeps no reason for a full disk, but the failed write left it here.
+    const int lastSystemError = errno;
     const int code = rc & 0xff;
     const int extended = db ? sqlite3_extended_errcode(db) : rc;
     QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -24,17 +30,24 @@ DbError DbError::FromHandle(sqlite3 *db, int rc, const QString &fileName)
         return DbError(message, code);
     }
     // SQLite's own words say what failed but neither where nor why.
+    QString file = fileName;
+    if (file.isEmpty() && db) {
+        const char *name = sqlite3_db_filename(db, "main");
+        file = name ? QString::fromUtf8(name) : QString();
+    }
     QString reason;
     if (extended == SQLITE_READONLY_DBMOVED) {
         reason = QStringLiteral("the file was moved or deleted while it was open");
     } else if (db && (code == SQLITE_IOERR || code == SQLITE_CANTOPEN || code == SQLITE_FULL)) {
         if (const int error = sqlite3_system_errno(db))
             reason = qt_error_string(error);
-    }
-    QString file = fileName;
-    if (file.isEmpty() && db) {
-        const char *name = sqlite3_db_filename(db, "main");
-        file = name ? QString::fromUtf8(name) : QString();
+        else if (code == SQLITE_FULL && lastSystemError == ENOSPC)
+            reason = qt_error_string(ENOSPC);
+    } else if (code == SQLITE_READONLY && !file.isEmpty()) {
+        // SQLite falls back to reading a file it may not write and then gives no reason; the
+        // system tells a read-only file system apart.
+        if (::access(QFile::encodeName(file).constData(), W_OK) != 0 && errno == EROFS)
+            reason = qt_error_string(EROFS);
     }
     if (!reason.isEmpty())
         message += QStringLiteral(" (%1)").arg(reason);

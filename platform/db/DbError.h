@@ -12,8 +12,10 @@ class DbError : public Exception
 public:
     // The error SQLite reports for rc on db (null: a connection that could not be made). An error
     // about the file itself (it cannot be read, written or opened, is no database, is locked)
-    // also names the file and, where SQLite knows it, the system's reason; fileName stands in for
-    // the connection's own when given.
+    // also names the file and, where the system gives one, its reason (also for a full disk and a
+    // read-only file system, which SQLite does not keep); fileName stands in for the connection's
+    // own when given. Call it right after the failing SQLite call, before anything else can
+    // change errno.
     static DbError FromHandle(sqlite3 *db, int rc, const QString &fileName = QString());
 
     // message: SQLite's text (sqlite3_errmsg); code: the primary result code (SQLITE_BUSY, ...).

@@ -1,8 +1,51 @@
 #include "DisabledIconStyle.h"
 
 #include <QApplication>
-#include <QPainter>
+#include <QImage>
+#include <QPixmap>
 #include <QStyleOption>
+
+namespace
+{
+
+// A colour's lightness from 0 to 255, weighted as the eye weighs the three primaries.
+int Lightness(QRgb c)
+{
+    return (2126 * qRed(c) + 7152 * qGreen(c) + 722 * qBlue(c)) / 10000;
+}
+
+// The lightest parts of disabled pictures.
+constexpr int LightGrey = 210;
+
+// The disabled form of a picture (see the header).
+QImage Disabled(const QImage &picture)
+{
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    // The picture's own range of lightness, over the pixels that are more seen than not: its
+    // darkest part becomes the ink, so every picture stands out as well as the next.
+    int darkest = 255, lightest = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) >= 128) {
+                darkest = qMin(darkest, Lightness(line[x]));
+                lightest = qMax(lightest, Lightness(line[x]));
+            }
+    }
+    const int ink = DisabledIconStyle::Ink().red(), light = LightGrey;
+    const int range = qMax(1, lightest - darkest);
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int along = qBound(0, Lightness(line[x]) - darkest, range);
+            const int grey = ink + (light - ink) * along / range;
+            line[x] = qRgba(grey, grey, grey, qAlpha(line[x]));
+        }
+    }
+    return image;
+}
+
+} // namespace
 
 DisabledIconStyle::DisabledIconStyle() : QProxyStyle() {}
 
@@ -17,16 +60,9 @@ QPixmap DisabledIconStyle::generatedIconPixmap(QIcon::Mode iconMode, const QPixm
 {
     if (iconMode != QIcon::Disabled || pixmap.isNull())
         return QProxyStyle::generatedIconPixmap(iconMode, pixmap, option);
-    // The picture's shape in one grey: its alpha kept, its colours replaced.
-    QPixmap silhouette(pixmap.size());
-    silhouette.setDevicePixelRatio(pixmap.devicePixelRatio());
-    silhouette.fill(Qt::transparent);
-    QPainter painter(&silhouette);
-    painter.drawPixmap(0, 0, pixmap);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(silhouette.rect(), Ink());
-    painter.end();
-    return silhouette;
+    QPixmap disabled = QPixmap::fromImage(Disabled(pixmap.toImage()));
+    disabled.setDevicePixelRatio(pixmap.devicePixelRatio());
+    return disabled;
 }
 
 void DisabledIconStyle::Install()

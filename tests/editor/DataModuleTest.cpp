@@ -521,17 +521,23 @@ TEST_F(DataModuleTest, BadFilesFailToOpenAndStayUntouched)
                           QByteArray("[general]\nnot a database at all, just some text\n").repeated(30));
     const QString empty = dir.filePath(QStringLiteral("empty.mvcfg"));
     testsupport::writeAll(empty, QByteArray());
+    const auto notAConfiguration = [](const QString &path, const char *sqlite) {
+        return QStringLiteral("file is not a Morvel configuration (%1)\nFile: %2")
+            .arg(QLatin1String(sqlite), path);
+    };
 
     const struct {
         QString path;
         QString message;
     } cases[] = {
         {noDb, "file is not a database\nFile: " + noDb},
-        {empty, "no such table: Main"},
-        {variant("nomain.mvcfg", QStringLiteral("DROP TABLE Main")), "no such table: Main"},
-        {variant("noreport.mvcfg", QStringLiteral("DROP TABLE Report")), "no such table: Report"},
+        {empty, notAConfiguration(empty, "no such table: Main")},
+        {variant("nomain.mvcfg", QStringLiteral("DROP TABLE Main")),
+         notAConfiguration(dir.filePath("nomain.mvcfg"), "no such table: Main")},
+        {variant("noreport.mvcfg", QStringLiteral("DROP TABLE Report")),
+         notAConfiguration(dir.filePath("noreport.mvcfg"), "no such table: Report")},
         {variant("nocolumn.mvcfg", QStringLiteral("ALTER TABLE Divisions DROP COLUMN Notes")),
-         "no such column: Notes"},
+         notAConfiguration(dir.filePath("nocolumn.mvcfg"), "no such column: Notes")},
     };
     for (const auto &c : cases) {
         const QByteArray before = testsupport::readAll(c.path);

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 
 namespace
@@ -389,6 +390,35 @@ TEST_F(DlgEditCourseTest, FormLayoutAndTabOrder)
     EXPECT_EQ(dlg.findChild<QLabel *>(QStringLiteral("lblTitleWarning"))->text(),
               QStringLiteral("Значение не можетбыть пустым"));
     EXPECT_EQ(d.btnOK()->text(), QStringLiteral("OK"));
+}
+
+// What the window manager is told of the shown dialog: a system menu, a minimise button and no
+// maximise button, and one size as both its least and its largest, so it offers no resizing. The
+// Russian texts and a style with a larger font change nothing of that.
+TEST_F(DlgEditCourseTest, WindowManagerIsToldOfAFixedSizeAndNoMaximise)
+{
+    for (const QString &sheet : {QString(), QStringLiteral("QWidget { font-size: 20px; padding: 4px; }")}) {
+        SCOPED_TRACE(sheet.toStdString());
+        qApp->setStyleSheet(sheet);
+        DM->qCourse->First();
+        RunEdit(detCourses, [](const Dialog &d) {
+            QWindow *window = d.form.windowHandle();
+            EXPECT_NE(window, nullptr);
+            if (!window)
+                return int(QDialog::Rejected);
+            const Qt::WindowFlags flags = window->flags();
+            EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+            EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+            EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+            EXPECT_TRUE(
+                flags.testFlag(Qt::CustomizeWindowHint)); // otherwise the platform adds its own buttons
+            EXPECT_EQ(window->minimumSize(), QSize(578, 310));
+            EXPECT_EQ(window->maximumSize(), QSize(578, 310));
+            EXPECT_EQ(d.form.size(), QSize(578, 310));
+            return d.cancel();
+        });
+    }
+    qApp->setStyleSheet(QString());
 }
 
 // ---- The main window's add, edit and double-click handlers ----------------------------------------

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHash>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QSet>
 #include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTest>
@@ -136,6 +138,81 @@ TEST_F(Looks, DisabledToolBarPicturesStandOutFromTheBar)
         EXPECT_GE(strongestContrast(image, button, background), 3.0)
             << std::hex << background << " " << image.pixel(button.center());
     }
+}
+
+// A disabled picture is a lighter grey form of the picture itself: add, edit and delete of one kind
+// stay told apart by what they show, the marks inside a picture stay, and it is plainly not the
+// enabled picture; on the bar of every look each stands out.
+TEST_F(Looks, DisabledToolBarPicturesKeepTheirShapes)
+{
+    start();
+    openEditor();
+    QToolBar *bar = Child<QToolBar>(*frm, "tbMain");
+    const QList<QStringList> kinds = {{"CourseAdd", "CourseEdit", "CourseDel"},
+                                      {"DivisionAdd", "DivisionEdit", "DivisionDel"},
+                                      {"GroupAdd", "GroupEdit", "GroupDel"},
+                                      {"CourseGroupAdd", "CourseGroupDel"}};
+    // The pixels in which two pictures of the same size differ to the eye, in lightness or in colour.
+    const auto differing = [](const QImage &a, const QImage &b) {
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                count += contrast(p, q) >= 1.5 || qAbs(qRed(p) - qRed(q)) >= 64 ||
+                         qAbs(qGreen(p) - qGreen(q)) >= 64 || qAbs(qBlue(p) - qBlue(q)) >= 64;
+            }
+        return count;
+    };
+    // Each tool-bar button as drawn, with every action enabled or every one disabled.
+    const auto buttons = [&](bool enabled) {
+        for (QAction *action : bar->actions())
+            action->setEnabled(enabled);
+        QTest::qWait(10);
+        const QImage image = picture(bar);
+        QHash<QString, QImage> shown;
+        for (QAction *action : bar->actions())
+            if (!action->isSeparator())
+                shown[action->objectName()] = image.copy(bar->widgetForAction(action)->geometry());
+        return shown;
+    };
+    for (const QString &look : AllLooks) {
+        SCOPED_TRACE(look.toStdString());
+        applyLook(look);
+        const QHash<QString, QImage> enabled = buttons(true), disabled = buttons(false);
+        for (const QStringList &kind : kinds) {
+            for (int i = 0; i < kind.size(); ++i) {
+                const QString &name = kind[i];
+                SCOPED_TRACE(name.toStdString());
+                const QImage &shown = disabled[name];
+                EXPECT_GE(strongestContrast(shown, shown.rect(), mostCommon(shown, shown.rect())), 3.0);
+                EXPECT_GE(differing(shown, enabled[name]), 20);
+                for (int j = i + 1; j < kind.size(); ++j)
+                    EXPECT_GE(differing(shown, disabled[kind[j]]), 6) << "alike: " << kind[j].toStdString();
+            }
+        }
+    }
+    // The picture itself: every pixel grey, and more than one grey where it is opaque, so the
+    // marks inside it are kept.
+    for (const QStringList &kind : kinds)
+        for (const QString &name : kind) {
+            SCOPED_TRACE(name.toStdString());
+            const QImage image = Child<QAction>(*frm, name.toLatin1().constData())
+                                     ->icon()
+                                     .pixmap(QSize(24, 24), QIcon::Disabled)
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_ARGB32);
+            QSet<int> greys;
+            int coloured = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    coloured += qAlpha(p) > 0 && (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p));
+                    if (qAlpha(p) == 255)
+                        greys << qRed(p);
+                }
+            EXPECT_EQ(coloured, 0);
+            EXPECT_GE(greys.size(), 3);
+        }
 }
 
 TEST_F(Looks, TickedBoxShowsATick)

@@ -317,23 +317,47 @@ TEST_F(OpenSave, FilesThatAreNoConfigurationAreReported)
     const QString good = newConfig("good.mvcfg");
     const QString text = dir.filePath("text.mvcfg");
     ASSERT_TRUE(testsupport::writeAll(text, QByteArray(4096, 'x')));
+    const QString other = dir.filePath("other.mvcfg"); // another program's database
+    Exec(other, "CREATE TABLE Notes (Body TEXT);");
+    const QString empty = dir.filePath("empty.mvcfg");
+    ASSERT_TRUE(testsupport::writeAll(empty, QByteArray()));
+    const QString zero = dir.filePath("zero.mvcfg"); // reads as an empty database
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
     const QString partial = dir.filePath("partial.mvcfg");
     Exec(partial, "CREATE TABLE Main (AutoConfig BOOL);");
     const QString columns = newConfig("columns.mvcfg", "ALTER TABLE Report RENAME COLUMN Format TO Fmt;");
     const QString fifo = dir.filePath("pipe.mvcfg");
     ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
 
+    const QString notAConfiguration = QStringLiteral("file is not a Morvel configuration (%1)\nFile: %2");
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        // The file that cannot be read as a database is named, with the system's reason.
+        {text, "file is not a database\nFile: " + text},
+        {fifo, "disk I/O error (" + qt_error_string(ESPIPE) + ")\nFile: " + fifo},
+        // A database without the configuration's tables or columns is named as no configuration,
+        // with SQLite's words for what is missing.
+        {other, notAConfiguration.arg("no such table: Main", other)},
+        {empty, notAConfiguration.arg("no such table: Main", empty)},
+        {zero, notAConfiguration.arg("no such table: Main", zero)},
+        {partial, notAConfiguration.arg("no such column: BasePathForCourses", partial)},
+        {columns, notAConfiguration.arg("no such column: Format", columns)},
+    };
     int errors = 0;
-    for (const QString &bad : {text, partial, columns, fifo}) {
-        openFile(bad);
-        EXPECT_EQ(Errors().size(), ++errors) << bad.toStdString();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        openFile(c.path);
+        ASSERT_EQ(Errors().size(), ++errors);
+        EXPECT_EQ(Errors().last(), c.message);
         EXPECT_EQ(dialogs.AskedDialogs().last().caption, "Configuration Error");
         EXPECT_TRUE(RecentFiles().isEmpty());
         EXPECT_FALSE(editorShown());
     }
-    // The file that cannot be read as a database is named, with the system's reason.
-    EXPECT_EQ(Errors()[0], "file is not a database\nFile: " + text);
-    EXPECT_EQ(Errors()[3], "disk I/O error (" + qt_error_string(ESPIPE) + ")\nFile: " + fifo);
+    // Nothing was written into them.
+    EXPECT_EQ(Rows(other, "SELECT name FROM sqlite_master"), QStringList{"Notes"});
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
     // The window goes on working.
     openFile(good);
     EXPECT_EQ(Errors().size(), errors);

@@ -23,6 +23,13 @@
 #include <ui/ListView.h>
 #include <ui/WelcomePanel.h>
 
+void PrintTo(const QRect &r, std::ostream *os);
+std::ostream &operator<<(std::ostream &os, const QRect &r)
+{
+    PrintTo(r, &os);
+    return os;
+}
+
 void PrintTo(const QRect &r, std::ostream *os)
 {
     *os << r.left() << "," << r.top() << " " << r.width() << "x" << r.height();
@@ -106,21 +113,97 @@ TEST_F(WindowGeometry, StoredBoundsComeBackUnchangedRunAfterRun)
     }
 }
 
+// The start-up rules, then the fit to the screen's available area with the window manager's frame.
+TEST(WindowBounds, WholeFrameFitsTheAvailableArea)
+{
+    const QMargins openbox(1, 20, 1, 5); // the frame of a common window manager
+    const QRect fullHd(0, 0, 1920, 1080);
+    const QRect belowPanel(0, 30, 1920, 1050);
+    const int huge = 16777216;
+    const struct {
+        const char *what;
+        QRect stored;    // left, top, width, height as stored
+        QSize screen;    // in the toolkit's units (logical pixels)
+        QRect available; // the screen's available area
+        QMargins frame;  // the frame round the client area
+        QRect expected;  // the client area
+    } cases[] = {
+        {"first run", {0, 0, 0, 0}, {1920, 1080}, fullHd, openbox, {510, 240, 900, 600}},
+        {"small screen", {0, 0, 900, 600}, {1366, 767}, {0, 0, 1366, 767}, openbox, {233, 83, 900, 600}},
+        {"lower bounds", {10, 30, 149, 99}, {1920, 1080}, fullHd, openbox, {10, 30, 900, 600}},
+        {"lower bounds kept", {10, 30, 150, 100}, {1920, 1080}, fullHd, openbox, {10, 30, 150, 100}},
+        {"only exactly 0 is replaced", {7, -20, 800, 500}, {1920, 1080}, fullHd, openbox, {7, -20, 800, 500}},
+        {"zero top alone", {300, 0, 800, 500}, {1920, 1080}, fullHd, openbox, {300, 240, 800, 500}},
+        {"a window that fits keeps its place",
+         {1000, 500, 900, 570},
+         {1920, 1080},
+         fullHd,
+         openbox,
+         {1000, 500, 900, 570}},
+        {"huge", {500, 400, huge, huge}, {1920, 1080}, fullHd, openbox, {1, 20, 1918, 1055}},
+        {"huge below a panel",
+         {500, 400, huge, huge},
+         {1920, 1080},
+         belowPanel,
+         openbox,
+         {1, 50, 1918, 1025}},
+        {"huge, no frame", {500, 400, huge, huge}, {1920, 1080}, fullHd, {}, fullHd},
+        // The second run after a screen-sized window left at the top left corner: the start-up
+        // rules put it at 510, 240, where it would run off the screen.
+        {"screen-sized at 0, 0", {0, 0, 1920, 1080}, {1920, 1080}, fullHd, openbox, {1, 20, 1918, 1055}},
+        {"large at 0, 0", {0, 0, 1600, 900}, {1920, 1080}, fullHd, openbox, {319, 175, 1600, 900}},
+        {"wide with a zero left", {0, 100, 1600, 500}, {1920, 1080}, fullHd, openbox, {319, 100, 1600, 500}},
+        // A scale factor of 2 on a 1920 x 1080 screen: 960 x 540 in the toolkit's units, and the
+        // frame half as thick.
+        {"scale 2, first run", {0, 0, 0, 0}, {960, 540}, {0, 0, 960, 540}, {1, 10, 1, 3}, {30, 10, 900, 527}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TConfigManagerSettings s;
+        s.SetMainFormLeft(c.stored.left());
+        s.SetMainFormTop(c.stored.top());
+        s.SetMainFormWidth(c.stored.width());
+        s.SetMainFormHeight(c.stored.height());
+        TfrmMain::CorrectBounds(s, c.screen, c.available, c.frame);
+        const QRect client(s.MainFormLeft(), s.MainFormTop(), s.MainFormWidth(), s.MainFormHeight());
+        EXPECT_EQ(client, c.expected);
+        if (c.stored.top() != -20) {
+            EXPECT_TRUE(c.available.contains(client.marginsAdded(c.frame))) << client.marginsAdded(c.frame);
+        }
+    }
+}
+
+// A size stored far beyond the screen: on this run and the next ones the whole window, frame and
+// all, lies within the screen's available area, and fills its width.
 TEST_F(WindowGeometry, SizeBeyondTheScreenIsShrunkToItsAvailableArea)
 {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    startWith(QRect(500, 400, 16777216, 16777216), true);
-    EXPECT_EQ(frm->size(), available.size());
-    // Moved into the area (give or take the frame), so its far edges are within reach too.
-    EXPECT_LE(qAbs(frm->geometry().left() - available.left()), 10) << frm->geometry().left();
-    EXPECT_LE(qAbs(frm->geometry().top() - available.top()), 40) << frm->geometry().top();
-    ASSERT_TRUE(closeWindow());
-    EXPECT_EQ(SettingsJson()["mainFormWidth"], available.width());
+    QRect stored(500, 400, 16777216, 16777216);
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        startWith(stored, true);
+        ASSERT_NE(frm->frameGeometry(), frm->geometry()) << "the platform gives no frame";
+        EXPECT_TRUE(available.contains(frm->frameGeometry())) << frm->frameGeometry();
+        EXPECT_EQ(frm->frameGeometry().width(), available.width());
+        const QRect shown = frm->geometry();
+        ASSERT_TRUE(closeWindow());
+        stop();
+        stored = storedBounds();
+        EXPECT_EQ(stored, shown);
+    }
+    // The second run after today's stored form of such a window (the screen's size at 0, 0): the
+    // start-up rules move it off the screen, and it comes back.
+    // The same with a window that fits the screen but not where the rules put it.
+    for (const QSize size : {available.size(), available.size() - QSize(100, 100)}) {
+        startWith(QRect(QPoint(0, 0), size), true);
+        EXPECT_TRUE(available.contains(frm->frameGeometry())) << frm->frameGeometry();
+        stop();
+    }
 
     // The lower bounds hold as before.
-    stop();
     startWith(QRect(10, 10, 149, 16777216), true);
-    EXPECT_EQ(frm->size(), QSize(qMin(900, available.width()), available.height()));
+    EXPECT_EQ(frm->width(), qMin(900, available.width() - (frm->frameGeometry().width() - frm->width())));
+    EXPECT_TRUE(available.contains(frm->frameGeometry())) << frm->frameGeometry();
     stop();
     startWith(QRect(10, 10, 640, 99), true);
     EXPECT_EQ(frm->size(), QSize(640, 600));

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -273,6 +274,62 @@ TEST_F(DbConnectionTest, ReadOnlyFileOpensButRefusesWrites)
     if (!readOnly.ok())
         GTEST_SKIP() << "cannot make a file read-only here";
     checkRefused("read-only file");
+}
+
+// A small file system of its own, mounted for one test (which needs the right to mount).
+class SmallFileSystem
+{
+public:
+    explicit SmallFileSystem(const QString &folder) : m_folder(folder)
+    {
+        m_mounted = QDir().mkpath(folder) &&
+                    QProcess::execute(QStringLiteral("mount"),
+                                      {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                       QStringLiteral("size=64k"), QStringLiteral("tmpfs"), folder}) == 0;
+    }
+    ~SmallFileSystem()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {m_folder});
+    }
+    SmallFileSystem(const SmallFileSystem &) = delete;
+    SmallFileSystem &operator=(const SmallFileSystem &) = delete;
+
+    bool mounted() const { return m_mounted; }
+    bool makeReadOnly() const
+    {
+        return QProcess::execute(QStringLiteral("mount"),
+                                 {QStringLiteral("-o"), QStringLiteral("remount,ro"), m_folder}) == 0;
+    }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
+
+// The system's reason for a full disk and for a read-only file system goes with SQLite's words.
+TEST_F(DbConnectionTest, FullDiskAndReadOnlyFileSystemAreNamed)
+{
+    const SmallFileSystem fs(dir.filePath(QStringLiteral("small")));
+    if (!fs.mounted())
+        GTEST_SKIP() << "cannot mount a file system here";
+    const QString file = dir.filePath(QStringLiteral("small/full.db"));
+    db.SetDatabase(file);
+    db.Open();
+    db.ExecSQL(QStringLiteral("CREATE TABLE T (x BLOB)"));
+    const DbError full =
+        Raised([&] { db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (randomblob(200000))")); });
+    EXPECT_EQ(full.Message(), "database or disk is full (" + qt_error_string(ENOSPC) + ")\nFile: " + file);
+    EXPECT_EQ(full.Code(), SQLITE_FULL);
+    db.Close();
+
+    ASSERT_TRUE(fs.makeReadOnly());
+    db.Open();
+    const DbError readOnly = Raised([&] { db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (1)")); });
+    EXPECT_EQ(readOnly.Message(),
+              "attempt to write a readonly database (" + qt_error_string(EROFS) + ")\nFile: " + file);
+    EXPECT_EQ(readOnly.Code(), SQLITE_READONLY);
+    db.Close();
 }
 
 TEST_F(DbConnectionTest, BusyHookFramesEachCallOnce)
