@@ -10,7 +10,6 @@
 #include <ui/ModalRunner.h>
 #include <ui/TranslationTable.h>
 
-#include <QApplication>
 
 namespace
 {
@@ -72,7 +71,7 @@ void TfrmDlgEdit::EditDataSet(TDlgEditType DlgType)
     const EditKind kind = KindOf(DlgType);
     DbDataSet *dataSet = DM->*kind.dataSet;
 
-    auto dialog = std::make_unique<TfrmDlgEdit>(QApplication::activeWindow());
+    auto dialog = std::make_unique<TfrmDlgEdit>(ModalRunner::Owner());
     dialog->SetDataSet(dataSet);
     dialog->setWindowTitle(TranslateText(QString::fromLatin1(kind.caption)));
     dataSet->Edit();
