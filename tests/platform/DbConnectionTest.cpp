@@ -290,7 +290,8 @@ public:
     ~SmallFileSystem()
     {
         if (m_mounted)
-            QProcess::execute(QStringLiteral("umount"), {m_folder});
+            // Lazily: a test that failed half-way may still hold a file open on it.
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_folder});
     }
     SmallFileSystem(const SmallFileSystem &) = delete;
     SmallFileSystem &operator=(const SmallFileSystem &) = delete;
