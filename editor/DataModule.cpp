@@ -113,13 +113,21 @@ QString KeyListText(const TDM::KeyList &keys)
     return text;
 }
 
-// The statements of the set-wise operations on one kind of record; :IDs is a key list as KeyList
+// The statements of the set-wise operations on one kind of record; :IDs is a key list as KeyListText
 // writes it.
 struct KindSQL {
     QString stored;      // the keys of the set that name a stored record
     QString dependents;  // key and count of dependent rows, for the keys of the set that have any
     QStringList deletes; // deleting the records of the set, in this order
 };
+
+// Opening a master dataset without rows moves to no row, so its after-scroll handler would not run
+// and its details would keep the rows of the master row before; run here, it empties them.
+void EmptyDetailsOfEmptyMaster(DbDataSet &master)
+{
+    if (master.IsEmpty() && master.AfterScroll)
+        master.AfterScroll(master);
+}
 
 KindSQL SqlOfKind(TDlgEditType kind)
 {
@@ -356,10 +364,7 @@ void TDM::qDivisionAfterScroll(DbDataSet &)
 {
     // A division without a key (none, or one being appended) gives 0, which matches no group.
     qGroup->Open(GroupsSQL, {qDivisionDivisionID->AsInteger()});
-    // Opening an empty group list moves no group, so the courses of the previous group would stay;
-    // with no current group the courses list is empty instead.
-    if (qGroup->IsEmpty())
-        qGroupAfterScroll(*qGroup);
+    EmptyDetailsOfEmptyMaster(*qGroup);
 }
 
 void TDM::qGroupAfterScroll(DbDataSet &)
@@ -536,9 +541,7 @@ void TDM::Reopen(DbDataSet *DataSet)
         return qGroupAfterScroll(*qGroup);
     DataSet->Close();
     DataSet->Open();
-    // Opening without rows moves to no row, so no after-scroll handler would empty the details.
-    if (DataSet->IsEmpty() && DataSet->AfterScroll)
-        DataSet->AfterScroll(*DataSet);
+    EmptyDetailsOfEmptyMaster(*DataSet);
 }
 
 void TDM::RaiseNotStored(const QString &Message)
