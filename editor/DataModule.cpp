@@ -2,6 +2,7 @@
 
 #include "ConfigSettings.h"
 #include "EditorLanguage.h"
+#include "RecordNotStored.h"
 
 #include <Morvel.Common.h>
 #include <Morvel.Errors.h>
@@ -546,7 +547,7 @@ void TDM::Reopen(DbDataSet *DataSet)
 
 void TDM::RaiseNotStored(const QString &Message)
 {
-    throw DbError(Message, SQLITE_NOTFOUND);
+    throw ERecordNotStored(Message);
 }
 
 void TDM::WriteLog(const QString &Value)

@@ -94,8 +94,8 @@ public:
     // Whether a stored group is current, whose key the link statements take.
     bool HasCurrentGroup() const;
     // Raises the error of a run that names a record the file no longer holds (another program
-    // deleted it, or the list shows a row that was never stored). It is a DbError, so it ends the
-    // run and is shown as a failed statement is.
+    // deleted it, or the list shows a row that was never stored): ERecordNotStored, which ends the
+    // run and is shown under the same caption as a failed statement.
     [[noreturn]] static void RaiseNotStored(const QString &Message);
     // Appends a log line when logging is on (it never is in this program).
     void WriteLog(const QString &Value);
