@@ -130,32 +130,31 @@ void EmptyDetailsOfEmptyMaster(DbDataSet &master)
         master.AfterScroll(master);
 }
 
+// The statements of a kind of record stored in table under key, whose dependents are the rows of
+// dependentTable (counted by their column counted); deleting a set deletes from the tables of deleteFrom.
+KindSQL KindOf(const char *table, const char *key, const char *dependentTable, const char *counted,
+               std::initializer_list<const char *> deleteFrom)
+{
+    const QString keys = InKeys(key);
+    const QLatin1String column(key);
+    KindSQL sql{QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(column, QLatin1String(table), keys),
+                QStringLiteral("SELECT %1, COUNT(%2) FROM %3 WHERE %4 GROUP BY %1")
+                    .arg(column, QLatin1String(counted), QLatin1String(dependentTable), keys),
+                {}};
+    for (const char *from : deleteFrom)
+        sql.deletes << QStringLiteral("DELETE FROM %1 WHERE %2").arg(QLatin1String(from), keys);
+    return sql;
+}
+
 KindSQL SqlOfKind(TDlgEditType kind)
 {
     switch (kind) {
     case detCourses:
-        return {
-            QStringLiteral(
-                "SELECT CourseID FROM Courses WHERE CourseID IN (SELECT value FROM json_each(:IDs))"),
-            QStringLiteral("SELECT CourseID, COUNT(CourseID) FROM GroupsCourses "
-                           "WHERE CourseID IN (SELECT value FROM json_each(:IDs)) GROUP BY CourseID"),
-            {QStringLiteral(
-                 "DELETE FROM GroupsCourses WHERE CourseID IN (SELECT value FROM json_each(:IDs))"),
-             QStringLiteral("DELETE FROM Courses WHERE CourseID IN (SELECT value FROM json_each(:IDs))")}};
+        return KindOf("Courses", "CourseID", "GroupsCourses", "CourseID", {"GroupsCourses", "Courses"});
     case detDivisions:
-        return {
-            QStringLiteral(
-                "SELECT DivisionID FROM Divisions WHERE DivisionID IN (SELECT value FROM json_each(:IDs))"),
-            QStringLiteral("SELECT DivisionID, COUNT(GroupID) FROM Groups "
-                           "WHERE DivisionID IN (SELECT value FROM json_each(:IDs)) GROUP BY DivisionID"),
-            {QStringLiteral(
-                "DELETE FROM Divisions WHERE DivisionID IN (SELECT value FROM json_each(:IDs))")}};
+        return KindOf("Divisions", "DivisionID", "Groups", "GroupID", {"Divisions"});
     case detGroups:
-        return {
-            QStringLiteral("SELECT GroupID FROM Groups WHERE GroupID IN (SELECT value FROM json_each(:IDs))"),
-            QStringLiteral("SELECT GroupID, COUNT(GroupID) FROM GroupsCourses "
-                           "WHERE GroupID IN (SELECT value FROM json_each(:IDs)) GROUP BY GroupID"),
-            {QStringLiteral("DELETE FROM Groups WHERE GroupID IN (SELECT value FROM json_each(:IDs))")}};
+        return KindOf("Groups", "GroupID", "GroupsCourses", "GroupID", {"Groups"});
     }
     throw Exception(QStringLiteral("Unknown record kind %1").arg(int(kind)));
 }
@@ -263,9 +262,10 @@ void TDM::CreateComponents()
     qCourseNotes = qCourse->AddField(QStringLiteral("Notes"), T::Memo);
     qCourse->AfterInsert = [this](DbDataSet &d) { qCourseAfterInsert(d); };
     // The group's course list shows the courses' titles and paths: a course written anew shows there
-    // as it is now.
-    connect(qCourse, &DbDataSet::rowUpdated, this, [this] {
-        if (qGroupCourses->Active())
+    // as it is now. Only a course the group has a link to can be in that list; rereading it for any
+    // other (a new course, say) would cost a query of the whole list for nothing.
+    connect(qCourse, &DbDataSet::rowUpdated, this, [this](int row) {
+        if (qGroupCourses->Active() && IsInGroupCourses(qCourse->RowValue(row, qCourseCourseID).toLongLong()))
             Reopen(qGroupCourses);
     });
 
@@ -503,10 +503,9 @@ void TDM::UnlinkCoursesFromGroup(Key GroupID, const KeyList &CourseIDs)
 {
     if (CourseIDs.isEmpty())
         return;
-    Connection->ExecSQL(
-        QStringLiteral("DELETE FROM GroupsCourses "
-                       "WHERE GroupID=:GroupID AND CourseID IN (SELECT value FROM json_each(:CourseIDs))"),
-        {GroupID, KeyListText(CourseIDs)});
+    Connection->ExecSQL(QStringLiteral("DELETE FROM GroupsCourses WHERE GroupID=:GroupID AND ") +
+                            InKeys("CourseID", "CourseIDs"),
+                        {GroupID, KeyListText(CourseIDs)});
 }
 
 void TDM::RunInTransaction(const std::function<void()> &work)
@@ -526,6 +525,16 @@ void TDM::RunInTransaction(const std::function<void()> &work)
         }
         throw;
     }
+}
+
+// The list as shown answers for the courses it holds; a course linked since (by another program, or
+// one whose key a stray link row named before it was stored) is asked of the file.
+bool TDM::IsInGroupCourses(Key CourseID)
+{
+    for (int row = 0; row < qGroupCourses->RecordCount(); ++row)
+        if (qGroupCourses->RowValue(row, qGroupCoursesCourseID).toLongLong() == CourseID)
+            return true;
+    return HasCurrentGroup() && IsCourseInGroup(qGroupGroupID->AsInteger(), CourseID);
 }
 
 bool TDM::HasCurrentGroup() const
