@@ -114,6 +114,14 @@ QString KeyListText(const TDM::KeyList &keys)
     return text;
 }
 
+// The condition that a column holds one of the keys of the list bound to :param, as KeyListText
+// writes it.
+QString InKeys(const char *column, const char *param = "IDs")
+{
+    return QStringLiteral("%1 IN (SELECT value FROM json_each(:%2))")
+        .arg(QLatin1String(column), QLatin1String(param));
+}
+
 // The statements of the set-wise operations on one kind of record; :IDs is a key list as KeyListText
 // writes it.
 struct KindSQL {
@@ -483,8 +491,8 @@ QSet<TDM::Key> TDM::CoursesInGroup(Key GroupID, const KeyList &CourseIDs)
 {
     QSet<Key> linked;
     Connection->ForEachRow(
-        QStringLiteral("SELECT DISTINCT CourseID FROM GroupsCourses "
-                       "WHERE GroupID=:GroupID AND CourseID IN (SELECT value FROM json_each(:CourseIDs))"),
+        QStringLiteral("SELECT DISTINCT CourseID FROM GroupsCourses WHERE GroupID=:GroupID AND ") +
+            InKeys("CourseID", "CourseIDs"),
         {GroupID, KeyListText(CourseIDs)},
         [&](const DbStatement &row) { linked.insert(row.Column(0).toLongLong()); });
     return linked;

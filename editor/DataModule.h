@@ -167,6 +167,8 @@ public:
 
 private:
     void CreateComponents();
+    // Whether the group's course list holds the course, or would once read again.
+    bool IsInGroupCourses(Key CourseID);
     void DeleteStored(TDlgEditType TableType, const KeyList &IDs);
     QHash<Key, int> CountDependents(TDlgEditType TableType, const KeyList &IDs);
     bool IsWriteLog = false;
