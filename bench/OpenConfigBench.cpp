@@ -25,7 +25,6 @@ bench::ConfigShape ShapeOf(int scale)
 }
 
 using bench::Exec;
-using bench::Folder;
 
 // Opens the configuration through the data module and walks every division, its groups and their
 // courses as the window's bindings move them.

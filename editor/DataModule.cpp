@@ -272,6 +272,10 @@ void TDM::CreateComponents()
     // The group's course list shows the courses' titles and paths: a course written anew shows there
     // as it is now. Only a course the group has a link to can be in that list; rereading it for any
     // other (a new course, say) would cost a query of the whole list for nothing.
+    connect(qCourse, &DbDataSet::stateChanged, this, [this](DbDataSetState state) {
+        if (state != DbDataSetState::Browse)
+            m_courseInserted = state == DbDataSetState::Insert;
+    });
     connect(qCourse, &DbDataSet::rowUpdated, this, [this](int row) {
         if (qGroupCourses->Active() && IsInGroupCourses(qCourse->RowValue(row, qCourseCourseID).toLongLong()))
             Reopen(qGroupCourses);
@@ -535,14 +539,15 @@ void TDM::RunInTransaction(const std::function<void()> &work)
     }
 }
 
-// The list as shown answers for the courses it holds; a course linked since (by another program, or
-// one whose key a stray link row named before it was stored) is asked of the file.
+// An edit changes no link, so the list as read answers for it. A course just stored cannot be in the
+// list as read, yet a link row may name its key already (written by another program before the course
+// was); the file answers for it.
 bool TDM::IsInGroupCourses(Key CourseID)
 {
     for (int row = 0; row < qGroupCourses->RecordCount(); ++row)
         if (qGroupCourses->RowValue(row, qGroupCoursesCourseID).toLongLong() == CourseID)
             return true;
-    return HasCurrentGroup() && IsCourseInGroup(qGroupGroupID->AsInteger(), CourseID);
+    return m_courseInserted && HasCurrentGroup() && IsCourseInGroup(qGroupGroupID->AsInteger(), CourseID);
 }
 
 bool TDM::HasCurrentGroup() const

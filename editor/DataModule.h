@@ -172,6 +172,7 @@ private:
     void DeleteStored(TDlgEditType TableType, const KeyList &IDs);
     QHash<Key, int> CountDependents(TDlgEditType TableType, const KeyList &IDs);
     bool IsWriteLog = false;
+    bool m_courseInserted = false;                      // whether the course posted last was a new one
     std::unique_ptr<TConfigManagerSettings> m_settings; // reached through the global Settings
 };
 
