@@ -1,7 +1,10 @@
 // Small helpers shared by the benchmark programs: a scratch folder, fail-fast SQLite calls (a
-// benchmark on a broken fixture would only measure the failure), and the way every figure is taken:
-// several repetitions, their median and their spread, never a single sample.
+// benchmark on a broken fixture would only measure the failure), the one maker of the configurations
+// they measure, and the way every figure is taken: several repetitions, their median and their
+// spread, never a single sample.
 #pragma once
+
+#include <DataModule.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,8 +15,10 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <sqlite3.h>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace bench
@@ -50,6 +55,84 @@ inline void Step(sqlite3 *db, sqlite3_stmt *st)
     if (sqlite3_step(st) != SQLITE_DONE)
         qFatal("%s", sqlite3_errmsg(db));
     sqlite3_reset(st);
+}
+
+// What a benchmark's configuration holds. Of() gives the shape every benchmark uses unless it names
+// another: a group per ten courses, a division per ten groups, each course linked to four groups.
+struct ConfigShape {
+    int courses;
+    int groups;
+    int divisions;
+    int linksPerCourse;
+
+    static ConfigShape Of(int courses)
+    {
+        return {courses, std::max(1, courses / 10), std::max(1, courses / 100), 4};
+    }
+    auto Key() const { return std::tie(courses, groups, divisions, linksPerCourse); }
+    bool operator<(const ConfigShape &other) const { return Key() < other.Key(); }
+};
+
+// The configuration of this shape in the scratch folder, made by the data module and filled with plain
+// SQLite the first time it is asked for. Titles are a permutation of the keys, so reading in title order
+// is not reading in key order; the groups are spread over the divisions and each course's links over the
+// groups; one course in five is disabled.
+inline QString Configuration(const ConfigShape &shape)
+{
+    static std::map<ConfigShape, QString> made;
+    if (auto it = made.find(shape); it != made.end())
+        return it->second;
+    const QString path = Folder().filePath(QStringLiteral("config-%1-%2-%3-%4.mvcfg")
+                                               .arg(shape.courses)
+                                               .arg(shape.groups)
+                                               .arg(shape.divisions)
+                                               .arg(shape.linksPerCourse));
+    DM->CreateConfig(path);
+    DM->Connection->Close();
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
+        qFatal("cannot open %s", qPrintable(path));
+    Exec(db, "BEGIN");
+    sqlite3_stmt *division =
+        Prepare(db, "INSERT INTO Divisions(DivisionID, Title, Path, Notes) VALUES (?, ?, ?, ?)");
+    sqlite3_stmt *group =
+        Prepare(db, "INSERT INTO Groups(GroupID, DivisionID, Title, Path) VALUES (?, ?, ?, ?)");
+    sqlite3_stmt *course =
+        Prepare(db, "INSERT INTO Courses(CourseID, Enabled, Title, Path, Notes) VALUES (?, ?, ?, ?, ?)");
+    sqlite3_stmt *link = Prepare(db, "INSERT INTO GroupsCourses(GroupID, CourseID) VALUES (?, ?)");
+    for (int d = 1; d <= shape.divisions; ++d) {
+        sqlite3_bind_int(division, 1, d);
+        BindText(division, 2, "Division " + std::to_string(d * 37 % shape.divisions));
+        BindText(division, 3, "/divisions/" + std::to_string(d));
+        BindText(division, 4, "Notes of division " + std::to_string(d));
+        Step(db, division);
+    }
+    for (int g = 1; g <= shape.groups; ++g) {
+        sqlite3_bind_int(group, 1, g);
+        sqlite3_bind_int(group, 2, 1 + (g - 1) % shape.divisions);
+        BindText(group, 3, "Group " + std::to_string(g * 31 % shape.groups));
+        BindText(group, 4, "/groups/" + std::to_string(g));
+        Step(db, group);
+    }
+    for (int c = 1; c <= shape.courses; ++c) {
+        sqlite3_bind_int(course, 1, c);
+        sqlite3_bind_int(course, 2, c % 5 != 0);
+        BindText(course, 3, "Course " + std::to_string(c * 7919 % shape.courses));
+        BindText(course, 4, "/srv/morvel/courses/" + std::to_string(c));
+        BindText(course, 5, "Notes of course " + std::to_string(c));
+        Step(db, course);
+        for (int l = 0; l < shape.linksPerCourse; ++l) {
+            sqlite3_bind_int(link, 1, 1 + (c * 13 + l * 97) % shape.groups);
+            sqlite3_bind_int(link, 2, c);
+            Step(db, link);
+        }
+    }
+    for (sqlite3_stmt *st : {division, group, course, link})
+        sqlite3_finalize(st);
+    Exec(db, "COMMIT");
+    sqlite3_close(db);
+    made[shape] = path;
+    return path;
 }
 
 // How often each figure is measured; the median of these is the figure.

@@ -32,54 +32,13 @@ constexpr int kLinksPerCourse = 2;
 using bench::Exec;
 using bench::Folder;
 
-int GroupsOf(int courses)
-{
-    return courses / 10;
-}
-
 // The configuration of this many courses that every repetition starts from, made once; each run
 // works on a fresh copy.
 QString Template(int courses)
 {
-    static std::map<int, QString> made;
-    if (auto it = made.find(courses); it != made.end())
-        return it->second;
-    const QString path = Folder().filePath(QStringLiteral("template%1.mvcfg").arg(courses));
-    DM->CreateConfig(path);
-    sqlite3 *db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    Exec(db, "BEGIN");
-    Exec(db, "INSERT INTO Divisions(DivisionID, Title, Path) VALUES (1, 'Division', '/d')");
-    sqlite3_stmt *group =
-        bench::Prepare(db, "INSERT INTO Groups(GroupID, DivisionID, Title, Path) VALUES (?, 1, ?, '/g')");
-    sqlite3_stmt *course =
-        bench::Prepare(db, "INSERT INTO Courses(CourseID, Enabled, Title, Path) VALUES (?, 1, ?, '/c')");
-    sqlite3_stmt *link = bench::Prepare(db, "INSERT INTO GroupsCourses(GroupID, CourseID) VALUES (?, ?)");
-    const int groups = GroupsOf(courses);
-    for (int g = 1; g <= groups; ++g) {
-        const std::string title = "Group " + std::to_string(g);
-        sqlite3_bind_int(group, 1, g);
-        sqlite3_bind_text(group, 2, title.c_str(), -1, SQLITE_TRANSIENT);
-        bench::Step(db, group);
-    }
-    for (int c = 1; c <= courses; ++c) {
-        const std::string title = "Course " + std::to_string(c);
-        sqlite3_bind_int(course, 1, c);
-        sqlite3_bind_text(course, 2, title.c_str(), -1, SQLITE_TRANSIENT);
-        bench::Step(db, course);
-        for (int l = 0; l < kLinksPerCourse; ++l) {
-            sqlite3_bind_int(link, 1, (c + l * 97) % groups + 1);
-            sqlite3_bind_int(link, 2, c);
-            bench::Step(db, link);
-        }
-    }
-    Exec(db, "COMMIT");
-    sqlite3_finalize(group);
-    sqlite3_finalize(course);
-    sqlite3_finalize(link);
-    sqlite3_close(db);
-    made[courses] = path;
-    return path;
+    bench::ConfigShape shape = bench::ConfigShape::Of(courses);
+    shape.linksPerCourse = kLinksPerCourse;
+    return bench::Configuration(shape);
 }
 
 QString FreshCopy(int courses)

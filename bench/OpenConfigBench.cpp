@@ -17,71 +17,14 @@
 namespace
 {
 
-struct Size {
-    int divisions, groupsPerDivision, courses, linksPerGroup;
-};
 // Scale 2 is the configuration named for this measure: 200 divisions, 4 000 groups, 10 000 courses
 // and 40 000 links; scale 1 is half of it, to see how memory grows.
-Size SizeOf(int scale)
+bench::ConfigShape ShapeOf(int scale)
 {
-    return {100 * scale, 20, 5000 * scale, 10};
+    return {5000 * scale, 2000 * scale, 100 * scale, 4};
 }
 
 using bench::Exec;
-using bench::Folder;
-
-QString ConfigOf(int scale)
-{
-    static std::map<int, QString> made;
-    if (auto it = made.find(scale); it != made.end())
-        return it->second;
-    const QString path = Folder().filePath(QStringLiteral("bench%1.mvcfg").arg(scale));
-    DM->CreateConfig(path);
-    const Size size = SizeOf(scale);
-    sqlite3 *db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    Exec(db, "BEGIN");
-    sqlite3_stmt *division =
-        bench::Prepare(db, "INSERT INTO Divisions(DivisionID, Title, Path, Notes) VALUES (?, ?, ?, ?)");
-    sqlite3_stmt *group =
-        bench::Prepare(db, "INSERT INTO Groups(GroupID, DivisionID, Title, Path) VALUES (?, ?, ?, ?)");
-    sqlite3_stmt *course =
-        bench::Prepare(db, "INSERT INTO Courses(CourseID, Enabled, Title, Path) VALUES (?, 1, ?, ?)");
-    sqlite3_stmt *link = bench::Prepare(db, "INSERT INTO GroupsCourses(GroupID, CourseID) VALUES (?, ?)");
-    for (int c = 1; c <= size.courses; ++c) {
-        sqlite3_bind_int(course, 1, c);
-        bench::BindText(course, 2, "Course " + std::to_string(c * 7919 % size.courses));
-        bench::BindText(course, 3, "/courses/" + std::to_string(c));
-        bench::Step(db, course);
-    }
-    int groupID = 0;
-    for (int d = 1; d <= size.divisions; ++d) {
-        sqlite3_bind_int(division, 1, d);
-        bench::BindText(division, 2, "Division " + std::to_string(d * 37 % size.divisions));
-        bench::BindText(division, 3, "/divisions/" + std::to_string(d));
-        bench::BindText(division, 4, "Notes of division " + std::to_string(d));
-        bench::Step(db, division);
-        for (int g = 0; g < size.groupsPerDivision; ++g) {
-            ++groupID;
-            sqlite3_bind_int(group, 1, groupID);
-            sqlite3_bind_int(group, 2, d);
-            bench::BindText(group, 3, "Group " + std::to_string(groupID * 31 % 100000));
-            bench::BindText(group, 4, "/groups/" + std::to_string(groupID));
-            bench::Step(db, group);
-            for (int l = 0; l < size.linksPerGroup; ++l) {
-                sqlite3_bind_int(link, 1, groupID);
-                sqlite3_bind_int(link, 2, 1 + (groupID * 13 + l * 97) % size.courses);
-                bench::Step(db, link);
-            }
-        }
-    }
-    for (sqlite3_stmt *st : {division, group, course, link})
-        sqlite3_finalize(st);
-    Exec(db, "COMMIT");
-    sqlite3_close(db);
-    made[scale] = path;
-    return path;
-}
 
 // Opens the configuration through the data module and walks every division, its groups and their
 // courses as the window's bindings move them.
@@ -170,12 +113,12 @@ int main(int argc, char **argv)
     qputenv("HOME", home.path().toLocal8Bit()); // the module's settings stay out of the real home
     TDM dm;
     for (int scale : {1, 2}) {
-        const QString path = ConfigOf(scale);
+        const bench::ConfigShape shape = ShapeOf(scale);
+        const QString path = bench::Configuration(shape);
         const bench::Comparison c = bench::Compare(
             bench::kRepetitions, [&] { return DataModuleRun(path); }, [&] { return PlainRun(path); });
-        const Size size = SizeOf(scale);
-        const std::string label = "scale " + std::to_string(scale) + " (" + std::to_string(size.courses) +
-                                  " courses, " + std::to_string(size.divisions * size.groupsPerDivision) +
+        const std::string label = "scale " + std::to_string(scale) + " (" + std::to_string(shape.courses) +
+                                  " courses, " + std::to_string(shape.groups) +
                                   " groups): data module / plain SQLite";
         bench::PrintComparison(label.c_str(), c, "<= 1.5");
         std::printf("  peak memory of the process so far: %.1f MiB\n", double(bench::PeakRssKiB()) / 1024.0);

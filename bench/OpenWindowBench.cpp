@@ -49,56 +49,7 @@ using bench::Folder;
 
 QString ConfigOf(int courses)
 {
-    static std::map<int, QString> made;
-    if (auto it = made.find(courses); it != made.end())
-        return it->second;
-    const QString path = Folder().filePath(QStringLiteral("window%1.mvcfg").arg(courses));
-    DM->CreateConfig(path);
-    DM->Connection->Close();
-    const int groups = courses / 10;
-    const int divisions = groups / 10;
-    sqlite3 *db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    Exec(db, "BEGIN");
-    sqlite3_stmt *division =
-        bench::Prepare(db, "INSERT INTO Divisions(DivisionID, Title, Path) VALUES (?, ?, ?)");
-    sqlite3_stmt *group =
-        bench::Prepare(db, "INSERT INTO Groups(GroupID, DivisionID, Title, Path) VALUES (?, ?, ?, ?)");
-    sqlite3_stmt *course = bench::Prepare(
-        db, "INSERT INTO Courses(CourseID, Enabled, Title, Path, Notes) VALUES (?, ?, ?, ?, ?)");
-    sqlite3_stmt *link = bench::Prepare(db, "INSERT INTO GroupsCourses(GroupID, CourseID) VALUES (?, ?)");
-    for (int d = 1; d <= divisions; ++d) {
-        sqlite3_bind_int(division, 1, d);
-        bench::BindText(division, 2, "Division " + std::to_string(d * 37 % divisions));
-        bench::BindText(division, 3, "/divisions/" + std::to_string(d));
-        bench::Step(db, division);
-    }
-    for (int g = 1; g <= groups; ++g) {
-        sqlite3_bind_int(group, 1, g);
-        sqlite3_bind_int(group, 2, 1 + (g - 1) % divisions);
-        bench::BindText(group, 3, "Group " + std::to_string(g * 31 % groups));
-        bench::BindText(group, 4, "/groups/" + std::to_string(g));
-        bench::Step(db, group);
-    }
-    for (int c = 1; c <= courses; ++c) {
-        sqlite3_bind_int(course, 1, c);
-        sqlite3_bind_int(course, 2, c % 5 != 0);
-        bench::BindText(course, 3, "Course " + std::to_string(c * 7919 % courses));
-        bench::BindText(course, 4, "/srv/morvel/courses/" + std::to_string(c));
-        bench::BindText(course, 5, "Notes of course " + std::to_string(c));
-        bench::Step(db, course);
-        for (int l = 0; l < 4; ++l) {
-            sqlite3_bind_int(link, 1, 1 + (c * 13 + l * 97) % groups);
-            sqlite3_bind_int(link, 2, c);
-            bench::Step(db, link);
-        }
-    }
-    for (sqlite3_stmt *st : {division, group, course, link})
-        sqlite3_finalize(st);
-    Exec(db, "COMMIT");
-    sqlite3_close(db);
-    made[courses] = path;
-    return path;
+    return bench::Configuration(bench::ConfigShape::Of(courses));
 }
 
 ListView *Courses(TfrmMain &window)

@@ -2,6 +2,7 @@
 
 #include "ConfigSettings.h"
 #include "EditorLanguage.h"
+#include "RecordNotStored.h"
 
 #include <Morvel.Common.h>
 #include <Morvel.Errors.h>
@@ -113,6 +114,14 @@ QString KeyListText(const TDM::KeyList &keys)
     return text;
 }
 
+// The condition that a column holds one of the keys of the list bound to :param, as KeyListText
+// writes it.
+QString InKeys(const char *column, const char *param = "IDs")
+{
+    return QStringLiteral("%1 IN (SELECT value FROM json_each(:%2))")
+        .arg(QLatin1String(column), QLatin1String(param));
+}
+
 // The statements of the set-wise operations on one kind of record; :IDs is a key list as KeyListText
 // writes it.
 struct KindSQL {
@@ -129,32 +138,31 @@ void EmptyDetailsOfEmptyMaster(DbDataSet &master)
         master.AfterScroll(master);
 }
 
+// The statements of a kind of record stored in table under key, whose dependents are the rows of
+// dependentTable (counted by their column counted); deleting a set deletes from the tables of deleteFrom.
+KindSQL KindOf(const char *table, const char *key, const char *dependentTable, const char *counted,
+               std::initializer_list<const char *> deleteFrom)
+{
+    const QString keys = InKeys(key);
+    const QLatin1String column(key);
+    KindSQL sql{QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(column, QLatin1String(table), keys),
+                QStringLiteral("SELECT %1, COUNT(%2) FROM %3 WHERE %4 GROUP BY %1")
+                    .arg(column, QLatin1String(counted), QLatin1String(dependentTable), keys),
+                {}};
+    for (const char *from : deleteFrom)
+        sql.deletes << QStringLiteral("DELETE FROM %1 WHERE %2").arg(QLatin1String(from), keys);
+    return sql;
+}
+
 KindSQL SqlOfKind(TDlgEditType kind)
 {
     switch (kind) {
     case detCourses:
-        return {
-            QStringLiteral(
-                "SELECT CourseID FROM Courses WHERE CourseID IN (SELECT value FROM json_each(:IDs))"),
-            QStringLiteral("SELECT CourseID, COUNT(CourseID) FROM GroupsCourses "
-                           "WHERE CourseID IN (SELECT value FROM json_each(:IDs)) GROUP BY CourseID"),
-            {QStringLiteral(
-                 "DELETE FROM GroupsCourses WHERE CourseID IN (SELECT value FROM json_each(:IDs))"),
-             QStringLiteral("DELETE FROM Courses WHERE CourseID IN (SELECT value FROM json_each(:IDs))")}};
+        return KindOf("Courses", "CourseID", "GroupsCourses", "CourseID", {"GroupsCourses", "Courses"});
     case detDivisions:
-        return {
-            QStringLiteral(
-                "SELECT DivisionID FROM Divisions WHERE DivisionID IN (SELECT value FROM json_each(:IDs))"),
-            QStringLiteral("SELECT DivisionID, COUNT(GroupID) FROM Groups "
-                           "WHERE DivisionID IN (SELECT value FROM json_each(:IDs)) GROUP BY DivisionID"),
-            {QStringLiteral(
-                "DELETE FROM Divisions WHERE DivisionID IN (SELECT value FROM json_each(:IDs))")}};
+        return KindOf("Divisions", "DivisionID", "Groups", "GroupID", {"Divisions"});
     case detGroups:
-        return {
-            QStringLiteral("SELECT GroupID FROM Groups WHERE GroupID IN (SELECT value FROM json_each(:IDs))"),
-            QStringLiteral("SELECT GroupID, COUNT(GroupID) FROM GroupsCourses "
-                           "WHERE GroupID IN (SELECT value FROM json_each(:IDs)) GROUP BY GroupID"),
-            {QStringLiteral("DELETE FROM Groups WHERE GroupID IN (SELECT value FROM json_each(:IDs))")}};
+        return KindOf("Groups", "GroupID", "GroupsCourses", "GroupID", {"Groups"});
     }
     throw Exception(QStringLiteral("Unknown record kind %1").arg(int(kind)));
 }
@@ -262,9 +270,14 @@ void TDM::CreateComponents()
     qCourseNotes = qCourse->AddField(QStringLiteral("Notes"), T::Memo);
     qCourse->AfterInsert = [this](DbDataSet &d) { qCourseAfterInsert(d); };
     // The group's course list shows the courses' titles and paths: a course written anew shows there
-    // as it is now.
-    connect(qCourse, &DbDataSet::rowUpdated, this, [this] {
-        if (qGroupCourses->Active())
+    // as it is now. Only a course the group has a link to can be in that list; rereading it for any
+    // other (a new course, say) would cost a query of the whole list for nothing.
+    connect(qCourse, &DbDataSet::stateChanged, this, [this](DbDataSetState state) {
+        if (state != DbDataSetState::Browse)
+            m_courseInserted = state == DbDataSetState::Insert;
+    });
+    connect(qCourse, &DbDataSet::rowUpdated, this, [this](int row) {
+        if (qGroupCourses->Active() && IsInGroupCourses(qCourse->RowValue(row, qCourseCourseID).toLongLong()))
             Reopen(qGroupCourses);
     });
 
@@ -482,8 +495,8 @@ QSet<TDM::Key> TDM::CoursesInGroup(Key GroupID, const KeyList &CourseIDs)
 {
     QSet<Key> linked;
     Connection->ForEachRow(
-        QStringLiteral("SELECT DISTINCT CourseID FROM GroupsCourses "
-                       "WHERE GroupID=:GroupID AND CourseID IN (SELECT value FROM json_each(:CourseIDs))"),
+        QStringLiteral("SELECT DISTINCT CourseID FROM GroupsCourses WHERE GroupID=:GroupID AND ") +
+            InKeys("CourseID", "CourseIDs"),
         {GroupID, KeyListText(CourseIDs)},
         [&](const DbStatement &row) { linked.insert(row.Column(0).toLongLong()); });
     return linked;
@@ -502,10 +515,9 @@ void TDM::UnlinkCoursesFromGroup(Key GroupID, const KeyList &CourseIDs)
 {
     if (CourseIDs.isEmpty())
         return;
-    Connection->ExecSQL(
-        QStringLiteral("DELETE FROM GroupsCourses "
-                       "WHERE GroupID=:GroupID AND CourseID IN (SELECT value FROM json_each(:CourseIDs))"),
-        {GroupID, KeyListText(CourseIDs)});
+    Connection->ExecSQL(QStringLiteral("DELETE FROM GroupsCourses WHERE GroupID=:GroupID AND ") +
+                            InKeys("CourseID", "CourseIDs"),
+                        {GroupID, KeyListText(CourseIDs)});
 }
 
 void TDM::RunInTransaction(const std::function<void()> &work)
@@ -527,6 +539,17 @@ void TDM::RunInTransaction(const std::function<void()> &work)
     }
 }
 
+// An edit changes no link, so the list as read answers for it. A course just stored cannot be in the
+// list as read, yet a link row may name its key already (written by another program before the course
+// was); the file answers for it.
+bool TDM::IsInGroupCourses(Key CourseID)
+{
+    for (int row = 0; row < qGroupCourses->RecordCount(); ++row)
+        if (qGroupCourses->RowValue(row, qGroupCoursesCourseID).toLongLong() == CourseID)
+            return true;
+    return m_courseInserted && HasCurrentGroup() && IsCourseInGroup(qGroupGroupID->AsInteger(), CourseID);
+}
+
 bool TDM::HasCurrentGroup() const
 {
     return qGroup->Active() && qGroup->CurrentRow() >= 0 && !qGroupGroupID->IsNull();
@@ -546,7 +569,7 @@ void TDM::Reopen(DbDataSet *DataSet)
 
 void TDM::RaiseNotStored(const QString &Message)
 {
-    throw DbError(Message, SQLITE_NOTFOUND);
+    throw ERecordNotStored(Message);
 }
 
 void TDM::WriteLog(const QString &Value)

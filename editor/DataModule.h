@@ -94,8 +94,8 @@ public:
     // Whether a stored group is current, whose key the link statements take.
     bool HasCurrentGroup() const;
     // Raises the error of a run that names a record the file no longer holds (another program
-    // deleted it, or the list shows a row that was never stored). It is a DbError, so it ends the
-    // run and is shown as a failed statement is.
+    // deleted it, or the list shows a row that was never stored): ERecordNotStored, which ends the
+    // run and is shown under the same caption as a failed statement.
     [[noreturn]] static void RaiseNotStored(const QString &Message);
     // Appends a log line when logging is on (it never is in this program).
     void WriteLog(const QString &Value);
@@ -167,9 +167,12 @@ public:
 
 private:
     void CreateComponents();
+    // Whether the group's course list holds the course, or would once read again.
+    bool IsInGroupCourses(Key CourseID);
     void DeleteStored(TDlgEditType TableType, const KeyList &IDs);
     QHash<Key, int> CountDependents(TDlgEditType TableType, const KeyList &IDs);
     bool IsWriteLog = false;
+    bool m_courseInserted = false;                      // whether the course posted last was a new one
     std::unique_ptr<TConfigManagerSettings> m_settings; // reached through the global Settings
 };
 

@@ -100,22 +100,15 @@ void TfrmMain::SetupForm()
     ui->panWelcomeSettings->hide();
     setContextMenuPolicy(Qt::NoContextMenu);
 
-    const struct {
-        QToolButton *button;
-        QAction *action;
-    } toggles[] = {{ui->Button1, ui->DivisionSetEditMode},
-                   {ui->Button2, ui->GroupSetEditMode},
-                   {ui->Button3, ui->CourseSetEditMode},
-                   {ui->Button4, ui->CourseGroupSetEditMode}};
-    for (const auto &t : toggles)
-        t.button->setDefaultAction(t.action);
+    for (const RecordList &r : RecordLists())
+        r.toggle->setDefaultAction(r.selectionMode);
 
     EmbeddedButton::Attach(ui->edBasePathForGroups, ui->btnBasePathForBranches);
     EmbeddedButton::Attach(ui->edBasePathForCourses, ui->btnBasePathForCourses);
     EmbeddedButton::Attach(ui->edReportFolderName, ui->btnShowFolderTemplates);
 
-    for (ListView *list : {ui->lvCourses, ui->lvDivisions, ui->lvGroups, ui->lvGroupCourses})
-        list->setIconSize(QSize(16, 16));
+    for (const RecordList &r : RecordLists())
+        r.list->setIconSize(QSize(16, 16));
 
     // The tool bar's buttons are 40 x 40 whatever border and padding a look gives them, so they
     // fit the 40-pixel bar.
@@ -159,42 +152,9 @@ void TfrmMain::ApplyPictures()
         w.label->setPixmap(Images::welcomeImage(w.image).pixmap(QSize(64, 64), devicePixelRatio()));
 }
 
-QList<QAction *> TfrmMain::ActionList() const
+QList<TfrmMain::ActionEntry> TfrmMain::Actions() const
 {
-    return {ui->FileOpen,
-            ui->FileNew,
-            ui->FileSave,
-            ui->DivisionAdd,
-            ui->DivisionDel,
-            ui->GroupAdd,
-            ui->GroupDel,
-            ui->GroupEdit,
-            ui->GroupSetEditMode,
-            ui->CourseAdd,
-            ui->CourseDel,
-            ui->CourseGroupAdd,
-            ui->HelpAbout,
-            ui->CourseGroupDel,
-            ui->CourseEdit,
-            ui->CourseSetEditMode,
-            ui->DivisionEdit,
-            ui->DivisionSetEditMode,
-            ui->CourseGroupSetEditMode,
-            ui->HelpIndex,
-            ui->ApplicationHide,
-            ui->ApplicationClose,
-            ui->HelpDocPDF};
-}
-
-void TfrmMain::SetupActions()
-{
-    m_updater = new ActionUpdater(this);
-    using Method = void (TfrmMain::*)();
-    const struct {
-        QAction *action;
-        Method execute;
-        Method update;
-    } table[] = {
+    return {
         {ui->FileOpen, &TfrmMain::FileOpenExecute, nullptr},
         {ui->FileNew, &TfrmMain::FileNewExecute, nullptr},
         {ui->FileSave, &TfrmMain::FileSaveExecute, nullptr},
@@ -220,7 +180,28 @@ void TfrmMain::SetupActions()
         {ui->ApplicationClose, &TfrmMain::ApplicationCloseExecute, nullptr},
         {ui->HelpDocPDF, &TfrmMain::HelpDocPDFExecute, nullptr},
     };
-    for (const auto &entry : table) {
+}
+
+QList<QAction *> TfrmMain::ActionList() const
+{
+    QList<QAction *> actions;
+    for (const ActionEntry &entry : Actions())
+        actions << entry.action;
+    return actions;
+}
+
+QList<TfrmMain::RecordList> TfrmMain::RecordLists() const
+{
+    return {{ui->lvCourses, ui->Button3, ui->CourseSetEditMode},
+            {ui->lvDivisions, ui->Button1, ui->DivisionSetEditMode},
+            {ui->lvGroups, ui->Button2, ui->GroupSetEditMode},
+            {ui->lvGroupCourses, ui->Button4, ui->CourseGroupSetEditMode}};
+}
+
+void TfrmMain::SetupActions()
+{
+    m_updater = new ActionUpdater(this);
+    for (const ActionEntry &entry : Actions()) {
         m_updater->SetExecuteHandler(entry.action, [this, m = entry.execute] { (this->*m)(); });
         if (entry.update)
             m_updater->SetUpdateHandler(entry.action, [this, m = entry.update] { (this->*m)(); });
@@ -268,15 +249,8 @@ void TfrmMain::SetupTabOrder()
                            ui->cbWriteBookHistory,
                            ui->cbAllowUpdateBookHistory,
                            ui->cbAllowClearBookHistory};
-    const struct {
-        ListView *list;
-        QToolButton *toggle;
-    } lists[] = {{ui->lvCourses, ui->Button3},
-                 {ui->lvDivisions, ui->Button1},
-                 {ui->lvGroups, ui->Button2},
-                 {ui->lvGroupCourses, ui->Button4}};
-    for (const auto &l : lists)
-        chain << l.list->SearchBox() << l.list << l.toggle;
+    for (const RecordList &r : RecordLists())
+        chain << r.list->SearchBox() << r.list << r.toggle;
     chain << ui->btnButtonExport << ui->btnButtonPrint << ui->btnAutoSave << ui->cbReportFormat
           << ui->edReportFolderName;
     for (int i = 1; i < chain.size(); ++i)

@@ -28,6 +28,8 @@
 
 class QLineEdit;
 class QListWidgetItem;
+class QToolButton;
+class ListView;
 class ActionUpdater;
 class ComboBoxLink;
 class ControlLink;
@@ -106,6 +108,22 @@ private:
     // Answers whether the window may close. A step that fails is shown, and the user is asked
     // whether to go on without what could not be saved; No keeps the window open as it was.
     bool FormClose();
+    // Every action with its handler and its enabling rule (none: always enabled), in the order the
+    // idle-time rules visit them.
+    struct ActionEntry {
+        QAction *action;
+        void (TfrmMain::*execute)();
+        void (TfrmMain::*update)();
+    };
+    QList<ActionEntry> Actions() const;
+    // Each record list with the button in its header and that button's action, which switches the
+    // list's selection mode; in the order Tab visits them.
+    struct RecordList {
+        ListView *list;
+        QToolButton *toggle;
+        QAction *selectionMode;
+    };
+    QList<RecordList> RecordLists() const;
     void SetupForm();
     void SetupTabOrder();
     void OpenMenuBar();

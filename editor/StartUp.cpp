@@ -1,5 +1,7 @@
 #include "StartUp.h"
 
+#include "RecordNotStored.h"
+
 #include <db/DbConnection.h>
 #include <db/DbError.h>
 #include <ui/ErrorBoundary.h>
@@ -17,6 +19,8 @@ void StartUp::WireServices()
         try {
             throw;
         } catch (const DbError &e) {
+            return e.Message();
+        } catch (const ERecordNotStored &e) {
             return e.Message();
         } catch (...) {
             return std::nullopt;

@@ -11,6 +11,8 @@ namespace
 {
 const QString kSection = QStringLiteral("MRU");
 const QString kCountKey = QStringLiteral("Count");
+// The most entries an INI "Count" is taken at its word for: the editor keeps ten recent files.
+constexpr int kMaxIniEntries = 10000;
 const QString kCaptionKey = QStringLiteral("Caption");
 const QString kFileNameKey = QStringLiteral("FileName");
 
@@ -306,9 +308,12 @@ void TMVMRU::SaveToIni(IniFile &Ini)
 
 void TMVMRU::LoadFromIni(const IniFile &Ini)
 {
-    // Every stored entry takes keys of its own, so a Count beyond the section's keys can only come
-    // from a damaged file; it is not allowed to conjure up millions of empty entries.
-    const int count = std::min(Ini.ReadInteger(kSection, kCountKey, 0), Ini.KeyCount(kSection));
+    // Count entries are loaded, an entry whose keys are missing with empty texts. A count beyond
+    // kMaxIniEntries no list of recent files reaches: it comes from a damaged file, and is held to the
+    // keys the section holds rather than conjure up millions of empty entries (a list that long,
+    // saved whole, still loads whole).
+    const int stored = Ini.ReadInteger(kSection, kCountKey, 0);
+    const int count = stored <= kMaxIniEntries ? stored : std::min(stored, Ini.KeyCount(kSection));
     for (int i = 0; i < count; ++i)
         FItems->Add(std::make_unique<TMVMRUItem>(
             Ini.ReadString(kSection, kCaptionKey + QString::number(i), QString()),

@@ -11,7 +11,7 @@ class ListViewModel : public QAbstractListModel
 public:
     enum Role { TagRole = Qt::UserRole + 1, DetailRole, ImageIndexRole };
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit ListViewModel(QObject *parent = nullptr);
 
     virtual int Count() const = 0;
     virtual QString Text(int row) const = 0;
@@ -22,6 +22,13 @@ public:
     virtual qint64 Tag(int row) const = 0;
 
     int rowCount(const QModelIndex &parent = {}) const override;
-    // Reading a row for the view never raises: a row that cannot be read shows nothing.
+    // Reading a row for the view never raises: a row that cannot be read shows nothing, and its error
+    // goes to the error boundary once the paint is over, once until the rows are replaced.
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    void ReportUnreadableRow(int row) const noexcept;
+
+    // Painting asks for every row shown, again and again: one report per failure is enough.
+    mutable bool m_unreadableReported = false;
 };

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <functional>
 
 namespace
@@ -265,6 +266,33 @@ TEST_F(CoursesOfGroupTest, EditedCourseShowsInTheGroupsCourseList)
               QStringList{"Biochemistry"});
     EXPECT_EQ(GroupCourses(), QStringList{"Biochemistry"});
     EXPECT_EQ(Child<ListView>(*frm, "lvGroupCourses")->Detail(0), QStringLiteral("/c/bio"));
+}
+
+// Posting a course reads the group's course list again only when the course can be in it: a course
+// the group holds, or a new one whose key a link row names already. Any other post leaves it alone.
+TEST_F(CoursesOfGroupTest, CoursePostRereadsTheGroupsCourseListOnlyWhenTheCourseCanBeInIt)
+{
+    ASSERT_EQ(GroupCourses(), QStringList{"Chemistry"});
+    QSignalSpy rereads(DM->qGroupCourses, &DbDataSet::rowsReset);
+    Select(Child<ListView>(*frm, "lvCourses"), QStringLiteral("Astronomy"));
+    ASSERT_TRUE(runEditDialog(Child<QAction>(*frm, "CourseEdit"), QStringLiteral("Astrophysics"),
+                              QStringLiteral("/c/astro")));
+    ASSERT_TRUE(runEditDialog(Child<QAction>(*frm, "CourseAdd"), QStringLiteral("Geology"),
+                              QStringLiteral("/c/geo")));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT CourseID || Title FROM Courses WHERE CourseID > 101 ORDER BY 1")),
+              (QStringList{"102Astrophysics", "103Geology"}));
+    EXPECT_EQ(rereads.count(), 0);
+    EXPECT_EQ(GroupCourses(), QStringList{"Chemistry"});
+
+    // Another program links the group to the key the next course gets.
+    Exec(QStringLiteral("INSERT INTO GroupsCourses (GroupID, CourseID) VALUES (10, 104)"));
+    ASSERT_TRUE(runEditDialog(Child<QAction>(*frm, "CourseAdd"), QStringLiteral("Zoology"),
+                              QStringLiteral("/c/zoo")));
+    ASSERT_EQ(Rows(QStringLiteral("SELECT CourseID FROM Courses WHERE Title='Zoology'")), QStringList{"104"});
+    QStringList shown = GroupCourses();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"Chemistry", "Zoology"}));
+    EXPECT_TRUE(ConfigurationErrors().isEmpty());
 }
 
 // Keys are SQLite integers, 64-bit. Group 8589934593 would be group 1 and course 4294967302 course 6

@@ -5,6 +5,7 @@
 
 #include <ConfigSettings.h>
 #include <DataModule.h>
+#include <RecordNotStored.h>
 #include <db/DbDataSetError.h>
 #include <db/DbError.h>
 
@@ -402,13 +403,17 @@ TEST_F(DataModuleTest, DeletingASetTakesWhatEachKindTakesAndRefusesAKeyWithoutRe
                 .arg(QLatin1String(table)));
     };
 
-    // One key that names no record refuses the whole set before anything goes.
-    EXPECT_EQ(DbErrorOf([&] {
-                  dm->DeleteCourses({2, 42});
-              }),
-              QStringLiteral("Records to delete are missing from the configuration: 1 of 2."));
-    EXPECT_THROW(dm->DeleteGroups({0}), DbError);
-    EXPECT_THROW(dm->DeleteDivisions({1, 1, 8}), DbError);
+    // One key that names no record refuses the whole set before anything goes. That is the editor's
+    // own finding, not an error of SQLite's.
+    try {
+        dm->DeleteCourses({2, 42});
+        ADD_FAILURE() << "a key that names no course was passed over";
+    } catch (const ERecordNotStored &error) {
+        EXPECT_EQ(error.Message(),
+                  QStringLiteral("Records to delete are missing from the configuration: 1 of 2."));
+    }
+    EXPECT_THROW(dm->DeleteGroups({0}), ERecordNotStored);
+    EXPECT_THROW(dm->DeleteDivisions({1, 1, 8}), ERecordNotStored);
     EXPECT_EQ(links(), QStringLiteral("1-1,2-2,2-3,3-2"));
     EXPECT_EQ(titles("Courses"), QStringLiteral("C-a,C-b,C-c"));
 

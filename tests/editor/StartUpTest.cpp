@@ -3,6 +3,7 @@
 // the database works.
 #include "ScriptedDialogService.h"
 
+#include <DataModule.h>
 #include <Morvel.Errors.h>
 #include <StartUp.h>
 #include <db/DbBusyScope.h>
@@ -26,13 +27,18 @@ TEST(StartUp, DatabaseErrorsGoToTheConfigurationErrorDialogOthersToAMessageBox)
 
     EXPECT_FALSE(ErrorBoundary::Run([&] { connection.ExecSQL("SELECT * FROM Missing"); }));
     EXPECT_FALSE(ErrorBoundary::Run([] { throw EConvertError("'abc' is not a valid integer value"); }));
+    // A run that meets a record the file no longer holds is shown as the configuration's error.
+    EXPECT_FALSE(
+        ErrorBoundary::Run([] { TDM::RaiseNotStored("\"Physics\" is no longer in the configuration."); }));
 
     const auto &shown = dialogs.AskedDialogs();
-    ASSERT_EQ(shown.size(), 2);
+    ASSERT_EQ(shown.size(), 3);
     EXPECT_EQ(shown[0].caption, "Configuration Error");
     EXPECT_EQ(shown[0].text, "no such table: Missing");
     EXPECT_EQ(shown[1].caption, QApplication::applicationName());
     EXPECT_EQ(shown[1].text, "'abc' is not a valid integer value");
+    EXPECT_EQ(shown[2].caption, "Configuration Error");
+    EXPECT_EQ(shown[2].text, "\"Physics\" is no longer in the configuration.");
 }
 
 TEST(StartUp, TheWaitCursorFollowsTheDatabaseLayersBusySpans)

@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +15,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -207,6 +210,46 @@ TEST_F(WindowGeometry, SizeBeyondTheScreenIsShrunkToItsAvailableArea)
     stop();
     startWith(QRect(10, 10, 640, 99), true);
     EXPECT_EQ(frm->size(), QSize(640, 600));
+}
+
+// At a scale factor the window places itself in its own pixels, not the screen's device pixels: on a
+// screen of 2048 x 1536 device pixels at a factor of 2 the window sees 1024 x 768, and a first run puts
+// its 900 x 600 in the middle of that. The factor is fixed when the application starts, so this test
+// program runs the check again in a child process of its own under QT_SCALE_FACTOR=2.
+TEST_F(WindowGeometry, FirstRunWindowIsCentredOnAScaledScreen)
+{
+    if (qEnvironmentVariableIsSet("MORVEL_SCALED_CHILD")) {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        ASSERT_EQ(screen->devicePixelRatio(), 2.0);
+        ASSERT_EQ(screen->size(), QSize(1024, 768))
+            << screen->size().width() << "x" << screen->size().height();
+        startWith(QRect(), true);
+        EXPECT_EQ(frm->geometry(), QRect(1024 / 2 - 450, 768 / 2 - 300, 900, 600));
+        EXPECT_TRUE(screen->availableGeometry().contains(frm->frameGeometry())) << frm->frameGeometry();
+        return;
+    }
+    const QString screens = dir.filePath(QStringLiteral("screens.json"));
+    QFile config(screens);
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 2048, "height": 1536,
+                     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    config.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + screens);
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    environment.insert(QStringLiteral("MORVEL_SCALED_CHILD"), QStringLiteral("1"));
+    const ::testing::TestInfo *self = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2")
+                     .arg(QLatin1String(self->test_suite_name()), QLatin1String(self->name()))});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << output.toStdString();
 }
 
 } // namespace

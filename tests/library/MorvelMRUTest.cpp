@@ -354,6 +354,26 @@ TEST_F(MVMRUIni, LoadOfMissingKeysGivesEmptyEntries)
     EXPECT_EQ(mru.Items(1)->Caption(), QStringLiteral("c"));
 }
 
+// Count says how many entries there are, however few of their keys the section holds.
+TEST_F(MVMRUIni, LoadGivesCountEntriesWhateverKeysAreMissing)
+{
+    const struct {
+        const char *text;
+        QStringList fileNames;
+    } cases[] = {
+        {"[MRU]\nCount=2\nCaption0=c\nFileName0=/f\n", {"/f", ""}},
+        {"[MRU]\nCount=4\nFileName2=/third\n", {"", "", "/third", ""}},
+        {"[MRU]\nCount=12\n", QStringList(12, QString())},
+        {"[MRU]\nCount=1\nCaption1=c\nFileName1=/second\nFileName0=/first\n", {"/first"}},
+    };
+    for (const auto &c : cases) {
+        Write(c.text);
+        TMVMRU mru(10);
+        mru.LoadFromFile(Path());
+        EXPECT_EQ(FileNames(mru), c.fileNames) << c.text;
+    }
+}
+
 TEST_F(MVMRUIni, LoadOfUnusableCountAddsNothingAndBadCountsStayBounded)
 {
     const struct {

@@ -1,5 +1,8 @@
 // The record list: selection mode survives refills, the search box filters by text, tags ride on rows.
+#include "ScriptedDialogService.h"
+
 #include <ui/ListView.h>
+#include <ui/ListViewModel.h>
 
 #include <QDialog>
 #include <QLineEdit>
@@ -10,6 +13,7 @@
 #include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace
 {
@@ -203,6 +207,70 @@ TEST(ListView, ImagesFollowTheIndexAndDetailIsKept)
     EXPECT_EQ(list.Detail(0), "/path/A");
     EXPECT_EQ(list.FindRow("B"), 1);
     EXPECT_EQ(list.FindRow("C"), -1);
+}
+
+// Rows whose text the owner works out; reading the row named broken raises.
+class BrokenRowModel : public ListViewModel
+{
+public:
+    QStringList titles{"Alpha", "Beta", "Gamma"};
+    int broken = 1;
+
+    int Count() const override { return int(titles.size()); }
+    QString Text(int row) const override
+    {
+        if (row == broken)
+            throw std::runtime_error("the record behind the row is gone");
+        return titles.at(row);
+    }
+    QString Detail(int) const override { return {}; }
+    int ImageIndex(int) const override { return -1; }
+    qint64 Tag(int row) const override { return row; }
+
+    void Refill()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+};
+
+TEST(ListView, AnUnreadableRowIsReportedOnceAfterThePaintAndTheRestIsDrawn)
+{
+    ScriptedDialogService dialogs;
+    ScopedDialogService scope(dialogs);
+    BrokenRowModel rows;
+    ListView list;
+    list.resize(300, 300);
+    list.SetRows(&rows);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+
+    // Reading the row for the view raises nothing into Qt and opens no box from inside the paint.
+    EXPECT_FALSE(list.model()->index(1, 0).data().isValid());
+    EXPECT_TRUE(dialogs.AskedDialogs().isEmpty());
+    EXPECT_EQ(list.model()->index(2, 0).data().toString(), "Gamma");
+
+    // However often the list is painted meanwhile, the failure is told once.
+    for (int paint = 0; paint < 3; ++paint) {
+        list.viewport()->repaint();
+        QTest::qWait(10);
+    }
+    ASSERT_EQ(dialogs.AskedDialogs().size(), 1);
+    EXPECT_EQ(dialogs.AskedDialogs()[0].request, ScriptedDialogService::Request::Error);
+    EXPECT_EQ(dialogs.AskedDialogs()[0].text, "the record behind the row is gone");
+    EXPECT_EQ(list.Text(0), "Alpha");
+
+    // Rows read afresh that fail again are a new failure; rows that read well say nothing.
+    rows.Refill();
+    list.viewport()->repaint();
+    QTest::qWait(10);
+    EXPECT_EQ(dialogs.AskedDialogs().size(), 2);
+    rows.broken = -1;
+    rows.Refill();
+    list.viewport()->repaint();
+    QTest::qWait(10);
+    EXPECT_EQ(dialogs.AskedDialogs().size(), 2);
+    EXPECT_EQ(list.model()->index(1, 0).data().toString(), "Beta");
 }
 
 } // namespace
