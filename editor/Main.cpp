@@ -11,6 +11,7 @@
 #include <ui/ActionUpdater.h>
 #include <ui/CaptionLabel.h>
 #include <ui/DisabledIconStyle.h>
+#include <ui/DropDownList.h>
 #include <ui/EmbeddedButton.h>
 #include <ui/ErrorBoundary.h>
 #include <ui/SplitterColumns.h>
@@ -113,6 +114,9 @@ void TfrmMain::SetupForm()
     EmbeddedButton::Attach(ui->edBasePathForGroups, ui->btnBasePathForBranches);
     EmbeddedButton::Attach(ui->edBasePathForCourses, ui->btnBasePathForCourses);
     EmbeddedButton::Attach(ui->edReportFolderName, ui->btnShowFolderTemplates);
+    DropDownList::Attach(
+        ui->edReportFolderName, ui->lbReportFolderName,
+        ErrorBoundary::Guarded([this](QListWidgetItem *i) { lbReportFolderNameItemClick(i); }));
 
     for (ListView *list : {ui->lvCourses, ui->lvDivisions, ui->lvGroups, ui->lvGroupCourses})
         list->setIconSize(QSize(16, 16));
