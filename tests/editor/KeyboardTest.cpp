@@ -1,6 +1,7 @@
 // The editor used with the keyboard alone: menus by F10 and Alt+letter, Tab through the side list,
-// the page and the lists, Space to tick, Enter to edit a record and on the welcome page; the focus
-// is where the user expects it after opening a configuration and after every dialog, and it shows.
+// the page and the lists, Space to tick, Enter to edit a record and on the welcome page, Alt+Down
+// and F4 on the edits with a button, and the keys of the open template list; the focus is where the
+// user expects it after opening a configuration and after every dialog, and it shows.
 #include "About.h"
 #include "EditorFixture.h"
 
