@@ -6,10 +6,10 @@
 #include <db/DbDataSet.h>
 #include <db/DbField.h>
 #include <ui/DialogService.h>
+#include <ui/EmbeddedButton.h>
 #include <ui/ErrorBoundary.h>
 #include <ui/ModalRunner.h>
 #include <ui/TranslationTable.h>
-
 
 namespace
 {
@@ -43,8 +43,9 @@ TfrmDlgEdit::TfrmDlgEdit(QWidget *parent) : QDialog(parent), ui(std::make_unique
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
-    // Room for the ellipsis button inside the path edit, so typed text never runs under it.
-    ui->edPath->setTextMargins(0, 0, ui->btnBrowse->width() + 2, 0);
+    // The ellipsis button sits inside the path edit, typed text never runs under it, and Alt+Down
+    // or F4 in the edit presses it.
+    EmbeddedButton::Attach(ui->edPath, ui->btnBrowse);
     ui->edTitle->setFocus();
     // The warnings are brown in the default look; a style file gives them a colour that reads on
     // its own background.

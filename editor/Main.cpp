@@ -11,6 +11,7 @@
 #include <ui/ActionUpdater.h>
 #include <ui/CaptionLabel.h>
 #include <ui/DisabledIconStyle.h>
+#include <ui/DropDownList.h>
 #include <ui/EmbeddedButton.h>
 #include <ui/ErrorBoundary.h>
 #include <ui/SplitterColumns.h>
@@ -106,6 +107,9 @@ void TfrmMain::SetupForm()
     EmbeddedButton::Attach(ui->edBasePathForGroups, ui->btnBasePathForBranches);
     EmbeddedButton::Attach(ui->edBasePathForCourses, ui->btnBasePathForCourses);
     EmbeddedButton::Attach(ui->edReportFolderName, ui->btnShowFolderTemplates);
+    DropDownList::Attach(
+        ui->edReportFolderName, ui->lbReportFolderName,
+        ErrorBoundary::Guarded([this](QListWidgetItem *i) { lbReportFolderNameItemClick(i); }));
 
     for (const RecordList &r : RecordLists())
         r.list->setIconSize(QSize(16, 16));

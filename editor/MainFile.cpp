@@ -137,6 +137,10 @@ void TfrmMain::OpenConfigFile(const QString &FileName)
     ui->lblAddDivision->setVisible(DM->qDivision->IsEmpty());
     // The main menu's "Recent" stays in use after the welcome page is gone; it shows the new entry.
     FillRecentList();
+    // Keys typed next go to the page chooser, never into an option edit of the file just opened,
+    // whatever had the focus before. In a window not yet active again after the file dialog, this
+    // is the control that gets the focus when the activation comes back.
+    ui->lvMenu->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmMain::OpenCommandLineFile()

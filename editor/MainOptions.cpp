@@ -60,6 +60,15 @@ void TfrmMain::btnShowFolderTemplatesClick()
     templates->resize(templates->width(), qMax(65, height));
     PlaceFolderTemplates();
     templates->raise();
+    // The keys drive the open list from the edit, also when the mouse opened it: the template the
+    // edit holds is the current one, else none, and Down starts at the top.
+    const QList<QListWidgetItem *> holding =
+        templates->findItems(ui->edReportFolderName->text(), Qt::MatchExactly);
+    if (holding.isEmpty())
+        templates->setCurrentRow(-1);
+    else
+        templates->setCurrentItem(holding.first());
+    ui->edReportFolderName->setFocus(Qt::PopupFocusReason);
 }
 
 // The template list opens just under the edit, wherever the look in force puts the edit's row.

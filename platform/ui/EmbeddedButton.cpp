@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 EmbeddedButton::EmbeddedButton(QLineEdit *edit, QAbstractButton *button)
@@ -17,8 +18,30 @@ void EmbeddedButton::Attach(QLineEdit *edit, QAbstractButton *button)
     new EmbeddedButton(edit, button);
 }
 
+namespace
+{
+
+// Alt+Down or F4 presses the button, as they open a combo box's list.
+bool isButtonKey(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    return (event.key() == Qt::Key_F4 && modifiers == Qt::NoModifier) ||
+           (event.key() == Qt::Key_Down && modifiers == Qt::AltModifier);
+}
+
+} // namespace
+
 bool EmbeddedButton::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_edit &&
+        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        isButtonKey(*static_cast<QKeyEvent *>(event))) {
+        // The edit's own key: no shortcut of the window takes it first.
+        event->accept();
+        if (event->type() == QEvent::KeyPress && m_button->isEnabled() && m_button->isVisibleTo(m_edit))
+            m_button->click();
+        return true;
+    }
     if (watched == m_edit && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         place();
     return QObject::eventFilter(watched, event);

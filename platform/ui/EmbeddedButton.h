@@ -1,5 +1,6 @@
 // Keeps a button inside the right edge of a line edit, the way an edit with a built-in "..." or
 // drop-down button looks. The button is a child of the edit, so disabling the edit disables it too.
+// The button takes no focus; Alt+Down or F4 in the edit presses it, as they open a combo box's list.
 #pragma once
 
 #include <QObject>

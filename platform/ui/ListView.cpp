@@ -253,14 +253,34 @@ void ListView::showEvent(QShowEvent *event)
     QListView::showEvent(event);
 }
 
+bool ListView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_search && m_searchGap && watched == m_searchGap->parentWidget() &&
+        (event->type() == QEvent::Show || event->type() == QEvent::ZOrderChange))
+        m_search->raise();
+    return QListView::eventFilter(watched, event);
+}
+
 void ListView::placeSearchBox()
 {
     if (!m_search)
         return;
     const int height = SearchVisible() ? m_search->sizeHint().height() + 4 : 0;
+    // The vertical scroll bar runs the list's whole height, beside the viewport's top margin too;
+    // a gap as high as the margin above it keeps it beside the rows, clear of the search box.
+    if (!m_searchGap) {
+        m_searchGap = new QWidget;
+        m_searchGap->setObjectName(QStringLiteral("searchGap"));
+        addScrollBarWidget(m_searchGap, Qt::AlignTop);
+        // The strip comes up over the box when the bar appears; the box stays on top.
+        if (QWidget *strip = m_searchGap->parentWidget())
+            strip->installEventFilter(this);
+    }
+    m_searchGap->setFixedHeight(height);
     setViewportMargins(0, height, 0, 0);
     if (height > 0) {
         const QRect area = contentsRect();
         m_search->setGeometry(area.left() + 2, area.top() + 2, area.width() - 4, height - 4);
+        m_search->raise();
     }
 }

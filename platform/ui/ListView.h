@@ -86,6 +86,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                      const QList<int> &roles = QList<int>()) override;
 
@@ -98,6 +99,8 @@ private:
     void placeSearchBox();
 
     mutable QLineEdit *m_search = nullptr;
+    // Holds the vertical scroll bar below the search box, in the scroll bar's own strip.
+    QWidget *m_searchGap = nullptr;
     ListViewFilter *m_filter;
     ListViewItems *m_items = nullptr;
 };

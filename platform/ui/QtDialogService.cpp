@@ -35,9 +35,18 @@ void fitCaption(QMessageBox &box)
                       0, 1, grid->columnCount());
 }
 
+// A box has one size, fitted to its text: its title bar offers the system menu and closing, no
+// minimise and no maximise. Without the customize hint the platform adds its own buttons.
+void fixedSizeHints(QMessageBox &box)
+{
+    box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                       Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
 int showBox(QMessageBox::Icon icon, const QString &caption, const QString &text)
 {
     QMessageBox box(icon, caption, text, QMessageBox::Ok, dialogParent());
+    fixedSizeHints(box);
     fitCaption(box);
     return ModalRunner::Exec(box);
 }
@@ -120,6 +129,7 @@ DialogButton QtDialogService::Ask(const QString &text, DialogKind kind, DialogBu
             qtButtons |= toQt(b);
     box.setStandardButtons(qtButtons);
     box.setDefaultButton(toQt(defaultButton));
+    fixedSizeHints(box);
     fitCaption(box);
     const DialogButton pressed = fromQt(ModalRunner::Exec(box));
     if (pressed != DialogButton::None)

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace
@@ -134,6 +135,27 @@ TEST_F(AboutTest, ShowAboutRunsModallyUntilClickedAndEachOpeningIsFresh)
         EXPECT_EQ(version, QStringLiteral("Версия 1.3.1"));
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
+}
+
+// What the window manager is told of the shown box: a title with the system menu and its close
+// button and nothing else, so no minimise and no maximise, and one size as its least and largest.
+TEST_F(AboutTest, WindowManagerIsToldOfAFixedSizeAndTheSystemMenuOnly)
+{
+    const std::unique_ptr<TfrmAbout> box = TfrmAbout::CreateAbout();
+    box->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+    QWindow *window = box->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const Qt::WindowFlags flags = window->flags();
+    // Without it the platform puts its own full set of buttons on the title bar.
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_EQ(window->minimumSize(), QSize(588, 332));
+    EXPECT_EQ(window->maximumSize(), QSize(588, 332));
 }
 
 TEST(AboutWithoutTable, CaptionAndVersionFallBackToEnglishWhenTheLanguageHasNoTable)

@@ -1,6 +1,7 @@
 // The editor used with the keyboard alone: menus by F10 and Alt+letter, Tab through the side list,
-// the page and the lists, Space to tick, Enter to edit a record and on the welcome page; the focus
-// is where the user expects it after opening a configuration and after every dialog, and it shows.
+// the page and the lists, Space to tick, Enter to edit a record and on the welcome page, Alt+Down
+// and F4 on the edits with a button, and the keys of the open template list; the focus is where the
+// user expects it after opening a configuration and after every dialog, and it shows.
 #include "About.h"
 #include "EditorFixture.h"
 
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -558,6 +560,239 @@ TEST_F(Keyboard, OpeningOrCreatingPutsTheFocusOnTheSideList)
         TfrmMain::SetCommandLineArguments(QStringList());
     }
     EXPECT_EQ(Rows(created, QStringLiteral("SELECT COUNT(*) FROM Main")), QStringList{"1"});
+}
+
+// The file chooser of the Qt dialog service, shown and active, answered with the file.
+void chooseFileByKeys(QDialog &dialog, const QString &fileName)
+{
+    dialog.show();
+    dialog.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto *chooser = qobject_cast<QFileDialog *>(&dialog);
+    EXPECT_NE(chooser, nullptr);
+    if (!chooser)
+        return;
+    chooser->selectFile(fileName);
+    dialog.accept(); // the chooser's own check of the name runs
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// Whatever had the focus before another configuration is opened or created (here the report folder
+// name), the focus is on the side list afterwards, so the next keys typed change nothing in the new
+// file; with the scripted chooser, the Qt file dialog, the recent-files menu and the new file's chooser.
+TEST_F(Keyboard, KeysTypedAfterAnOpenReachTheSideListNotTheEditThatHadTheFocus)
+{
+    start();
+    const QString other =
+        newConfig(QStringLiteral("other.mvcfg"), QStringLiteral("UPDATE Report SET FolderName = '%USER%';"));
+    const QString created = dir.filePath(QStringLiteral("created.mvcfg"));
+    stop();
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    QtDialogService qtDialogs;
+    const struct {
+        const char *name;
+        QString opened;
+        std::function<void()> open;
+    } cases[] = {
+        {"Ctrl+O", other,
+         [&] {
+             dialogs.AnswerPath(other);
+             key(Qt::Key_O, Qt::ControlModifier);
+         }},
+        {"Ctrl+O with the Qt file dialog", other,
+         [&] {
+             ScopedDialogService real(qtDialogs);
+             ModalRunner::Scoped runner([&](QDialog &dialog) {
+                 chooseFileByKeys(dialog, other);
+                 return dialog.result();
+             });
+             key(Qt::Key_O, Qt::ControlModifier);
+             // The desktop hands the activation back when it likes; the open is done by then.
+             EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == frm.get(); }));
+         }},
+        {"File > Recent", other,
+         [&] {
+             key(Qt::Key_F, Qt::AltModifier);
+             ASSERT_EQ(QApplication::activePopupWidget(), Child<QMenu>(*frm, "mitFile"));
+             key(Qt::Key_R);
+             ASSERT_EQ(QApplication::activePopupWidget(), Child<QMenu>(*frm, "mitRecent"));
+             key(Qt::Key_Return);
+         }},
+        {"Ctrl+N", created,
+         [&] {
+             dialogs.AnswerPath(created);
+             key(Qt::Key_N, Qt::ControlModifier);
+         }},
+    };
+    int run = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(created);
+        dm = std::make_unique<TDM>();
+        Settings->MRU()->MRUItems()->Add(std::make_unique<TMVMRUItem>(QString(), other));
+        frm = std::make_unique<TfrmMain>();
+        frm->show();
+        frm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+        openConfig(QStringLiteral("UPDATE Report SET FolderName = '%USERDOCUMENTS%';"),
+                   QStringLiteral("first%1.mvcfg").arg(++run));
+        showPage("tabReport");
+        auto *folder = Child<QLineEdit>(*frm, "edReportFolderName");
+        ASSERT_TRUE(tabTo(folder));
+
+        c.open();
+        ASSERT_EQ(DM->Connection->Database(), c.opened);
+        const QStringList stored = Rows(c.opened, QStringLiteral("SELECT FolderName FROM Report"));
+        EXPECT_EQ(QApplication::focusWidget(), Child<QListWidget>(*frm, "lvMenu"));
+        key(Qt::Key_Q);
+        key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(folder->text(), stored.value(0));
+        EXPECT_EQ(Rows(c.opened, QStringLiteral("SELECT FolderName FROM Report")), stored);
+        EXPECT_EQ(Rows(file, QStringLiteral("SELECT FolderName FROM Report")),
+                  QStringList{"%USERDOCUMENTS%"});
+        stop();
+    }
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
+    EXPECT_EQ(Rows(other, QStringLiteral("SELECT FolderName FROM Report")), QStringList{"%USER%"});
+}
+
+// Alt+Down and F4 in an edit with a "..." button run its folder chooser: the base paths on the
+// general options page, which take the folder into their column at once, and the edit dialog's path.
+TEST_F(Keyboard, AltDownAndF4RunTheFolderChooserOfTheirEdit)
+{
+    startActive();
+    file = newConfig(QStringLiteral("choosers.mvcfg"),
+                     QString::fromUtf8(kRecords) + QStringLiteral("UPDATE Main SET AutoConfig = 1;"));
+    dialogs.AnswerPath(file);
+    key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(DM->Connection->Database(), file);
+    const struct {
+        const char *edit;
+        const char *caption;
+        const char *column;
+    } edits[] = {
+        {"edBasePathForCourses", "Выберите базовую папку с курсами", "BasePathForCourses"},
+        {"edBasePathForGroups", "Выберите базовую папку с подразделениями", "BasePathForGroups"},
+    };
+    const struct {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{"Alt+Down", Qt::Key_Down, Qt::AltModifier}, {"F4", Qt::Key_F4, Qt::NoModifier}};
+    for (const auto &e : edits)
+        for (const auto &k : keys) {
+            SCOPED_TRACE(std::string(e.edit) + " " + k.name);
+            showPage("tabMain");
+            ASSERT_TRUE(tabTo(Child<QLineEdit>(*frm, e.edit)));
+            const QString chosen = QStringLiteral("/chosen/%1/%2").arg(e.column, k.name);
+            dialogs.AnswerPath(chosen);
+            key(k.key, k.modifiers);
+            ASSERT_FALSE(dialogs.AskedDialogs().isEmpty());
+            EXPECT_EQ(dialogs.AskedDialogs().last().request, ScriptedDialogService::Request::ChooseFolder);
+            EXPECT_EQ(dialogs.AskedDialogs().last().caption, e.caption);
+            EXPECT_EQ(dialogs.PendingAnswers(), 0);
+            EXPECT_EQ(Child<QLineEdit>(*frm, e.edit)->text(), chosen);
+            EXPECT_EQ(QApplication::focusWidget(), Child<QLineEdit>(*frm, e.edit));
+            key(Qt::Key_S, Qt::ControlModifier);
+            EXPECT_EQ(Rows(QStringLiteral("SELECT %1 FROM Main").arg(e.column)), QStringList{chosen});
+        }
+
+    // The edit dialog's path: the chooser starts at the path shown and its folder is what OK posts.
+    showPage("tabCourses");
+    ASSERT_TRUE(tabTo(Child<ListView>(*frm, "lvCourses")));
+    key(Qt::Key_Home);
+    for (const auto &k : keys) {
+        SCOPED_TRACE(k.name);
+        const QString chosen = QStringLiteral("/chosen/path/%1").arg(k.name);
+        QString start;
+        ModalRunner::Scoped runner([&](QDialog &dialog) {
+            showActive(dialog);
+            auto *path = dialog.findChild<QLineEdit *>(QStringLiteral("edPath"));
+            EXPECT_TRUE(tabTo(path));
+            start = path->text();
+            dialogs.AnswerPath(chosen);
+            key(k.key, k.modifiers);
+            EXPECT_EQ(path->text(), chosen);
+            EXPECT_TRUE(dialog.isVisible());
+            key(Qt::Key_Return);
+            return dialog.result();
+        });
+        key(Qt::Key_Return);
+        EXPECT_EQ(dialogs.AskedDialogs().last().request, ScriptedDialogService::Request::ChooseFolder);
+        EXPECT_EQ(dialogs.AskedDialogs().last().caption, "Select a path");
+        EXPECT_EQ(dialogs.AskedDialogs().last().text, start);
+        EXPECT_EQ(Rows(QStringLiteral("SELECT Path FROM Courses WHERE Title = 'Algebra'")),
+                  QStringList{chosen});
+    }
+}
+
+// The report folder's template list from the keyboard: Alt+Down or F4 opens it, Up and Down move,
+// Enter picks (the template replaces the text) and closes it, Escape closes it without a change. A
+// list the mouse opened takes the same keys.
+TEST_F(Keyboard, TheTemplateListRunsFromTheKeyboard)
+{
+    startActive();
+    openConfig(QStringLiteral("UPDATE Report SET FolderName = '%USER%';"), QStringLiteral("templates.mvcfg"));
+    auto *folder = Child<QLineEdit>(*frm, "edReportFolderName");
+    auto *templates = Child<QListWidget>(*frm, "lbReportFolderName");
+    showPage("tabReport");
+    ASSERT_TRUE(tabTo(folder));
+
+    // Opened on the template the edit holds; Down twice and Up, Enter.
+    key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(templates->isVisible());
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Up);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(templates->isHidden());
+    EXPECT_EQ(folder->text(), "%USERDOCUMENTS%");
+    EXPECT_EQ(QApplication::focusWidget(), folder);
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT FolderName FROM Report")), QStringList{"%USERDOCUMENTS%"});
+
+    // F4, a move, Escape: closed, nothing changed; F4 twice opens and closes it again.
+    key(Qt::Key_F4);
+    ASSERT_TRUE(templates->isVisible());
+    key(Qt::Key_Down);
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(templates->isHidden());
+    EXPECT_EQ(folder->text(), "%USERDOCUMENTS%");
+    key(Qt::Key_F4);
+    ASSERT_TRUE(templates->isVisible());
+    key(Qt::Key_F4);
+    EXPECT_TRUE(templates->isHidden());
+
+    // A text of one's own: the list opens with no template chosen; Up starts at the bottom, and
+    // typing goes on into the edit while the list is open.
+    folder->selectAll();
+    type(QStringLiteral("reports"));
+    key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(templates->isVisible());
+    key(Qt::Key_Return);
+    EXPECT_TRUE(templates->isHidden());
+    EXPECT_EQ(folder->text(), "reports");
+    key(Qt::Key_Down, Qt::AltModifier);
+    key(Qt::Key_Up);
+    key(Qt::Key_Return);
+    EXPECT_EQ(folder->text(), "%COMMONDOCUMENTS%");
+
+    // Opened with the mouse while the focus is on the side list: the keys reach it all the same.
+    showPage("tabReport");
+    QTest::mouseClick(Child<QToolButton>(*frm, "btnShowFolderTemplates"), Qt::LeftButton);
+    ASSERT_TRUE(templates->isVisible());
+    key(Qt::Key_Up);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(templates->isHidden());
+    EXPECT_EQ(folder->text(), "%USERDOCUMENTS%");
+    QTest::mouseClick(Child<QToolButton>(*frm, "btnShowFolderTemplates"), Qt::LeftButton);
+    ASSERT_TRUE(templates->isVisible());
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(templates->isHidden());
+    EXPECT_EQ(folder->text(), "%USERDOCUMENTS%");
+    EXPECT_EQ(Child<QTabWidget>(*frm, "tcMain")->currentWidget(), Child<QWidget>(*frm, "tabReport"));
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT FolderName FROM Report")), QStringList{"%USERDOCUMENTS%"});
 }
 
 // At start the focused welcome panel shows its mark, before any key has moved the focus.

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -190,6 +191,49 @@ TEST(ListView, EnterGoesOnToTheDefaultButtonUnlessTheListOpensRows)
         EXPECT_EQ(opened, c.opened ? 1 : 0);
         EXPECT_EQ(dialog.result(), c.opened ? QDialog::Rejected : QDialog::Accepted);
     }
+}
+
+// A list long enough to scroll keeps its search box as wide as a short one: the scroll bar starts
+// below the box and nothing covers the box's right end, where its clear button is.
+TEST(ListView, SearchBoxKeepsItsWidthBesideAListThatScrolls)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *list = new ListView(&window);
+    layout->addWidget(list);
+    window.resize(300, 260);
+    fill(*list, {"Alpha"});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QLineEdit *search = list->SearchBox();
+    ASSERT_TRUE(search->isVisible());
+    const QRect shortList = search->geometry();
+    EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+
+    QStringList titles;
+    for (int i = 0; i < 200; ++i)
+        titles << QStringLiteral("Course %1").arg(i, 3, 10, QLatin1Char('0'));
+    fill(*list, titles);
+    search->setText(QStringLiteral("Course"));
+    QTest::qWait(20);
+    QScrollBar *bar = list->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(search->geometry(), shortList);
+    const QRect barInList(bar->mapTo(list, QPoint(0, 0)), bar->size());
+    EXPECT_FALSE(barInList.intersects(search->geometry()))
+        << "bar " << barInList.y() << "+" << barInList.height() << " box " << search->geometry().bottom();
+    // What the user sees at the box's right end is the box.
+    for (const QPoint &p :
+         {QPoint(search->width() - 3, search->height() / 2), QPoint(search->width() - 3, 2)}) {
+        QWidget *seen = list->childAt(search->mapTo(list, p));
+        EXPECT_TRUE(seen == search || search->isAncestorOf(seen))
+            << (seen ? seen->metaObject()->className() : "nothing") << " "
+            << (seen ? seen->objectName().toStdString() : std::string());
+    }
+    // The scroll bar still reaches every row.
+    bar->setValue(bar->maximum());
+    EXPECT_FALSE(list->IsRowHidden(199));
+    EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(list->model()->index(199, 0))));
 }
 
 TEST(ListView, ImagesFollowTheIndexAndDetailIsKept)

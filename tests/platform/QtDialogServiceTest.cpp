@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -62,6 +63,50 @@ TEST(QtDialogService, MessageBoxesKeepRoomForTheirWholeCaption)
         EXPECT_GE(seen.width, seen.captionWidth + 96) << seen.width << " " << seen.captionWidth;
     }
     QApplication::setApplicationDisplayName(QString());
+}
+
+// What the window manager is told of each box: its one size as its least and largest, a title
+// with the system menu and the close button, and no minimise or maximise.
+TEST(QtDialogService, MessageBoxesOfferNeitherMaximiseNorMinimise)
+{
+    QtDialogService service;
+    const struct {
+        const char *name;
+        std::function<void()> show;
+    } cases[] = {
+        {"error", [&] { service.ShowError(QStringLiteral("Configuration Error"), QStringLiteral("x")); }},
+        {"message", [&] { service.ShowMessage(QStringLiteral("Ok")); }},
+        {"question",
+         [&] {
+             service.Ask(QStringLiteral("?"), DialogKind::Confirmation,
+                         DialogButton::Yes | DialogButton::No | DialogButton::Cancel, DialogButton::Yes);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Qt::WindowFlags flags;
+        QSize least, largest, size;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+            flags = box->windowHandle()->flags();
+            least = box->windowHandle()->minimumSize();
+            largest = box->windowHandle()->maximumSize();
+            size = box->size();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        c.show();
+        // Without it the platform puts its own full set of buttons on the title bar.
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_EQ(least, size);
+        EXPECT_EQ(largest, size);
+    }
 }
 
 // Presses a key in each of the next modal windows as it comes up, and notes each one's parent.
