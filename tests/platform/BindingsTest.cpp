@@ -384,14 +384,14 @@ TEST_F(Bindings, AValueTheControlCannotShowIsKeptAsTheLinksUnreadableValue)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.column);
         items.Open(); // Alpha
-        EXPECT_EQ(c.link->UnreadableValue(), c.error);
+        EXPECT_EQ(c.link->UnreadableValue(), QString::fromLatin1(c.error));
         EXPECT_TRUE(c.showsNothing());
         items.MoveTo(1); // Beta: shown, nothing kept
         EXPECT_TRUE(c.link->UnreadableValue().isEmpty());
         items.MoveTo(0);
         items.Edit();
         items.Post(); // a post that changes nothing keeps the value
-        EXPECT_EQ(c.link->UnreadableValue(), c.error);
+        EXPECT_EQ(c.link->UnreadableValue(), QString::fromLatin1(c.error));
         EXPECT_EQ(stored("typeof(" + QString(c.column) + ")", 2).toString(), "text");
 
         c.choose();
