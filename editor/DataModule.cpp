@@ -192,13 +192,15 @@ void TDM::DataModuleCreate()
         // there is no settings file; the user is told why and where. The file is left as it is
         // (a hand edit is mended in a moment; defaults written over it would cost every setting).
         m_settingsFileUnreadable = true;
-        const QString fileName = TConfigManagerSettings::GetSettingsFileName(TConfigManagerSettings::ApplicationFolder);
+        const QString fileName =
+            TConfigManagerSettings::GetSettingsFileName(TConfigManagerSettings::ApplicationFolder);
         try {
-            throw Exception(QStringLiteral("The settings file \"%1\" cannot be read: %2\n"
-                                           "The editor runs with the default settings and leaves that file as it "
-                                           "is; settings changed in this run are not saved. Mend or remove the "
-                                           "file to have them saved again.")
-                                .arg(fileName, QString::fromUtf8(error.what())));
+            throw Exception(
+                QStringLiteral("The settings file \"%1\" cannot be read: %2\n"
+                               "The editor runs with the default settings and leaves that file as it "
+                               "is; settings changed in this run are not saved. Mend or remove the "
+                               "file to have them saved again.")
+                    .arg(fileName, QString::fromUtf8(error.what())));
         } catch (const Exception &reported) {
             if (LoadErrorHook())
                 LoadErrorHook()(reported);

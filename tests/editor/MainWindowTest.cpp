@@ -768,9 +768,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenSettingsCase{"NoObject", "[" + kStoredSettings + "}]", "The input value is not a valid Object"},
         BrokenSettingsCase{"CutShort", kStoredSettings.left(kStoredSettings.size() / 2),
                            "The input value is not a valid Object"},
-        BrokenSettingsCase{"OneMemberOfTheWrongKind",
-                           R"({"mainFormTop":"forty",)" + kStoredSettings.mid(kStoredSettings.indexOf(',') + 1) + "}",
-                           ""}),
+        BrokenSettingsCase{
+            "OneMemberOfTheWrongKind",
+            R"({"mainFormTop":"forty",)" + kStoredSettings.mid(kStoredSettings.indexOf(',') + 1) + "}", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Mending the kept file by hand brings every setting back at the next start.

@@ -316,7 +316,8 @@ TEST_F(OptionPages, ValuesNoBoxCanShowAreNamedInOneNoticeAndKept)
     Exec(path, "UPDATE Main SET AllowUserRegistration = 'maybe', ViewMenu = 'x';"
                "UPDATE Report SET AllowExport = 'no';");
     const auto bad = [&path](const QString &table, const QString &column) {
-        return Rows(path, QStringLiteral("SELECT typeof(%1) || ':' || hex(%1) FROM %2").arg(column, table)).value(0);
+        return Rows(path, QStringLiteral("SELECT typeof(%1) || ':' || hex(%1) FROM %2").arg(column, table))
+            .value(0);
     };
     const QString maybe = bad("Main", "AllowUserRegistration");
     ASSERT_EQ(maybe, "text:" + QString::fromLatin1(QByteArray("maybe").toHex().toUpper()));
@@ -327,7 +328,8 @@ TEST_F(OptionPages, ValuesNoBoxCanShowAreNamedInOneNoticeAndKept)
         for (const QString &field : fields)
             lines += field + "\n";
         return "The configuration \"" + path + "\" holds option values that cannot be shown:\n" + lines +
-               "These options show cleared. Their stored values stay as they are until you change the options.";
+               "These options show cleared. Their stored values stay as they are until you change the "
+               "options.";
     };
     const QString registration = "Main.AllowUserRegistration: 'maybe' is not a valid boolean value";
     const QString menu = "Main.ViewMenu: 'x' is not a valid boolean value";
