@@ -197,11 +197,24 @@ void TDM::DataModuleCreate()
         TConfigManagerSettings::LoadFromFile(m_settings);
     } catch (const std::exception &error) {
         // The window reads the settings at once, so the run goes on with the defaults, as when
-        // there is no settings file; the user is told why.
-        if (LoadErrorHook())
-            LoadErrorHook()(error);
-        else
-            qWarning().noquote() << "Settings could not be loaded:" << error.what();
+        // there is no settings file; the user is told why and where. The file is left as it is
+        // (a hand edit is mended in a moment; defaults written over it would cost every setting).
+        m_settingsFileUnreadable = true;
+        const QString fileName =
+            TConfigManagerSettings::GetSettingsFileName(TConfigManagerSettings::ApplicationFolder);
+        try {
+            throw Exception(
+                QStringLiteral("The settings file \"%1\" cannot be read: %2\n"
+                               "The editor runs with the default settings and leaves that file as it "
+                               "is; settings changed in this run are not saved. Mend or remove the "
+                               "file to have them saved again.")
+                    .arg(fileName, QString::fromUtf8(error.what())));
+        } catch (const Exception &reported) {
+            if (LoadErrorHook())
+                LoadErrorHook()(reported);
+            else
+                qWarning().noquote() << reported.Message();
+        }
         m_settings = std::make_unique<TConfigManagerSettings>();
         m_settings->SetupDirsAndFiles(TConfigManagerSettings::ApplicationFolder);
     }

@@ -36,9 +36,13 @@ public:
     void DataModuleDestroy();
 
     // Called when the settings file could not be loaded at creation; the module then goes on
-    // with a settings object made as for a missing file. Unset: the error is only logged by Qt.
+    // with a settings object made as for a missing file. The error names the file and says that it
+    // is left as it is. Unset: the error is only logged by Qt.
     using LoadErrorHandler = std::function<void(const std::exception &error)>;
     static void SetLoadErrorHandler(LoadErrorHandler handler);
+    // Whether the settings file could not be read at creation. Its bytes are all the user has of
+    // the stored settings, so the run's defaults are never written over it.
+    bool SettingsFileUnreadable() const { return m_settingsFileUnreadable; }
 
     // Creates the schema and the first rows in FileName, then closes the connection.
     void CreateConfig(const QString &FileName);
@@ -174,6 +178,7 @@ private:
     bool IsWriteLog = false;
     bool m_courseInserted = false;                      // whether the course posted last was a new one
     std::unique_ptr<TConfigManagerSettings> m_settings; // reached through the global Settings
+    bool m_settingsFileUnreadable = false;
 };
 
 // The one data module of the program, and the settings object it owns.

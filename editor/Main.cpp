@@ -461,7 +461,9 @@ bool TfrmMain::FormClose()
     Settings->SetMainFormLeft(bounds.left());
     Settings->SetMainFormWidth(bounds.width());
     Settings->SetMainFormHeight(bounds.height());
-    if (!SavedOrDiscarded([] { Settings->SaveToFile(Settings->SettingsFileName()); }))
+    // A settings file that could not be read at start keeps its bytes: this run holds only defaults.
+    if (!DM->SettingsFileUnreadable() &&
+        !SavedOrDiscarded([] { Settings->SaveToFile(Settings->SettingsFileName()); }))
         return false;
     if (!SavedOrDiscarded([this] { SaveConfig(); }))
         return false;

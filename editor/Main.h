@@ -174,6 +174,9 @@ private:
     // be saved and go on. Answers whether to go on.
     bool SavedOrDiscarded(const std::function<void()> &Save);
     void OpenCommandLineFile();
+    // One notice for every option whose stored value its control cannot show, naming the file, the
+    // field and the value; nothing when there is none.
+    void ReportUnreadableOptions();
 
     // ---- Records (MainRecords.cpp)
     void DivisionAddExecute();

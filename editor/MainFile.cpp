@@ -7,6 +7,7 @@
 
 #include <Morvel.Errors.h>
 #include <bind/ControlLink.h>
+#include <bind/FieldLink.h>
 #include <ui/DialogService.h>
 #include <ui/ErrorBoundary.h>
 #include <ui/TranslationTable.h>
@@ -23,6 +24,10 @@ const QString strFileExists = QStringLiteral("This file is exists. Overwrite?");
 const QString strDiscardUnsavedChanges =
     QStringLiteral("The changes could not be saved. Discard them and continue?");
 const QString ConfigExtension = QStringLiteral(".mvcfg");
+const QString strUnreadableOptions =
+    QStringLiteral("The configuration \"%1\" holds option values that cannot be shown:\n%2\n"
+                   "These options show cleared. Their stored values stay as they are until you change "
+                   "the options.");
 
 // What the open and save dialogs are told: one filter entry and the configuration extension.
 FileDialogOptions ConfigFileDialog(bool fileMustExist)
@@ -104,6 +109,9 @@ void TfrmMain::FileNewExecute()
 void TfrmMain::FileSaveExecute()
 {
     SaveConfig();
+    // Told at the user's own saves; the saves on the way to another file or out of the window
+    // leave the telling to the next open.
+    ReportUnreadableOptions();
 }
 
 // Posts every dataset of the open configuration that holds a pending insert or edit. Text still in
@@ -113,6 +121,23 @@ void TfrmMain::SaveConfig()
 {
     ControlLink::CommitPendingEdits(this);
     DM->PostPending();
+}
+
+// The links keep what they could not show, each time they show their field, so the notice comes
+// once per open or save however often the controls are shown the rows meanwhile.
+void TfrmMain::ReportUnreadableOptions()
+{
+    QStringList lines;
+    for (const FieldLink *link : findChildren<FieldLink *>())
+        if (!link->UnreadableValue().isEmpty())
+            lines << QStringLiteral("%1.%2: %3")
+                         .arg(link->Field()->DataSet()->UpdateTable(), link->Field()->FieldName(),
+                              link->UnreadableValue());
+    if (lines.isEmpty())
+        return;
+    lines.sort();
+    Dialogs().ShowMessage(
+        TranslateText(strUnreadableOptions).arg(DM->Connection->Database(), lines.join(u'\n')));
 }
 
 bool TfrmMain::SavedOrDiscarded(const std::function<void()> &Save)
@@ -137,6 +162,7 @@ void TfrmMain::OpenConfigFile(const QString &FileName)
     ui->lblAddDivision->setVisible(DM->qDivision->IsEmpty());
     // The main menu's "Recent" stays in use after the welcome page is gone; it shows the new entry.
     FillRecentList();
+    ReportUnreadableOptions();
     // Keys typed next go to the page chooser, never into an option edit of the file just opened,
     // whatever had the focus before. In a window not yet active again after the file dialog, this
     // is the control that gets the focus when the activation comes back.

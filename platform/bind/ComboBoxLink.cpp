@@ -23,17 +23,18 @@ void ComboBoxLink::ReadField()
     if (!m_control)
         return;
     const QScopedValueRollback<bool> quiet(m_quiet, true);
-    ErrorBoundary::Run([this] {
-        // Exact match, letter case included: the field's text is the item's text.
-        int index = -1;
-        if (HasValue()) {
-            const QString text = m_field->DisplayText();
-            for (int i = 0; i < m_control->count() && index < 0; ++i)
-                if (m_control->itemText(i) == text)
-                    index = i;
-        }
-        m_control->setCurrentIndex(index);
+    // Exact match, letter case included: the field's text is the item's text. No match, or a value
+    // that gives no text, selects nothing.
+    int index = -1;
+    ShowValue([this, &index] {
+        if (!HasValue())
+            return;
+        const QString text = m_field->DisplayText();
+        for (int i = 0; i < m_control->count() && index < 0; ++i)
+            if (m_control->itemText(i) == text)
+                index = i;
     });
+    m_control->setCurrentIndex(index);
 }
 
 void ComboBoxLink::WriteControl()
@@ -43,6 +44,8 @@ void ComboBoxLink::WriteControl()
     // The switch to edit state must not put the old value back into the box mid-choice.
     const QScopedValueRollback<bool> quiet(m_quiet, true);
     const QString text = m_control->currentText();
-    if (PrepareForWrite() && m_field->DisplayText() != text)
+    if (PrepareForWrite() && (!m_unreadable.isEmpty() || m_field->DisplayText() != text)) {
         m_field->SetText(text);
+        m_unreadable.clear();
+    }
 }

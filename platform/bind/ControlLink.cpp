@@ -50,15 +50,20 @@ void ControlLink::ReadField()
         return;
     const QScopedValueRollback<bool> quiet(m_quiet, true);
     const bool hasValue = HasValue();
-    ErrorBoundary::Run([&] {
-        if (m_checkBox) {
-            m_checkBox->setChecked(hasValue && m_field->AsBoolean());
-        } else if (m_lineEdit) {
-            const QString text = hasValue ? m_field->Text() : QString();
-            if (m_lineEdit->text() != text)
-                m_lineEdit->setText(text);
-        }
-    });
+    // A value the control cannot show leaves it unticked or empty.
+    if (m_checkBox) {
+        bool checked = false;
+        ShowValue([&] { checked = hasValue && m_field->AsBoolean(); });
+        m_checkBox->setChecked(checked);
+    } else if (m_lineEdit) {
+        QString text;
+        ShowValue([&] {
+            if (hasValue)
+                text = m_field->Text();
+        });
+        if (m_lineEdit->text() != text)
+            m_lineEdit->setText(text);
+    }
 }
 
 void ControlLink::WriteControl()
@@ -76,12 +81,15 @@ void ControlLink::Store()
     if (!PrepareForWrite())
         return;
     if (m_checkBox) {
-        if (m_field->IsNull() || m_field->AsBoolean() != m_checkBox->isChecked())
+        // A stored value that is no Boolean is replaced by the user's choice, whichever it is.
+        if (m_field->IsNull() || !m_unreadable.isEmpty() || m_field->AsBoolean() != m_checkBox->isChecked())
             m_field->SetAsBoolean(m_checkBox->isChecked());
     } else if (m_lineEdit) {
         if (m_field->Text() != m_lineEdit->text())
             m_field->SetText(m_lineEdit->text());
     }
+    // The field now holds what the control shows.
+    m_unreadable.clear();
 }
 
 void ControlLink::onControlEdited(bool committed)

@@ -2,6 +2,9 @@
 
 #include <db/DbDataSet.h>
 #include <db/DbField.h>
+#include <ui/ErrorBoundary.h>
+
+#include <Morvel.Errors.h>
 
 FieldLink::FieldLink(DbField *field, QObject *parent) : QObject(parent), m_field(field)
 {
@@ -34,4 +37,16 @@ bool FieldLink::PrepareForWrite()
     if (dataSet->State() == DbDataSetState::Browse)
         dataSet->Edit();
     return true;
+}
+
+void FieldLink::ShowValue(const std::function<void()> &show)
+{
+    m_unreadable.clear();
+    try {
+        show();
+    } catch (const EConvertError &error) {
+        m_unreadable = error.Message();
+    } catch (...) {
+        ErrorBoundary::ReportCurrentException();
+    }
 }

@@ -600,7 +600,11 @@ TEST(DataModuleSettings, UnreadableSettingsAreReportedAndDefaultsUsed)
         [&](const std::exception &error) { reported << QString::fromUtf8(error.what()); });
     {
         TDM dm;
-        EXPECT_EQ(reported, QStringList{QStringLiteral("The input value is not a valid Object")});
+        ASSERT_EQ(reported.size(), 1);
+        EXPECT_TRUE(reported[0].startsWith("The settings file \"" + file +
+                                           "\" cannot be read: The input value is not a valid Object\n"))
+            << reported[0].toStdString();
+        EXPECT_TRUE(dm.SettingsFileUnreadable());
         ASSERT_NE(Settings, nullptr);
         EXPECT_EQ(Settings->SettingsFileName(), file);
         EXPECT_EQ(Settings->MainFormWidth(), TConfigManagerSettings().MainFormWidth());

@@ -700,6 +700,101 @@ TEST_F(MainWindow, UnreadableSettingsFileStillLetsTheEditorStart)
     EXPECT_FALSE(Child<QWidget>(*frm, "ltWelcome")->isHidden());
 }
 
+// A settings file the editor cannot read is reported with its path at start, and its bytes stay
+// where they are through the whole run, the close included: the user mends it and has every setting
+// back. A file that reads as JSON with one member of the wrong kind is not unreadable: the rest of it
+// is taken, and the close writes the settings as usual.
+struct BrokenSettingsCase {
+    const char *name;
+    QByteArray bytes;
+    const char *reason; // what the report says besides the file; empty when nothing is reported
+};
+
+void PrintTo(const BrokenSettingsCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class BrokenSettings : public EditorFixture, public ::testing::WithParamInterface<BrokenSettingsCase>
+{
+};
+
+const QByteArray kStoredSettings =
+    R"({"mainFormTop":40,"mainFormLeft":50,"mainFormWidth":700,"mainFormHeight":500,"style":"Dark",)"
+    R"("mRU":{"items":{"ownsObjects":true,"listHelper":[1],"items":[{"filename":"\/data\/a.mvcfg",)"
+    R"("caption":""}]},"maxCount":10})";
+
+TEST_P(BrokenSettings, TheFileIsNamedAndKeptOrReadAsFarAsItGoes)
+{
+    const BrokenSettingsCase &c = GetParam();
+    const QString path = SettingsPath();
+    stop();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    ASSERT_TRUE(testsupport::writeAll(path, c.bytes));
+    // As start-up reports it.
+    TDM::SetLoadErrorHandler([](const std::exception &) { ErrorBoundary::ReportCurrentException(); });
+    start();
+    TDM::SetLoadErrorHandler({});
+    frm->resize(640, 480);
+
+    if (*c.reason) {
+        ASSERT_EQ(Errors().size(), 1);
+        EXPECT_TRUE(Errors()[0].contains("\"" + path + "\"")) << Errors()[0].toStdString();
+        EXPECT_TRUE(Errors()[0].contains(QString::fromUtf8(c.reason))) << Errors()[0].toStdString();
+        EXPECT_TRUE(DM->SettingsFileUnreadable());
+        EXPECT_TRUE(RecentFiles().isEmpty());
+        EXPECT_TRUE(closeWindow());
+        EXPECT_EQ(testsupport::readAll(path), c.bytes);
+        EXPECT_EQ(QDir(QFileInfo(path).path()).entryList({"settings.json*"}, QDir::Files),
+                  QStringList{"settings.json"});
+    } else {
+        EXPECT_TRUE(dialogs.AskedDialogs().isEmpty());
+        EXPECT_FALSE(DM->SettingsFileUnreadable());
+        EXPECT_EQ(RecentFiles(), QStringList{"/data/a.mvcfg"});
+        EXPECT_TRUE(closeWindow());
+        const nlohmann::json written = SettingsJson();
+        ASSERT_TRUE(written.is_object());
+        EXPECT_EQ(written["style"], "Dark");
+        EXPECT_EQ(written["mainFormWidth"], 640);
+        EXPECT_EQ(written["mRU"]["items"]["items"][0]["filename"], "/data/a.mvcfg");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, BrokenSettings,
+    ::testing::Values(
+        BrokenSettingsCase{"TrailingComma", kStoredSettings + ",}", "The input value is not a valid Object"},
+        BrokenSettingsCase{"Empty", QByteArray(), "The input value is not a valid Object"},
+        BrokenSettingsCase{"NoObject", "[" + kStoredSettings + "}]", "The input value is not a valid Object"},
+        BrokenSettingsCase{"CutShort", kStoredSettings.left(kStoredSettings.size() / 2),
+                           "The input value is not a valid Object"},
+        BrokenSettingsCase{
+            "OneMemberOfTheWrongKind",
+            R"({"mainFormTop":"forty",)" + kStoredSettings.mid(kStoredSettings.indexOf(',') + 1) + "}", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Mending the kept file by hand brings every setting back at the next start.
+TEST_F(MainWindow, AMendedSettingsFileIsReadAtTheNextStart)
+{
+    const QString path = SettingsPath();
+    stop();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    ASSERT_TRUE(testsupport::writeAll(path, kStoredSettings + ",}"));
+    start();
+    EXPECT_TRUE(closeWindow());
+    stop();
+
+    QByteArray mended = testsupport::readAll(path);
+    ASSERT_TRUE(mended.endsWith(",}"));
+    mended.remove(mended.size() - 2, 1);
+    ASSERT_TRUE(testsupport::writeAll(path, mended));
+    start();
+    EXPECT_FALSE(DM->SettingsFileUnreadable());
+    EXPECT_EQ(Settings->Style(), "Dark");
+    EXPECT_EQ(RecentFiles(), QStringList{"/data/a.mvcfg"});
+    EXPECT_EQ(Settings->MainFormWidth(), 700);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- layout

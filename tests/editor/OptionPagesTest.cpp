@@ -307,4 +307,85 @@ TEST_F(OptionPages, ReportFormatShowsAndStoresItsText)
     EXPECT_EQ(Child<QComboBox>(*frm, "cbReportFormat")->currentText(), "Text");
 }
 
+// Values another tool stored that no check box can show: each open and each save brings one notice
+// naming the file and every such field with its value, the boxes show unticked, and the stored
+// values stay byte for byte until the user changes that option, by keyboard here.
+TEST_F(OptionPages, ValuesNoBoxCanShowAreNamedInOneNoticeAndKept)
+{
+    const QString path = newConfig("foreign.mvcfg");
+    Exec(path, "UPDATE Main SET AllowUserRegistration = 'maybe', ViewMenu = 'x';"
+               "UPDATE Report SET AllowExport = 'no';");
+    const auto bad = [&path](const QString &table, const QString &column) {
+        return Rows(path, QStringLiteral("SELECT typeof(%1) || ':' || hex(%1) FROM %2").arg(column, table))
+            .value(0);
+    };
+    const QString maybe = bad("Main", "AllowUserRegistration");
+    ASSERT_EQ(maybe, "text:" + QString::fromLatin1(QByteArray("maybe").toHex().toUpper()));
+    const QString x = bad("Main", "ViewMenu");
+    const QString no = bad("Report", "AllowExport");
+    const auto notice = [&path](const QStringList &fields) {
+        QString lines;
+        for (const QString &field : fields)
+            lines += field + "\n";
+        return "The configuration \"" + path + "\" holds option values that cannot be shown:\n" + lines +
+               "These options show cleared. Their stored values stay as they are until you change the "
+               "options.";
+    };
+    const QString registration = "Main.AllowUserRegistration: 'maybe' is not a valid boolean value";
+    const QString menu = "Main.ViewMenu: 'x' is not a valid boolean value";
+    const QString report = "Report.AllowExport: 'no' is not a valid boolean value";
+
+    frm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    dialogs.Clear();
+    dialogs.AnswerPath(path);
+    QTest::keyClick(frm.get(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(Child<QLabel>(*frm, "lblConfigFileName")->text(), path);
+    file = path;
+    // The chooser, then the one notice.
+    ASSERT_EQ(dialogs.AskedDialogs().size(), 2);
+    EXPECT_EQ(Messages(), QStringList{notice({registration, menu, report})});
+    for (const char *box : {"cbAllowUserRegistration", "cbViewMenu", "btnButtonExport"})
+        EXPECT_FALSE(Child<QCheckBox>(*frm, box)->isChecked()) << box;
+
+    // Another option changed and saved: one notice again, the values as they were.
+    Child<QListWidget>(*frm, "lvMenu")->setCurrentRow(0);
+    QCheckBox *toolbar = Child<QCheckBox>(*frm, "cbViewToolbar");
+    const QString toolbarBefore = column("Main", "ViewToolbar");
+    toolbar->setFocus();
+    QTest::keyClick(toolbar, Qt::Key_Space);
+    QTest::keyClick(toolbar, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_NE(column("Main", "ViewToolbar"), toolbarBefore);
+    ASSERT_EQ(dialogs.AskedDialogs().size(), 3);
+    EXPECT_EQ(Messages().value(1), notice({registration, menu, report}));
+    EXPECT_EQ(bad("Main", "AllowUserRegistration"), maybe);
+    EXPECT_EQ(bad("Main", "ViewMenu"), x);
+    EXPECT_EQ(bad("Report", "AllowExport"), no);
+
+    // Ticked by the user: stored, and no longer named.
+    QCheckBox *registrationBox = Child<QCheckBox>(*frm, "cbAllowUserRegistration");
+    registrationBox->setFocus();
+    QTest::keyClick(registrationBox, Qt::Key_Space);
+    EXPECT_TRUE(registrationBox->isChecked());
+    Child<QListWidget>(*frm, "lvMenu")->setCurrentRow(3);
+    QCheckBox *exportBox = Child<QCheckBox>(*frm, "btnButtonExport");
+    exportBox->setFocus();
+    QTest::keyClick(exportBox, Qt::Key_Space); // ticked
+    QTest::keyClick(exportBox, Qt::Key_Space); // and unticked again: the user's choice all the same
+    EXPECT_FALSE(exportBox->isChecked());
+    QTest::keyClick(exportBox, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join('\n').toStdString();
+    ASSERT_EQ(dialogs.AskedDialogs().size(), 4);
+    EXPECT_EQ(Messages().value(2), notice({menu}));
+    EXPECT_EQ(Rows(path, "SELECT AllowUserRegistration FROM Main"), QStringList{"1"});
+    EXPECT_EQ(Rows(path, "SELECT AllowExport FROM Report"), QStringList{"0"});
+    EXPECT_EQ(bad("Main", "ViewMenu"), x);
+
+    // Opening it again (which saves it first) names the one value left, once.
+    dialogs.AnswerPath(path);
+    QTest::keyClick(exportBox, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(Messages().mid(3), QStringList{notice({menu})});
+    EXPECT_EQ(bad("Main", "ViewMenu"), x);
+}
+
 } // namespace

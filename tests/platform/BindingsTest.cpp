@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -352,6 +353,55 @@ TEST_F(Bindings, ComboBoxShowsTheFieldTextAndWritesThroughTheTextSetter)
 
     items.Close();
     EXPECT_EQ(combo.currentIndex(), -1);
+}
+
+// A value another program stored that the control cannot show is not reported at each showing: the
+// control shows nothing and the link keeps the conversion error until the row shows a value it can
+// show, or the user's choice replaces the value. Until then the stored value is left as it is.
+TEST_F(Bindings, AValueTheControlCannotShowIsKeptAsTheLinksUnreadableValue)
+{
+    connection.ExecSQL("UPDATE Items SET Enabled = 'maybe', Format = 'abc' WHERE Title = 'Alpha'");
+    QCheckBox box;
+    box.setChecked(true);
+    QComboBox combo;
+    combo.addItems({"HTML", "PDF", "Text"});
+    combo.setCurrentIndex(1);
+    ControlLink boxLink(enabled, &box, ControlLink::Write::OnEachChange);
+    ComboBoxLink comboLink(format, &combo);
+    const struct {
+        FieldLink *link;
+        const char *error;
+        std::function<bool()> showsNothing;
+        std::function<void()> choose;
+        const char *column;
+        int chosen;
+    } cases[] = {
+        {&boxLink, "'maybe' is not a valid boolean value", [&] { return !box.isChecked(); },
+         [&] { box.click(); }, "Enabled", 1},
+        {&comboLink, "'abc' is not a valid integer value", [&] { return combo.currentIndex() == -1; },
+         [&] { combo.setCurrentIndex(2); }, "Format", 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column);
+        items.Open(); // Alpha
+        EXPECT_EQ(c.link->UnreadableValue(), QString::fromLatin1(c.error));
+        EXPECT_TRUE(c.showsNothing());
+        items.MoveTo(1); // Beta: shown, nothing kept
+        EXPECT_TRUE(c.link->UnreadableValue().isEmpty());
+        items.MoveTo(0);
+        items.Edit();
+        items.Post(); // a post that changes nothing keeps the value
+        EXPECT_EQ(c.link->UnreadableValue(), QString::fromLatin1(c.error));
+        EXPECT_EQ(stored("typeof(" + QString(c.column) + ")", 2).toString(), "text");
+
+        c.choose();
+        EXPECT_TRUE(c.link->UnreadableValue().isEmpty());
+        items.Post();
+        EXPECT_EQ(stored(c.column, 2).toLongLong(), c.chosen);
+        items.Close();
+        EXPECT_TRUE(c.link->UnreadableValue().isEmpty());
+    }
+    EXPECT_TRUE(dialogs.AskedDialogs().isEmpty());
 }
 
 // While a row is appended or edited, its item shows the row as filled so far, before any post: the
