@@ -213,13 +213,19 @@ TEST_F(Keyboard, AWholeSessionWithoutTheMouse)
     EXPECT_EQ(courses(file), left);
 
     // F10 opens the menu bar; Left goes round to "Help"; A opens About, which Escape closes.
+    // The box is closed once it is up: a fixed delay can run out before it opens on a loaded machine,
+    // and the box would then wait for a key that never comes.
     bool aboutShown = false;
-    QTimer::singleShot(50, [&aboutShown] {
-        QWidget *about = QApplication::activeModalWidget();
-        aboutShown = qobject_cast<TfrmAbout *>(about) != nullptr;
-        if (about)
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *about = qobject_cast<TfrmAbout *>(QApplication::activeModalWidget())) {
+            aboutShown = true;
+            closer.stop();
             QTest::keyClick(about, Qt::Key_Escape);
+        }
     });
+    closer.start();
     key(Qt::Key_F10);
     ASSERT_EQ(QApplication::activePopupWidget(), Child<QMenu>(*frm, "mitFile"));
     key(Qt::Key_Left);
