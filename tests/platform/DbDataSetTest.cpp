@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace
 {
@@ -500,6 +501,64 @@ TEST_F(DbDataSetTest, FieldsConvertTextAndCallTheTextHooks)
     EXPECT_EQ(num->Text(), QStringLiteral("4"));
     EXPECT_EQ(num->DisplayText(), QStringLiteral("#4"));
     EXPECT_EQ(items.RowText(1, num), QStringLiteral("#2")); // another row, through the same hook
+    items.Cancel();
+}
+
+// A real number in an integer column is that integer only within the 64-bit range; beyond it (or
+// NaN) it is a bad value like a text that is no number: kept as stored, refused when read as an
+// integer, and not written back by a post that leaves it alone.
+TEST_F(DbDataSetTest, RealsOutsideTheIntegerRangeAreConversionErrors)
+{
+    const struct {
+        const char *stored; // SQL literal of a REAL
+        bool fits;
+        qint64 integer;
+        const char *text;
+    } cases[] = {
+        {"1e300", false, 0, "1e+300"},
+        {"-1e300", false, 0, "-1e+300"},
+        {"9.3e18", false, 0, "9.3e+18"},
+        {"9223372036854775808.0", false, 0, "9223372036854776000"}, // 2^63, one past the largest
+        {"-9223372036854775808.0", true, std::numeric_limits<qint64>::min(), nullptr},
+        {"4096.5", true, 4096, nullptr},
+        {"-2.75", true, -2, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        db.ExecSQL(QStringLiteral("DELETE FROM Items; INSERT INTO Items(ID, Title, Num) VALUES (1, 'r', %1);")
+                       .arg(QLatin1String(c.stored)));
+        ASSERT_EQ(Scalar(QStringLiteral("SELECT typeof(Num) FROM Items")).toString(), QStringLiteral("real"));
+        items.Close();
+        items.Open(QStringLiteral("SELECT * FROM Items"), {});
+        ASSERT_EQ(items.RecordCount(), 1);
+        if (c.fits) {
+            EXPECT_EQ(num->Value(), QVariant(c.integer));
+            EXPECT_EQ(num->AsInteger(), c.integer);
+            continue;
+        }
+        EXPECT_EQ(num->Value().typeId(), QMetaType::Double); // kept as stored
+        try {
+            num->AsInteger();
+            ADD_FAILURE() << "read as an integer";
+        } catch (const EConvertError &error) {
+            EXPECT_EQ(error.Message(), QStringLiteral("'%1' is not a valid integer value").arg(c.text));
+        }
+        // An edit of another field writes that field alone; the stored real stays as it was.
+        items.Edit();
+        title->SetValue(QStringLiteral("r2"));
+        items.Post();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT Title || '/' || typeof(Num) || '/' || (Num = %1) FROM Items")
+                             .arg(QLatin1String(c.stored)))
+                      .toString(),
+                  QStringLiteral("r2/real/1"));
+    }
+
+    // SQLite stores no NaN; a caller may still hand one to the field.
+    items.Edit();
+    num->SetValue(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_THROW(num->AsInteger(), EConvertError);
+    num->SetValue(std::numeric_limits<double>::infinity());
+    EXPECT_THROW(num->AsInteger(), EConvertError);
     items.Cancel();
 }
 
