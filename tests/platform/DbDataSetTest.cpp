@@ -305,6 +305,65 @@ TEST_F(DbDataSetTest, EditPostUpdatesOnlyChangedFieldsByKey)
     EXPECT_EQ(title->AsString(), QStringLiteral("a2"));
 }
 
+// A table from another tool may declare its key column without PRIMARY KEY and hold two rows with
+// one key. An edit or a delete of one of them must not reach its twin: it changes nothing, keeps the
+// row as entered, and says why, naming the file.
+TEST_F(DbDataSetTest, KeySharedWithAnotherRowChangesNothing)
+{
+    db.ExecSQL(QStringLiteral("CREATE TABLE Loose(ID INTEGER, Title TEXT, Path TEXT);"
+                              "INSERT INTO Loose VALUES (5, 'Alpha', '/c/a'), (5, 'Bravo', '/c/b'), (6, 'Solo', '/s');"));
+    DbDataSet loose;
+    loose.SetConnection(&db);
+    loose.SetSQL(QStringLiteral("SELECT * FROM Loose ORDER BY Title"));
+    loose.AddField(QStringLiteral("ID"), DbFieldType::AutoInc);
+    DbField *looseTitle = loose.AddField(QStringLiteral("Title"), DbFieldType::Text);
+    DbField *loosePath = loose.AddField(QStringLiteral("Path"), DbFieldType::Text);
+    loose.Open();
+    const auto stored = [&] {
+        return Scalar(QStringLiteral("SELECT group_concat(ID || ':' || Title || ':' || Path, ',') FROM "
+                                     "(SELECT * FROM Loose ORDER BY Title)"))
+            .toString();
+    };
+    const QString before = stored();
+    const QString refused = QStringLiteral("Nothing was %1: 2 records of Loose have the key ID = 5, which must "
+                                           "name one record only.\nFile: ") +
+                            path;
+
+    loose.First(); // Alpha
+    loose.Edit();
+    loosePath->SetValue(QStringLiteral("/edited-alpha"));
+    try {
+        loose.Post();
+        ADD_FAILURE() << "post accepted";
+    } catch (const DbError &error) {
+        EXPECT_EQ(error.Message(), refused.arg(QStringLiteral("changed")));
+    }
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(loose.State(), DbDataSetState::Edit);
+    EXPECT_EQ(loosePath->AsString(), QStringLiteral("/edited-alpha"));
+    loose.Cancel();
+
+    loose.MoveTo(1); // Bravo
+    try {
+        loose.Delete();
+        ADD_FAILURE() << "delete accepted";
+    } catch (const DbError &error) {
+        EXPECT_EQ(error.Message(), refused.arg(QStringLiteral("deleted")));
+    }
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(loose.RecordCount(), 3);
+    EXPECT_EQ(looseTitle->AsString(), QStringLiteral("Bravo"));
+
+    // A key of its own is written as always.
+    loose.MoveTo(2); // Solo
+    loose.Edit();
+    loosePath->SetValue(QStringLiteral("/solo"));
+    loose.Post();
+    EXPECT_EQ(stored(), QStringLiteral("5:Alpha:/c/a,5:Bravo:/c/b,6:Solo:/solo"));
+    loose.Delete();
+    EXPECT_EQ(stored(), QStringLiteral("5:Alpha:/c/a,5:Bravo:/c/b"));
+}
+
 TEST_F(DbDataSetTest, TableWithoutKeyIsUpdatedByRowid)
 {
     DbDataSet opts;
