@@ -394,9 +394,11 @@ void TDM::qCourseAfterInsert(DbDataSet &)
 void TDM::qReportFormatGetText(DbField &Sender, QString &Text, bool)
 {
     // NULL reads as 0; anything that is not 0 or 1 (also a stray text) shows as "Text".
+    // The field holds an integer for every stored number it can read as one; anything else (a real
+    // beyond the integer range, a stray text) is no format.
     const QVariant value = Sender.Value();
-    bool ok = true;
-    const qint64 format = value.isNull() ? 0 : value.toLongLong(&ok);
+    const bool ok = value.isNull() || value.typeId() == QMetaType::LongLong;
+    const qint64 format = ok && !value.isNull() ? value.toLongLong() : 0;
     if (ok && format == 0)
         Text = QStringLiteral("HTML");
     else if (ok && format == 1)

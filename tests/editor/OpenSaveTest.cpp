@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -462,6 +463,30 @@ TEST_F(OpenSave, SaveWorksOnceTheFileCanBeWrittenAgain)
               QStringList{"1|1|%USERDOCUMENTS%/typed"});
     EXPECT_EQ(folder->text(), "%USERDOCUMENTS%/typed");
     EXPECT_EQ(openPath(), file);
+}
+
+// Another tool stored a real number in the report's integer Format column, beyond what a 64-bit
+// integer holds. The window shows it as no known format, reading it as an integer is a conversion
+// error, and saving other changes leaves it as stored.
+TEST_F(OpenSave, RealBeyondTheIntegerRangeInTheFileIsLeftAsStored)
+{
+    for (const char *stored : {"1e300", "-1e300", "9.3e18", "9223372036854775808.0"}) {
+        SCOPED_TRACE(stored);
+        const QString file = newConfig(QStringLiteral("real%1.mvcfg").arg(QLatin1String(stored)),
+                                       QStringLiteral("UPDATE Report SET Format = %1;").arg(QLatin1String(stored)));
+        ASSERT_EQ(Rows(file, "SELECT typeof(Format) FROM Report"), QStringList{"real"});
+        openFile(file);
+        ASSERT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
+        EXPECT_EQ(Child<QComboBox>(*frm, "cbReportFormat")->currentText(), "Text");
+        EXPECT_THROW(DM->qReportFormat->AsInteger(), EConvertError);
+
+        Child<QCheckBox>(*frm, "btnButtonPrint")->click();
+        run(Child<QAction>(*frm, "FileSave"));
+        EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
+        EXPECT_EQ(Rows(file, QStringLiteral("SELECT AllowPrint, typeof(Format), Format = %1 FROM Report")
+                                 .arg(QLatin1String(stored))),
+                  QStringList{"1|real|1"});
+    }
 }
 
 class CommandLine : public EditorFixture
