@@ -10,6 +10,7 @@
 #include <db/DbStatement.h>
 
 #include <QDebug>
+#include <algorithm>
 #include <array>
 #include <sqlite3.h>
 
@@ -419,9 +420,11 @@ void TDM::qCourseAfterInsert(DbDataSet &)
 void TDM::qReportFormatGetText(DbField &Sender, QString &Text, bool)
 {
     // NULL reads as 0; anything that is not 0 or 1 (also a stray text) shows as "Text".
+    // The field holds an integer for every stored number it can read as one; anything else (a real
+    // beyond the integer range, a stray text) is no format.
     const QVariant value = Sender.Value();
-    bool ok = true;
-    const qint64 format = value.isNull() ? 0 : value.toLongLong(&ok);
+    const bool ok = value.isNull() || value.typeId() == QMetaType::LongLong;
+    const qint64 format = ok && !value.isNull() ? value.toLongLong() : 0;
     if (ok && format == 0)
         Text = QStringLiteral("HTML");
     else if (ok && format == 1)
@@ -479,12 +482,25 @@ void TDM::DeleteStored(TDlgEditType TableType, const KeyList &IDs)
     const KindSQL sql = SqlOfKind(TableType);
     const QVariantList keys{KeyListText(IDs)};
     const qsizetype wanted = QSet<Key>(IDs.cbegin(), IDs.cend()).size();
-    qsizetype stored = 0;
-    Connection->ForEachRow(sql.stored, keys, [&](const DbStatement &) { ++stored; });
-    if (stored != wanted)
+    // The stored rows by key: a file from another tool may hold twins under one key, which a
+    // delete by key would take together though the user let go of one.
+    QHash<Key, int> rowsOfKey;
+    Connection->ForEachRow(sql.stored, keys,
+                           [&](const DbStatement &row) { ++rowsOfKey[row.Column(0).toLongLong()]; });
+    if (rowsOfKey.size() != wanted)
         RaiseNotStored(QStringLiteral("Records to delete are missing from the configuration: %1 of %2.")
-                           .arg(wanted - stored)
+                           .arg(wanted - rowsOfKey.size())
                            .arg(wanted));
+    const auto shared = std::count_if(rowsOfKey.cbegin(), rowsOfKey.cend(), [](int rows) { return rows > 1; });
+    if (shared > 0) {
+        const char *file = sqlite3_db_filename(Connection->Handle(), "main");
+        throw DbError(QStringLiteral("Records to delete share their key with other records: %1 of %2. "
+                                     "Nothing was deleted.\nFile: %3")
+                          .arg(shared)
+                          .arg(wanted)
+                          .arg(file ? QString::fromUtf8(file) : Connection->Database()),
+                      SQLITE_CONSTRAINT);
+    }
     for (const QString &statement : sql.deletes)
         Connection->ExecSQL(statement, keys);
 }

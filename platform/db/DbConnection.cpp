@@ -5,7 +5,10 @@
 #include "DbError.h"
 #include "DbStatement.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace
 {
@@ -121,11 +124,22 @@ void DbConnection::Open()
     if (m_db)
         return;
     DbBusyScope busy;
-    const bool readOnly =
-        ParamValue(QStringLiteral("OpenMode")).compare(u"ReadOnly", Qt::CaseInsensitive) == 0;
+    m_db = OpenHandle();
+    emit connectedChanged(true);
+}
+
+bool DbConnection::ReadOnlyAsked() const
+{
+    return ParamValue(QStringLiteral("OpenMode")).compare(u"ReadOnly", Qt::CaseInsensitive) == 0;
+}
+
+// A new handle on the file with every setting applied; raises DbError and leaves nothing open when
+// that fails.
+sqlite3 *DbConnection::OpenHandle()
+{
     const bool sharedCache =
         ParamValue(QStringLiteral("SharedCache")).compare(u"True", Qt::CaseInsensitive) == 0;
-    int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    int flags = ReadOnlyAsked() ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     flags |= sharedCache ? SQLITE_OPEN_SHAREDCACHE : SQLITE_OPEN_PRIVATECACHE;
     // A connection is only ever used on the GUI thread, so SQLite need not lock its own mutex
     // around every call; with one step and several column reads per row that locking was a
@@ -140,20 +154,40 @@ void DbConnection::Open()
         throw error;
     }
     sqlite3_extended_result_codes(db, 1);
-    m_db = db;
     try {
-        ApplySettings();
+        ApplySettings(db);
     } catch (...) {
-        sqlite3_close_v2(m_db);
-        m_db = nullptr;
+        sqlite3_close_v2(db);
         throw;
     }
-    emit connectedChanged(true);
+    return db;
 }
 
-void DbConnection::ApplySettings()
+// SQLite opens a file it may not write read-only, silently, and the handle stays so. Once the file
+// can be written again (a read-only mount made writable, its permissions given back), the next
+// write gets a handle that may write, instead of failing until the file is opened anew. The
+// datasets keep their rows and edits; only their prepared statements go with the old handle.
+void DbConnection::ReopenIfWritableAgain()
 {
-    ApplyBusyTimeout();
+    if (!m_db || InTransaction() || !sqlite3_db_readonly(m_db, "main") || ReadOnlyAsked())
+        return;
+    const char *name = sqlite3_db_filename(m_db, "main");
+    if (!name || !*name || ::access(name, W_OK) != 0)
+        return;
+    sqlite3 *db = OpenHandle();
+    if (sqlite3_db_readonly(db, "main")) {
+        sqlite3_close_v2(db);
+        return;
+    }
+    for (DbDataSet *dataSet : std::as_const(m_dataSets))
+        dataSet->FinalizeStatement();
+    sqlite3_close_v2(m_db);
+    m_db = db;
+}
+
+void DbConnection::ApplySettings(sqlite3 *db)
+{
+    sqlite3_busy_timeout(db, m_lockWait ? m_busyTimeout : 0);
 
     QString locking = ParamValue(QStringLiteral("LockingMode")).toUpper();
     if (locking != u"EXCLUSIVE")
@@ -166,7 +200,7 @@ void DbConnection::ApplySettings()
     ParamSource none;
     const QVariantList noValues;
     none.positional = &noValues;
-    RunText(m_db,
+    RunText(db,
             QStringLiteral("PRAGMA encoding = 'UTF-8';"
                            "PRAGMA locking_mode = %1;"
                            "PRAGMA synchronous = %2;"
@@ -177,10 +211,26 @@ void DbConnection::ApplySettings()
             none);
     // Reading the schema makes a file that is no database fail here, at open, rather than at the
     // first query; it also waits out (or reports) another program's lock.
-    RunText(m_db, QStringLiteral("SELECT count(*) FROM sqlite_master;"), none);
+    RunText(db, QStringLiteral("SELECT count(*) FROM sqlite_master;"), none);
     // A read-only file cannot change its journal mode; it keeps whatever it has.
-    if (!sqlite3_db_readonly(m_db, "main"))
-        RunText(m_db, QStringLiteral("PRAGMA journal_mode = DELETE;"), none);
+    if (sqlite3_db_readonly(db, "main"))
+        return;
+    // Leaving WAL mode needs the file to itself, and SQLite does not call the busy handler for
+    // that: while another program has the file open, the switch is tried again until the busy
+    // timeout has passed, as any other lock is waited for.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        try {
+            RunText(db, QStringLiteral("PRAGMA journal_mode = DELETE;"), none);
+            return;
+        } catch (const DbError &error) {
+            const qint64 left = (m_lockWait ? m_busyTimeout : 0) - waited.elapsed();
+            if (error.Code() != SQLITE_BUSY || left <= 0)
+                throw;
+            sqlite3_sleep(int(qMin<qint64>(left, 10)));
+        }
+    }
 }
 
 void DbConnection::Close()
@@ -204,6 +254,7 @@ void DbConnection::Close()
 
 int DbConnection::ExecSQL(const QString &sql, const QVariantList &values)
 {
+    ReopenIfWritableAgain();
     ParamSource params;
     params.positional = &values;
     return Run(m_db, sql, params);
@@ -211,6 +262,7 @@ int DbConnection::ExecSQL(const QString &sql, const QVariantList &values)
 
 int DbConnection::ExecSQL(const QString &sql, const QVariantMap &values)
 {
+    ReopenIfWritableAgain();
     ParamSource params;
     params.named = &values;
     return Run(m_db, sql, params);

@@ -63,7 +63,8 @@ public:
     // Runs a text of one or more statements, in order. Values go to the named parameters by
     // position, in the order in which the names first appear in the text (a name used twice takes
     // one value). Raises DbError at the first failing statement; the statements before it stay done.
-    // Returns the number of rows changed by the last statement.
+    // Returns the number of rows changed by the last statement. A file that could not be written
+    // when it was opened is opened anew first, outside a transaction, once it can be written.
     int ExecSQL(const QString &sql, const QVariantList &values = {});
     // The same with values by parameter name (without the colon, letter case ignored).
     int ExecSQL(const QString &sql, const QVariantMap &values);
@@ -101,8 +102,11 @@ private:
     friend class DbDataSet;
     void Attach(DbDataSet *dataSet);
     void Detach(DbDataSet *dataSet);
-    void ApplySettings();
+    sqlite3 *OpenHandle();
+    void ApplySettings(sqlite3 *db);
     void ApplyBusyTimeout();
+    bool ReadOnlyAsked() const;
+    void ReopenIfWritableAgain();
     QString ParamValue(const QString &name) const;
 
     QString m_database;

@@ -566,22 +566,53 @@ void DbDataSet::PostUpdate()
         m_connection->ExecSQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                                   .arg(Quoted(table), assignments.join(QStringLiteral(", ")), where),
                               values);
-    if (changed == 0)
+    if (changed == 0) {
+        RaiseIfKeyNotUnique(m_current, "changed");
         throw DbDataSetError(
             QStringLiteral("The row to update was not found; another program may have deleted it"));
+    }
 }
 
+// The key locates one row only while no other row has it. A file from another tool may declare
+// the key column without PRIMARY KEY and hold twins; the statement then changes no row at all, and
+// RaiseIfKeyNotUnique() says why.
 QString DbDataSet::RowLocator(int row, QVariantList &values) const
 {
     if (const DbField *key = KeyField()) {
-        values.append(m_rows.Value(row, key->Index()));
-        return Quoted(key->FieldName()) + QStringLiteral(" = ?");
+        const QVariant value = m_rows.Value(row, key->Index());
+        values << value << value;
+        return QStringLiteral("%1 = ? AND (SELECT count(*) FROM %2 WHERE %1 = ?) = 1")
+            .arg(Quoted(key->FieldName()), Quoted(UpdateTable()));
     }
     if (m_hasRowIds) {
         values.append(m_rowIds[row]);
         return QStringLiteral("_rowid_ = ?");
     }
     throw DbDataSetError(QStringLiteral("Cannot locate the row: the dataset has no key"));
+}
+
+void DbDataSet::RaiseIfKeyNotUnique(int row, const char *doing) const
+{
+    const DbField *key = KeyField();
+    if (!key)
+        return;
+    const QVariant value = m_rows.Value(row, key->Index());
+    const QString table = UpdateTable();
+    const qint64 twins = m_connection
+                             ->ExecSQLScalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?")
+                                                 .arg(Quoted(table), Quoted(key->FieldName())),
+                                             {value})
+                             .toLongLong();
+    if (twins < 2)
+        return;
+    const char *name = sqlite3_db_filename(m_connection->Handle(), "main");
+    throw DbError(QStringLiteral("Nothing was %1: %2 records of %3 have the key %4 = %5, which must name one "
+                                 "record only.\nFile: %6")
+                      .arg(QLatin1String(doing))
+                      .arg(twins)
+                      .arg(table, key->FieldName(), value.toString(),
+                           name ? QString::fromUtf8(name) : m_connection->Database()),
+                  SQLITE_CONSTRAINT);
 }
 
 void DbDataSet::Delete()
@@ -600,7 +631,8 @@ void DbDataSet::Delete()
     const QString where = RowLocator(m_current, values);
     {
         DbBusyScope busy;
-        m_connection->ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Quoted(table), where), values);
+        if (m_connection->ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Quoted(table), where), values) == 0)
+            RaiseIfKeyNotUnique(m_current, "deleted"); // a row already gone is simply dropped
     }
     RemoveCurrentRow(m_current);
 }

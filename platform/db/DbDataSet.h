@@ -4,7 +4,8 @@
 // States: Inactive (closed), Browse, Edit (the current row is being changed), Insert (a new row,
 // appended at the end, is being filled). Post() writes only the fields that were assigned; an
 // INSERT reads the new row back (key, defaults) by its rowid; an UPDATE locates the row by the key
-// field, or by SQLite's rowid when the dataset has no key field. Cancel() drops the changes; a
+// field, or by SQLite's rowid when the dataset has no key field; a key that other rows share (a
+// table without PRIMARY KEY) changes none of them and raises DbError. Cancel() drops the changes; a
 // cancelled append removes the row again.
 //
 // Events (single handlers, as the data module wires them): AfterScroll after every change of the
@@ -140,6 +141,9 @@ private:
     void RemoveCurrentRow(int next);
     // "<key> = ?" with its value appended to `values`, locating row `row` in the table.
     QString RowLocator(int row, QVariantList &values) const;
+    // Raises DbError (naming the file) when the key of row `row` is shared with other rows, so the
+    // locator found none; `doing` says what did not happen ("changed", "deleted").
+    void RaiseIfKeyNotUnique(int row, const char *doing) const;
     void RequireConnected() const;
     void RequireActive() const;
     void ClearFields();

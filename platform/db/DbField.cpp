@@ -3,6 +3,23 @@
 #include "DbDataSet.h"
 #include "DbDataSetError.h"
 
+#include <optional>
+
+namespace
+{
+
+// A real number is a 64-bit integer only inside that type's range; beyond it (and for NaN) the cast
+// would be undefined, so such a value is no integer.
+std::optional<qint64> IntegerOfReal(double value)
+{
+    constexpr double limit = 9223372036854775808.0; // 2^63, exact as a double
+    if (!(value >= -limit && value < limit))
+        return std::nullopt;
+    return qint64(value);
+}
+
+} // namespace
+
 DbField::DbField(DbDataSet *dataSet, const QString &fieldName, DbFieldType type)
     : QObject(dataSet), m_dataSet(dataSet), m_fieldName(fieldName), m_type(type)
 {
@@ -51,8 +68,11 @@ QVariant DbField::Coerce(const QVariant &value) const
         case QMetaType::Bool:
             return QVariant(qint64(value.toBool() ? 1 : 0));
         case QMetaType::Double:
-        case QMetaType::Float:
-            return QVariant(qint64(value.toDouble()));
+        case QMetaType::Float: {
+            // Out of range: kept as stored; AsInteger() reports it.
+            const std::optional<qint64> number = IntegerOfReal(value.toDouble());
+            return number ? QVariant(*number) : value;
+        }
         case QMetaType::QString: {
             bool ok = false;
             const qint64 number = value.toString().trimmed().toLongLong(&ok);
@@ -98,7 +118,11 @@ qint64 DbField::AsInteger() const
     case QMetaType::LongLong:
         return value.toLongLong();
     case QMetaType::Double:
-        return qint64(value.toDouble());
+    case QMetaType::Float: {
+        if (const std::optional<qint64> number = IntegerOfReal(value.toDouble()))
+            return *number;
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(value.toString()));
+    }
     default: {
         bool ok = false;
         const qint64 number = value.toString().trimmed().toLongLong(&ok);

@@ -50,7 +50,8 @@ public:
     bool IsNull() const { return Value().isNull(); }
     void Clear() { SetValue(QVariant()); }
 
-    // Typed reads: NULL reads as 0, false or "". Text that is no number raises EConvertError.
+    // Typed reads: NULL reads as 0, false or "". Text that is no number, and a real number outside
+    // the 64-bit range (or NaN), raise EConvertError.
     qint64 AsInteger() const;
     bool AsBoolean() const;
     QString AsString() const; // Booleans read as "True"/"False"

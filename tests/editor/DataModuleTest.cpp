@@ -1,6 +1,8 @@
 // The data module: the schema of a new configuration, opening one, the master-detail chain, the
 // defaults of new rows, the report-format text, the counts, bad files and the settings at start.
+#include "QStringPrinter.h"
 #include "ReadOnlyFile.h"
+#include "SqlFile.h"
 #include "TestSupport.h"
 
 #include <ConfigSettings.h>
@@ -334,6 +336,42 @@ TEST_F(DataModuleTest, ReportFormatReadsAndWritesAsText)
     dm->qReportFormat->SetText(QStringLiteral("PDF"));
     dm->qReport->Post();
     EXPECT_EQ(RawDb(path).Number(QStringLiteral("SELECT Format FROM Report")), 1);
+}
+
+// A file from another tool may hold two courses under one key (its CourseID is no PRIMARY KEY). A
+// delete by key would take both, so the set is refused, with the numbers of keys that are missing
+// and of keys that are shared, counted by key and not by row.
+TEST_F(DataModuleTest, DeletingASharedKeyIsRefusedWithTrueNumbers)
+{
+    const QString path = dir.filePath(QStringLiteral("loose.mvcfg"));
+    QString schema = TDM::CreateConfigScript();
+    schema.replace(QStringLiteral("[CourseID] INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL UNIQUE"),
+                   QStringLiteral("[CourseID] INTEGER"));
+    testsupport::ExecOnFile(path, schema + QStringLiteral(
+                                               "INSERT INTO Courses (CourseID, Title) VALUES (5, 'Alpha'), "
+                                               "(5, 'Bravo'), (6, 'Solo'), (7, 'Other');"));
+    dm->OpenConfig(path);
+    const QString shared = QStringLiteral("Records to delete share their key with other records: %1 of %2. "
+                                          "Nothing was deleted.\nFile: ") +
+                           path;
+    const struct {
+        TDM::KeyList keys;
+        QString message;
+    } cases[] = {
+        {{5}, shared.arg(1).arg(1)},
+        {{5, 5}, shared.arg(1).arg(1)},
+        {{6, 5, 7}, shared.arg(1).arg(3)},
+        {{5, 99}, QStringLiteral("Records to delete are missing from the configuration: 1 of 2.")},
+        {{99, 98, 5, 6}, QStringLiteral("Records to delete are missing from the configuration: 2 of 4.")},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(DbErrorOf([&] { dm->DeleteCourses(c.keys); }), c.message) << c.keys.size();
+        EXPECT_EQ(testsupport::RowsOfFile(path, QStringLiteral("SELECT group_concat(Title) FROM (SELECT Title FROM Courses ORDER BY Title)")),
+                  QStringList{"Alpha,Bravo,Other,Solo"});
+    }
+    dm->DeleteCourses({6, 7});
+    EXPECT_EQ(testsupport::RowsOfFile(path, QStringLiteral("SELECT group_concat(Title) FROM (SELECT Title FROM Courses ORDER BY Title)")),
+              QStringList{"Alpha,Bravo"});
 }
 
 TEST_F(DataModuleTest, CountsOfDependentRowsAndLinks)

@@ -741,3 +741,104 @@ TEST_F(RecordHandlersTest, CourseListShowsTheRowAsFilledSoFarWhileTheDialogIsOpe
         EXPECT_TRUE(list->Icon(1).isNull()); // Biology as stored again
     }
 }
+
+namespace
+{
+
+// A file from another tool: its key columns are declared without PRIMARY KEY, and two courses and
+// two divisions share a key.
+const char *const kTwinKeys = R"(
+INSERT INTO Main (AutoConfig) VALUES (1);
+INSERT INTO Report (AllowExport) VALUES (0);
+INSERT INTO Divisions (DivisionID, Enabled, Title, Path) VALUES (1, 1, 'D1', '/d/1'), (1, 1, 'D1-twin', '/d/t');
+INSERT INTO Courses (CourseID, Enabled, Title, Path) VALUES (5, 1, 'Alpha', '/c/a'), (5, 1, 'Bravo', '/c/b');
+INSERT INTO Courses (CourseID, Enabled, Title, Path) VALUES (6, 1, 'Solo', '/c/s');
+)";
+
+QString LooseKeySchema()
+{
+    QString script = TDM::CreateConfigScript();
+    for (const char *key : {"[CourseID]", "[DivisionID]"})
+        script.replace(QStringLiteral("%1 INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL UNIQUE")
+                           .arg(QLatin1String(key)),
+                       QStringLiteral("%1 INTEGER").arg(QLatin1String(key)));
+    return script;
+}
+
+class TwinKeysTest : public RecordHandlersEmptyTest
+{
+protected:
+    void SetUp() override
+    {
+        RecordHandlersEmptyTest::SetUp();
+        file = dir.filePath(QStringLiteral("loose.mvcfg"));
+        Exec(file, LooseKeySchema() + QString::fromUtf8(kTwinKeys));
+        DM->OpenConfig(file);
+        frm->ShowEditor();
+        frm->Updater()->UpdateActions();
+    }
+
+    // Edits the named item of a list through its edit action, retyping one of the dialog's fields.
+    void EditItem(const char *tab, const char *list, const char *action, const QString &title,
+                  QLineEdit *(Dialog::*field)() const, const QString &text)
+    {
+        Child<QTabWidget>(*frm, "tcMain")->setCurrentWidget(Child<QWidget>(*frm, tab));
+        Select(Child<ListView>(*frm, list), title);
+        ModalRunner::Scoped runner([&](QDialog &form) {
+            const Dialog d{form};
+            d.retype((d.*field)(), text);
+            return d.ok();
+        });
+        run(Child<QAction>(*frm, action));
+    }
+};
+
+} // namespace
+
+// An edit of one record never reaches a twin that shares its key: nothing is written, the user is
+// told why and which file, and the typed values stay pending; a record with a key of its own is
+// written as always.
+TEST_F(TwinKeysTest, EditOfARecordWhoseKeyIsSharedChangesNothing)
+{
+    const QString refused = QStringLiteral("Nothing was changed: 2 records of %1 have the key %2, which must "
+                                           "name one record only.\nFile: ") +
+                            file;
+    EditItem("tabCourses", "lvCourses", "CourseEdit", QStringLiteral("Alpha"), &Dialog::edPath,
+             QStringLiteral("/edited-alpha"));
+    ASSERT_EQ(ConfigurationErrors(), QStringList{refused.arg("Courses", "CourseID = 5")});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Title, Path FROM Courses ORDER BY Title")),
+              (QStringList{"Alpha|/c/a", "Bravo|/c/b", "Solo|/c/s"}));
+    EXPECT_EQ(DM->qCourse->State(), DbDataSetState::Edit);
+    EXPECT_EQ(DM->qCoursePath->AsString(), QStringLiteral("/edited-alpha"));
+    DM->qCourse->Cancel();
+
+    EditItem("tabGroups", "lvDivisions", "DivisionEdit", QStringLiteral("D1"), &Dialog::edTitle,
+             QStringLiteral("D1-renamed"));
+    ASSERT_EQ(ConfigurationErrors().size(), 2);
+    EXPECT_EQ(ConfigurationErrors().last(), refused.arg("Divisions", "DivisionID = 1"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Title FROM Divisions ORDER BY Title")),
+              (QStringList{"D1", "D1-twin"}));
+    DM->qDivision->Cancel();
+
+    EditItem("tabCourses", "lvCourses", "CourseEdit", QStringLiteral("Solo"), &Dialog::edPath,
+             QStringLiteral("/c/solo"));
+    EXPECT_EQ(ConfigurationErrors().size(), 2);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Title, Path FROM Courses ORDER BY Title")),
+              (QStringList{"Alpha|/c/a", "Bravo|/c/b", "Solo|/c/solo"}));
+}
+
+// A delete run over a record whose key is shared deletes nothing and says so with true numbers; the
+// twin the user did not tick stays, and so does every other record of the run.
+TEST_F(TwinKeysTest, DeleteRunOverASharedKeyDeletesNothing)
+{
+    Child<QTabWidget>(*frm, "tcMain")->setCurrentWidget(Child<QWidget>(*frm, "tabCourses"));
+    Tick(Child<QAction>(*frm, "CourseSetEditMode"), Child<ListView>(*frm, "lvCourses"), {"Alpha", "Solo"});
+    ASSERT_TRUE(run(Child<QAction>(*frm, "CourseDel")));
+    EXPECT_EQ(ConfigurationErrors(),
+              QStringList{"Records to delete share their key with other records: 1 of 2. Nothing was "
+                          "deleted.\nFile: " +
+                          file});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Title FROM Courses ORDER BY Title")),
+              (QStringList{"Alpha", "Bravo", "Solo"}));
+    EXPECT_EQ(Texts(Child<ListView>(*frm, "lvCourses")), (QStringList{"Alpha", "Bravo", "Solo"}));
+}

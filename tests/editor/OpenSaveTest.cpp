@@ -7,13 +7,21 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QTest>
 #include <QWidget>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <chrono>
+#include <memory>
+#include <sqlite3.h>
+#include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -363,6 +371,122 @@ TEST_F(OpenSave, FilesThatAreNoConfigurationAreReported)
     EXPECT_EQ(Errors().size(), errors);
     EXPECT_TRUE(editorShown());
     EXPECT_EQ(RecentFiles(), QStringList{good});
+}
+
+// Only a database without the configuration's tables is no configuration: a file another program
+// holds locked, or one that cannot be read, is reported with SQLite's words, the system's reason
+// and the file, and the window goes on.
+TEST_F(OpenSave, LockedAndUnreadableFilesAreReportedAsSuch)
+{
+    const QString locked = newConfig("locked.mvcfg");
+    const QString unreadable = newConfig("unreadable.mvcfg");
+    DM->Connection->SetBusyTimeout(50); // the lock is not waited for the full ten seconds here
+
+    sqlite3 *holder = nullptr;
+    ASSERT_EQ(sqlite3_open(locked.toUtf8().constData(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    openFile(locked);
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(ConfigurationErrors(), QStringList{"database is locked\nFile: " + locked});
+    EXPECT_FALSE(editorShown());
+
+    // Root reads a file whatever its permission bits say; the check runs as another user then.
+    ASSERT_TRUE(QFile::setPermissions(unreadable, QFileDevice::Permissions()));
+    const uid_t fsuid = ::setfsuid(::geteuid() == 0 ? 65534 : ::geteuid());
+    openFile(unreadable);
+    ::setfsuid(fsuid);
+    QFile::setPermissions(unreadable, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_EQ(ConfigurationErrors().size(), 2);
+    EXPECT_EQ(ConfigurationErrors().last(),
+              "unable to open database file (" + qt_error_string(EACCES) + ")\nFile: " + unreadable);
+    EXPECT_FALSE(editorShown());
+    EXPECT_TRUE(RecentFiles().isEmpty());
+
+    // Both open once they can be.
+    openFile(locked);
+    EXPECT_TRUE(editorShown());
+    openFile(unreadable);
+    EXPECT_EQ(openPath(), unreadable);
+    EXPECT_EQ(ConfigurationErrors().size(), 2);
+    EXPECT_EQ(RecentFiles(), (QStringList{locked, unreadable}));
+}
+
+// A configuration in WAL mode that another program (the reader) has open: the open waits for it as
+// for any lock, switches the file back to its journal mode, and shows the editor.
+TEST_F(OpenSave, WalFileThatAnotherProgramHoldsOpenIsWaitedFor)
+{
+    const QString file = newConfig("wal.mvcfg", "PRAGMA journal_mode = WAL;");
+    sqlite3 *holder = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "SELECT count(*) FROM Main", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        sqlite3_close(holder);
+    });
+    openFile(file);
+    release.join();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
+    EXPECT_TRUE(editorShown());
+    EXPECT_EQ(Rows(file, "PRAGMA journal_mode"), QStringList{"delete"});
+}
+
+// A file that could not be written when it was opened: Save fails while it stays so, and once it can
+// be written again Ctrl+S writes everything typed, without reopening and without a question.
+TEST_F(OpenSave, SaveWorksOnceTheFileCanBeWrittenAgain)
+{
+    const QString file = newConfig("later.mvcfg");
+    auto readOnly = std::make_unique<testsupport::ReadOnlyFile>(file);
+    if (!readOnly->ok())
+        GTEST_SKIP() << "this file system cannot make a file read-only";
+    openFile(file);
+    ASSERT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
+    frm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+
+    Child<QCheckBox>(*frm, "cbAllowUserRegistration")->click();
+    auto *folder = Child<QLineEdit>(*frm, "edReportFolderName");
+    folder->setFocus();
+    folder->selectAll();
+    QTest::keyClicks(folder, "%USERDOCUMENTS%/typed");
+    QTest::keyClick(folder, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(ConfigurationErrors().size(), 1);
+    EXPECT_TRUE(ConfigurationErrors()[0].contains("readonly")) << ConfigurationErrors()[0].toStdString();
+
+    readOnly.reset();
+    Child<QCheckBox>(*frm, "cbViewRecentBooks")->click(); // changed after the failed save
+    folder->setFocus();
+    QTest::keyClick(folder, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ConfigurationErrors().size(), 1);
+    EXPECT_TRUE(Questions().isEmpty());
+    EXPECT_EQ(Rows(file, "SELECT AllowUserRegistration, ViewRecentBooks, FolderName FROM Main, Report"),
+              QStringList{"1|1|%USERDOCUMENTS%/typed"});
+    EXPECT_EQ(folder->text(), "%USERDOCUMENTS%/typed");
+    EXPECT_EQ(openPath(), file);
+}
+
+// Another tool stored a real number in the report's integer Format column, beyond what a 64-bit
+// integer holds. The window shows it as no known format, reading it as an integer is a conversion
+// error, and saving other changes leaves it as stored.
+TEST_F(OpenSave, RealBeyondTheIntegerRangeInTheFileIsLeftAsStored)
+{
+    for (const char *stored : {"1e300", "-1e300", "9.3e18", "9223372036854775808.0"}) {
+        SCOPED_TRACE(stored);
+        const QString file = newConfig(QStringLiteral("real%1.mvcfg").arg(QLatin1String(stored)),
+                                       QStringLiteral("UPDATE Report SET Format = %1;").arg(QLatin1String(stored)));
+        ASSERT_EQ(Rows(file, "SELECT typeof(Format) FROM Report"), QStringList{"real"});
+        openFile(file);
+        ASSERT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
+        EXPECT_EQ(Child<QComboBox>(*frm, "cbReportFormat")->currentText(), "Text");
+        EXPECT_THROW(DM->qReportFormat->AsInteger(), EConvertError);
+
+        Child<QCheckBox>(*frm, "btnButtonPrint")->click();
+        run(Child<QAction>(*frm, "FileSave"));
+        EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
+        EXPECT_EQ(Rows(file, QStringLiteral("SELECT AllowPrint, typeof(Format), Format = %1 FROM Report")
+                                 .arg(QLatin1String(stored))),
+                  QStringList{"1|real|1"});
+    }
 }
 
 class CommandLine : public EditorFixture

@@ -1,6 +1,7 @@
 // The SQLite connection: settings in force, statements and parameters, transactions, bad files.
 #include "QStringPrinter.h"
 #include "ReadOnlyFile.h"
+#include "SqlFile.h"
 #include "TestSupport.h"
 
 #include <db/DbConnection.h>
@@ -13,6 +14,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 namespace
 {
@@ -249,6 +253,67 @@ TEST_F(DbConnectionTest, LockedFileWaitsForTheBusyTimeoutThenReportsLocked)
     EXPECT_EQ(Scalar(QStringLiteral("PRAGMA busy_timeout")).toLongLong(), 0);
 }
 
+// A WAL file that another program has open: leaving WAL mode at open waits for it as every lock
+// wait does, up to the busy timeout, and then opens; past the timeout the lock is reported.
+TEST_F(DbConnectionTest, OpenWaitsForAWalFileThatAnotherProgramHoldsOpen)
+{
+    sqlite3 *holder = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA journal_mode = WAL; CREATE TABLE T(x); INSERT INTO T VALUES (1);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    db.SetBusyTimeout(50);
+    const DbError error = Raised([&] { db.Open(); });
+    EXPECT_EQ(error.Message(), "database is locked\nFile: " + path);
+    EXPECT_EQ(error.Code(), SQLITE_BUSY);
+    EXPECT_FALSE(db.Connected());
+
+    // The other program lets go while the open waits.
+    db.SetBusyTimeout(20000);
+    std::thread release([holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        sqlite3_close(holder);
+    });
+    try {
+        db.Open();
+    } catch (const DbError &failed) {
+        ADD_FAILURE() << failed.what();
+    }
+    release.join();
+    ASSERT_TRUE(db.Connected());
+    EXPECT_EQ(Scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT x FROM T")).toLongLong(), 1);
+}
+
+// SQLite opens a file it may not write read-only and keeps it so. Once the file can be written
+// again, the next write goes through, with the datasets' rows kept: no reopening by the user.
+TEST_F(DbConnectionTest, WritesGoThroughOnceTheFileCanBeWrittenAgain)
+{
+    db.Open();
+    db.ExecSQL(QStringLiteral("CREATE TABLE T(x); INSERT INTO T VALUES (1);"));
+    db.Close();
+    {
+        auto readOnly = std::make_unique<testsupport::ReadOnlyFile>(path);
+        if (!readOnly->ok())
+            GTEST_SKIP() << "cannot make a file read-only here";
+        db.Open();
+        EXPECT_EQ(Raised([&] { db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (2)")); }).Code(), SQLITE_READONLY);
+        readOnly.reset();
+        db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (3)"));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT group_concat(x) FROM T")).toString(), QStringLiteral("1,3"));
+        EXPECT_EQ(Scalar(QStringLiteral("PRAGMA busy_timeout")).toLongLong(), DbConnection::DefaultBusyTimeout);
+        EXPECT_EQ(Scalar(QStringLiteral("PRAGMA foreign_keys")).toLongLong(), 1);
+        db.Close();
+    }
+
+    // Asked for read-only, it stays so.
+    db.Params() << QStringLiteral("OpenMode=ReadOnly");
+    db.Open();
+    EXPECT_EQ(Raised([&] { db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (4)")); }).Code(), SQLITE_READONLY);
+    db.Close();
+}
+
 TEST_F(DbConnectionTest, ReadOnlyFileOpensButRefusesWrites)
 {
     db.Open();
@@ -302,6 +367,11 @@ public:
         return QProcess::execute(QStringLiteral("mount"),
                                  {QStringLiteral("-o"), QStringLiteral("remount,ro"), m_folder}) == 0;
     }
+    bool makeWritable() const
+    {
+        return QProcess::execute(QStringLiteral("mount"),
+                                 {QStringLiteral("-o"), QStringLiteral("remount,rw"), m_folder}) == 0;
+    }
 
 private:
     QString m_folder;
@@ -331,6 +401,26 @@ TEST_F(DbConnectionTest, FullDiskAndReadOnlyFileSystemAreNamed)
               "attempt to write a readonly database (" + qt_error_string(EROFS) + ")\nFile: " + file);
     EXPECT_EQ(readOnly.Code(), SQLITE_READONLY);
     db.Close();
+}
+
+// A read-only mount made writable again: the open connection writes without being reopened.
+TEST_F(DbConnectionTest, ReadOnlyMountMadeWritableTakesWritesAgain)
+{
+    const SmallFileSystem fs(dir.filePath(QStringLiteral("small")));
+    if (!fs.mounted())
+        GTEST_SKIP() << "cannot mount a file system here";
+    const QString file = dir.filePath(QStringLiteral("small/mount.db"));
+    db.SetDatabase(file);
+    db.Open();
+    db.ExecSQL(QStringLiteral("CREATE TABLE T (x); INSERT INTO T VALUES (1);"));
+    db.Close();
+    ASSERT_TRUE(fs.makeReadOnly());
+    db.Open();
+    EXPECT_EQ(Raised([&] { db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (2)")); }).Code(), SQLITE_READONLY);
+    ASSERT_TRUE(fs.makeWritable());
+    db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (3)"));
+    db.Close();
+    EXPECT_EQ(testsupport::RowsOfFile(file, QStringLiteral("SELECT group_concat(x) FROM T")), QStringList{"1,3"});
 }
 
 TEST_F(DbConnectionTest, BusyHookFramesEachCallOnce)

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace
 {
@@ -304,6 +305,65 @@ TEST_F(DbDataSetTest, EditPostUpdatesOnlyChangedFieldsByKey)
     EXPECT_EQ(title->AsString(), QStringLiteral("a2"));
 }
 
+// A table from another tool may declare its key column without PRIMARY KEY and hold two rows with
+// one key. An edit or a delete of one of them must not reach its twin: it changes nothing, keeps the
+// row as entered, and says why, naming the file.
+TEST_F(DbDataSetTest, KeySharedWithAnotherRowChangesNothing)
+{
+    db.ExecSQL(QStringLiteral("CREATE TABLE Loose(ID INTEGER, Title TEXT, Path TEXT);"
+                              "INSERT INTO Loose VALUES (5, 'Alpha', '/c/a'), (5, 'Bravo', '/c/b'), (6, 'Solo', '/s');"));
+    DbDataSet loose;
+    loose.SetConnection(&db);
+    loose.SetSQL(QStringLiteral("SELECT * FROM Loose ORDER BY Title"));
+    loose.AddField(QStringLiteral("ID"), DbFieldType::AutoInc);
+    DbField *looseTitle = loose.AddField(QStringLiteral("Title"), DbFieldType::Text);
+    DbField *loosePath = loose.AddField(QStringLiteral("Path"), DbFieldType::Text);
+    loose.Open();
+    const auto stored = [&] {
+        return Scalar(QStringLiteral("SELECT group_concat(ID || ':' || Title || ':' || Path, ',') FROM "
+                                     "(SELECT * FROM Loose ORDER BY Title)"))
+            .toString();
+    };
+    const QString before = stored();
+    const QString refused = QStringLiteral("Nothing was %1: 2 records of Loose have the key ID = 5, which must "
+                                           "name one record only.\nFile: ") +
+                            path;
+
+    loose.First(); // Alpha
+    loose.Edit();
+    loosePath->SetValue(QStringLiteral("/edited-alpha"));
+    try {
+        loose.Post();
+        ADD_FAILURE() << "post accepted";
+    } catch (const DbError &error) {
+        EXPECT_EQ(error.Message(), refused.arg(QStringLiteral("changed")));
+    }
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(loose.State(), DbDataSetState::Edit);
+    EXPECT_EQ(loosePath->AsString(), QStringLiteral("/edited-alpha"));
+    loose.Cancel();
+
+    loose.MoveTo(1); // Bravo
+    try {
+        loose.Delete();
+        ADD_FAILURE() << "delete accepted";
+    } catch (const DbError &error) {
+        EXPECT_EQ(error.Message(), refused.arg(QStringLiteral("deleted")));
+    }
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(loose.RecordCount(), 3);
+    EXPECT_EQ(looseTitle->AsString(), QStringLiteral("Bravo"));
+
+    // A key of its own is written as always.
+    loose.MoveTo(2); // Solo
+    loose.Edit();
+    loosePath->SetValue(QStringLiteral("/solo"));
+    loose.Post();
+    EXPECT_EQ(stored(), QStringLiteral("5:Alpha:/c/a,5:Bravo:/c/b,6:Solo:/solo"));
+    loose.Delete();
+    EXPECT_EQ(stored(), QStringLiteral("5:Alpha:/c/a,5:Bravo:/c/b"));
+}
+
 TEST_F(DbDataSetTest, TableWithoutKeyIsUpdatedByRowid)
 {
     DbDataSet opts;
@@ -500,6 +560,64 @@ TEST_F(DbDataSetTest, FieldsConvertTextAndCallTheTextHooks)
     EXPECT_EQ(num->Text(), QStringLiteral("4"));
     EXPECT_EQ(num->DisplayText(), QStringLiteral("#4"));
     EXPECT_EQ(items.RowText(1, num), QStringLiteral("#2")); // another row, through the same hook
+    items.Cancel();
+}
+
+// A real number in an integer column is that integer only within the 64-bit range; beyond it (or
+// NaN) it is a bad value like a text that is no number: kept as stored, refused when read as an
+// integer, and not written back by a post that leaves it alone.
+TEST_F(DbDataSetTest, RealsOutsideTheIntegerRangeAreConversionErrors)
+{
+    const struct {
+        const char *stored; // SQL literal of a REAL
+        bool fits;
+        qint64 integer;
+        const char *text;
+    } cases[] = {
+        {"1e300", false, 0, "1e+300"},
+        {"-1e300", false, 0, "-1e+300"},
+        {"9.3e18", false, 0, "9.3e+18"},
+        {"9223372036854775808.0", false, 0, "9223372036854776000"}, // 2^63, one past the largest
+        {"-9223372036854775808.0", true, std::numeric_limits<qint64>::min(), nullptr},
+        {"4096.5", true, 4096, nullptr},
+        {"-2.75", true, -2, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        db.ExecSQL(QStringLiteral("DELETE FROM Items; INSERT INTO Items(ID, Title, Num) VALUES (1, 'r', %1);")
+                       .arg(QLatin1String(c.stored)));
+        ASSERT_EQ(Scalar(QStringLiteral("SELECT typeof(Num) FROM Items")).toString(), QStringLiteral("real"));
+        items.Close();
+        items.Open(QStringLiteral("SELECT * FROM Items"), {});
+        ASSERT_EQ(items.RecordCount(), 1);
+        if (c.fits) {
+            EXPECT_EQ(num->Value(), QVariant(c.integer));
+            EXPECT_EQ(num->AsInteger(), c.integer);
+            continue;
+        }
+        EXPECT_EQ(num->Value().typeId(), QMetaType::Double); // kept as stored
+        try {
+            num->AsInteger();
+            ADD_FAILURE() << "read as an integer";
+        } catch (const EConvertError &error) {
+            EXPECT_EQ(error.Message(), QStringLiteral("'%1' is not a valid integer value").arg(c.text));
+        }
+        // An edit of another field writes that field alone; the stored real stays as it was.
+        items.Edit();
+        title->SetValue(QStringLiteral("r2"));
+        items.Post();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT Title || '/' || typeof(Num) || '/' || (Num = %1) FROM Items")
+                             .arg(QLatin1String(c.stored)))
+                      .toString(),
+                  QStringLiteral("r2/real/1"));
+    }
+
+    // SQLite stores no NaN; a caller may still hand one to the field.
+    items.Edit();
+    num->SetValue(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_THROW(num->AsInteger(), EConvertError);
+    num->SetValue(std::numeric_limits<double>::infinity());
+    EXPECT_THROW(num->AsInteger(), EConvertError);
     items.Cancel();
 }
 
