@@ -55,6 +55,17 @@ template <class F> QString DbErrorOf(F body)
     return QStringLiteral("<no DbError>");
 }
 
+// The message of whatever error the body raises: SQLite's, or the editor's own finding.
+template <class F> QString ErrorOf(F body)
+{
+    try {
+        body();
+    } catch (const Exception &error) {
+        return error.Message();
+    }
+    return QStringLiteral("<no error>");
+}
+
 class DataModuleTest : public ::testing::Test
 {
 protected:
@@ -365,7 +376,7 @@ TEST_F(DataModuleTest, DeletingASharedKeyIsRefusedWithTrueNumbers)
         {{99, 98, 5, 6}, QStringLiteral("Records to delete are missing from the configuration: 2 of 4.")},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(DbErrorOf([&] { dm->DeleteCourses(c.keys); }), c.message) << c.keys.size();
+        EXPECT_EQ(ErrorOf([&] { dm->DeleteCourses(c.keys); }), c.message) << c.keys.size();
         EXPECT_EQ(testsupport::RowsOfFile(path, QStringLiteral("SELECT group_concat(Title) FROM (SELECT Title FROM Courses ORDER BY Title)")),
                   QStringList{"Alpha,Bravo,Other,Solo"});
     }
