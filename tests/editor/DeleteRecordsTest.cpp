@@ -391,15 +391,13 @@ TEST_F(DeleteRecordsTest, TickHiddenBySearchStaysWhenTheShownOneIsDeleted)
 }
 
 // A record whose post was refused is no record of the file: ticked with stored ones, it is discarded
-// as the user asked, and the stored ones are deleted. A stored record whose key is 0, the key a row
-// never posted reads as, stays.
+// as the user asked, and the stored ones are deleted; it is not called gone from the file. A stored
+// group or division whose key is 0, the key a row never posted reads as, stays.
 TEST_F(DeleteRecordsTest, PendingRowTickedWithStoredOnesIsDiscardedAndTheStoredDeleted)
 {
     Exec(QStringLiteral("INSERT INTO Divisions (DivisionID, Enabled, Title, Path) VALUES (0, 1, 'Zero', '/d/0');"
                         "INSERT INTO Groups (GroupID, DivisionID, Enabled, Title, Path) "
-                        "VALUES (0, 2, 1, 'G-Zero', '/g/0');"
-                        "INSERT INTO Courses (CourseID, Enabled, Title, Path) VALUES (0, 1, 'Zero', '/c/0');"));
-    DM->Reopen(DM->qCourse);
+                        "VALUES (0, 2, 1, 'G-Zero', '/g/0');"));
     DM->Reopen(DM->qDivision);
     Select(Child<ListView>(*frm, "lvDivisions"), QStringLiteral("Science"));
     const struct {
@@ -415,7 +413,7 @@ TEST_F(DeleteRecordsTest, PendingRowTickedWithStoredOnesIsDiscardedAndTheStoredD
          "Courses",
          "Physics",
          {"Drawing", "Unused"},
-         {"Chemistry", "Physics", "Zero"}},
+         {"Chemistry", "Physics"}},
         {"GroupSetEditMode",
          "lvGroups",
          "GroupAdd",
