@@ -62,8 +62,7 @@ enum class Visit { TopDown, BottomUp };
 // The items the user sees ticked. dataSet is the one the list shows, if it may hold a pending row.
 QList<TickedItem> TickedItems(const ListView *list, Visit order, const DbDataSet *dataSet = nullptr)
 {
-    const int pendingRow =
-        dataSet && dataSet->State() == DbDataSetState::Insert ? dataSet->CurrentRow() : -1;
+    const int pendingRow = dataSet && dataSet->State() == DbDataSetState::Insert ? dataSet->CurrentRow() : -1;
     QList<TickedItem> ticked;
     for (int row : list->CheckedRows())
         ticked.append({list->Tag(row), list->Text(row), row == pendingRow});
@@ -88,7 +87,7 @@ void DeleteTicked(TfrmMain &window, ListView *list, DbDataSet *dataSet, TDlgEdit
 {
     bool discardPending = false;
     const bool done = RunAsOneUnit([&] {
-        QList<TickedItem> ticked = TickedItems(list, Visit::BottomUp, dataSet);
+        const QList<TickedItem> ticked = TickedItems(list, Visit::BottomUp, dataSet);
         // One query inside the transaction answers for every ticked record, and the records the
         // user lets go are deleted together before the commit, so a run reads the tables once
         // however many records it deletes.
@@ -125,9 +124,9 @@ void DeleteTicked(TfrmMain &window, ListView *list, DbDataSet *dataSet, TDlgEdit
         if (discardPending)
             ErrorBoundary::Run([&] { dataSet->Cancel(); });
         (window.*closing)();
-    }
-    else
+    } else {
         DM->Reopen(dataSet);
+    }
 }
 
 } // namespace

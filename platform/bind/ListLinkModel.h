@@ -59,6 +59,7 @@ private:
     ImageFormat m_imageFormat;
     const FilledListItem *m_filledListItem = nullptr;
     bool m_storedOnly = false;
-    // The rows the model has told its views of; the dataset's count once its change is told.
+    // The rows the model has told its views of; the dataset's count (less the row left out) once its
+    // change is told.
     int m_count = 0;
 };

@@ -452,8 +452,9 @@ TEST_F(DataModuleTest, LinkWriterRefusesAGroupOrCourseTheFileDoesNotHold)
     const QString path = Fixture();
     dm->OpenConfig(path);
     RawDb raw(path);
-    const QString allLinks = QStringLiteral("SELECT group_concat(g || '-' || c, ',') FROM "
-                                            "(SELECT GroupID g, CourseID c FROM GroupsCourses ORDER BY 1, 2)");
+    const QString allLinks =
+        QStringLiteral("SELECT group_concat(g || '-' || c, ',') FROM "
+                       "(SELECT GroupID g, CourseID c FROM GroupsCourses ORDER BY 1, 2)");
     const QString before = raw.Text(allLinks);
     const struct {
         TDM::Key group;
@@ -461,7 +462,9 @@ TEST_F(DataModuleTest, LinkWriterRefusesAGroupOrCourseTheFileDoesNotHold)
         const char *message;
     } cases[] = {
         {1, {3, 0}, "Courses to add are missing from the configuration: 1 of 2. No course was added."},
-        {1, {0, 42, 2, 42}, "Courses to add are missing from the configuration: 2 of 3. No course was added."},
+        {1,
+         {0, 42, 2, 42},
+         "Courses to add are missing from the configuration: 2 of 3. No course was added."},
         {0, {3}, "The group is not in the configuration. No course was added to it."},
         {99, {1, 2}, "The group is not in the configuration. No course was added to it."},
     };

@@ -263,9 +263,9 @@ TEST_F(DeleteRecordsTest, CancelLeavesTheTickedRecordsAboveItAlone)
                         "VALUES (30, 3, 1, 'E-Group', '/g/e')"));
     const struct {
         const char *toggle, *list, *del, *table;
-        QStringList ticked;  // top to bottom
-        int answered;        // questions answered before Cancel, from the bottom up
-        QStringList left;    // the table's titles afterwards
+        QStringList ticked; // top to bottom
+        int answered;       // questions answered before Cancel, from the bottom up
+        QStringList left;   // the table's titles afterwards
     } cases[] = {
         // Unused goes unasked, Physics is answered Yes, Drawing Cancel; Chemistry is above.
         {"CourseSetEditMode",
@@ -284,7 +284,12 @@ TEST_F(DeleteRecordsTest, CancelLeavesTheTickedRecordsAboveItAlone)
          1,
          {"E-Group", "G-Alpha", "G-Beta", "G-Gamma", "Lonely", "Painters"}},
         // Science Yes (its groups go with it), Empty Cancel; Arts is above.
-        {"DivisionSetEditMode", "lvDivisions", "DivisionDel", "Divisions", {"Arts", "Empty", "Science"}, 1,
+        {"DivisionSetEditMode",
+         "lvDivisions",
+         "DivisionDel",
+         "Divisions",
+         {"Arts", "Empty", "Science"},
+         1,
          {"Arts", "Empty"}},
     };
     for (const auto &c : cases) {
@@ -346,7 +351,14 @@ TEST_F(DeleteRecordsTest, RunActsOnlyOnTheTicksTheSearchShows)
          {"G-Beta"},
          1,
          {"G-Alpha", "G-Gamma", "Lonely", "Painters", "Solo"}},
-        {"DivisionSetEditMode", "lvDivisions", "DivisionDel", "Divisions", {"Arts"}, "EMP", {"Empty"}, 0,
+        {"DivisionSetEditMode",
+         "lvDivisions",
+         "DivisionDel",
+         "Divisions",
+         {"Arts"},
+         "EMP",
+         {"Empty"},
+         0,
          {"Arts", "Science"}},
     };
     for (const auto &c : cases) {
@@ -395,9 +407,10 @@ TEST_F(DeleteRecordsTest, TickHiddenBySearchStaysWhenTheShownOneIsDeleted)
 // group or division whose key is 0, the key a row never posted reads as, stays.
 TEST_F(DeleteRecordsTest, PendingRowTickedWithStoredOnesIsDiscardedAndTheStoredDeleted)
 {
-    Exec(QStringLiteral("INSERT INTO Divisions (DivisionID, Enabled, Title, Path) VALUES (0, 1, 'Zero', '/d/0');"
-                        "INSERT INTO Groups (GroupID, DivisionID, Enabled, Title, Path) "
-                        "VALUES (0, 2, 1, 'G-Zero', '/g/0');"));
+    Exec(QStringLiteral(
+        "INSERT INTO Divisions (DivisionID, Enabled, Title, Path) VALUES (0, 1, 'Zero', '/d/0');"
+        "INSERT INTO Groups (GroupID, DivisionID, Enabled, Title, Path) "
+        "VALUES (0, 2, 1, 'G-Zero', '/g/0');"));
     DM->Reopen(DM->qDivision);
     Select(Child<ListView>(*frm, "lvDivisions"), QStringLiteral("Science"));
     const struct {
