@@ -32,8 +32,10 @@ void TfrmCourses::FormCreate()
 
 void TfrmCourses::FillCourses()
 {
-    // Every course in the dataset's order, enabled or not; the title with the path below it.
+    // Every stored course in the dataset's order, enabled or not; the title with the path below it.
+    // A course whose post was refused is not in the file, so a link to it would name nothing.
     LinkFillControlToField2 = new FillLink(DM->qCourse, ui->lvCourses, this);
+    LinkFillControlToField2->SetStoredRowsOnly(true);
     LinkFillControlToField2->SetTextField(DM->qCourseTitle);
     LinkFillControlToField2->SetDetailField(DM->qCoursePath);
     LinkFillControlToField2->SetKeyField(DM->qCourseCourseID);

@@ -535,6 +535,22 @@ void TDM::LinkCoursesToGroup(Key GroupID, const KeyList &CourseIDs)
 {
     if (CourseIDs.isEmpty())
         return;
+    // A link names a stored group and stored courses; one to a record the file does not hold (never
+    // posted, or removed by another program) would point at nothing, so none is written.
+    bool groupStored = false;
+    Connection->ForEachRow(QStringLiteral("SELECT GroupID FROM Groups WHERE GroupID=:GroupID"), {GroupID},
+                           [&](const DbStatement &) { groupStored = true; });
+    if (!groupStored)
+        RaiseNotStored(QStringLiteral("The group is not in the configuration. No course was added to it."));
+    const QVariantList keys{KeyListText(CourseIDs)};
+    const qsizetype wanted = QSet<Key>(CourseIDs.cbegin(), CourseIDs.cend()).size();
+    qsizetype stored = 0;
+    Connection->ForEachRow(SqlOfKind(detCourses).stored, keys, [&](const DbStatement &) { ++stored; });
+    if (stored != wanted)
+        RaiseNotStored(QStringLiteral("Courses to add are missing from the configuration: %1 of %2. "
+                                      "No course was added.")
+                           .arg(wanted - stored)
+                           .arg(wanted));
     Connection->ExecSQL(QStringLiteral("INSERT INTO GroupsCourses (GroupID, CourseID) "
                                        "SELECT :GroupID, value FROM json_each(:CourseIDs) ORDER BY key"),
                         {GroupID, KeyListText(CourseIDs)});

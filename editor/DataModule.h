@@ -81,7 +81,8 @@ public:
     void DeleteCourses(const KeyList &IDs);
     // Which of these courses the group has a link row to.
     QSet<Key> CoursesInGroup(Key GroupID, const KeyList &CourseIDs);
-    // Writes one link row per course, in the order given.
+    // Writes one link row per course, in the order given. Raises, before anything is written, when
+    // the group or a course is not stored.
     void LinkCoursesToGroup(Key GroupID, const KeyList &CourseIDs);
     // Removes every link row between the group and these courses.
     void UnlinkCoursesFromGroup(Key GroupID, const KeyList &CourseIDs);

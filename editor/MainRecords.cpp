@@ -48,19 +48,24 @@ bool RunAsOneUnit(const std::function<void()> &work)
     return ErrorBoundary::Run([&] { DM->RunInTransaction(work); });
 }
 
-// A ticked item of a list: its record's key and the text it shows.
+// A ticked item of a list: its record's key and the text it shows. A pending item stands for the row
+// being appended to the list's dataset, whose post was refused: it has no record in the file, and its
+// tag names none.
 struct TickedItem {
     TDM::Key key;
     QString text;
+    bool pending = false;
 };
 
 enum class Visit { TopDown, BottomUp };
 
-QList<TickedItem> TickedItems(const ListView *list, Visit order)
+// The items the user sees ticked. dataSet is the one the list shows, if it may hold a pending row.
+QList<TickedItem> TickedItems(const ListView *list, Visit order, const DbDataSet *dataSet = nullptr)
 {
+    const int pendingRow = dataSet && dataSet->State() == DbDataSetState::Insert ? dataSet->CurrentRow() : -1;
     QList<TickedItem> ticked;
     for (int row : list->CheckedRows())
-        ticked.append({list->Tag(row), list->Text(row)});
+        ticked.append({list->Tag(row), list->Text(row), row == pendingRow});
     if (order == Visit::BottomUp)
         std::reverse(ticked.begin(), ticked.end());
     return ticked;
@@ -80,15 +85,25 @@ void DeleteTicked(TfrmMain &window, ListView *list, DbDataSet *dataSet, TDlgEdit
                   const char *question, void (TDM::*deleteRecords)(const TDM::KeyList &),
                   void (TfrmMain::*closing)())
 {
+    bool discardPending = false;
     const bool done = RunAsOneUnit([&] {
-        const QList<TickedItem> ticked = TickedItems(list, Visit::BottomUp);
+        const QList<TickedItem> ticked = TickedItems(list, Visit::BottomUp, dataSet);
         // One query inside the transaction answers for every ticked record, and the records the
         // user lets go are deleted together before the commit, so a run reads the tables once
         // however many records it deletes.
-        const QHash<TDM::Key, int> counts = DM->GetDependedRecordsCounts(kind, Keys(ticked));
+        TDM::KeyList stored;
+        for (const TickedItem &item : ticked)
+            if (!item.pending)
+                stored.append(item.key);
+        const QHash<TDM::Key, int> counts = DM->GetDependedRecordsCounts(kind, stored);
         TDM::KeyList deleted;
         // From the bottom up; a record that others depend on is deleted only when the user agrees.
         for (const TickedItem &item : ticked) {
+            // A row that was never stored has nothing depending on it: it is let go unasked.
+            if (item.pending) {
+                discardPending = true;
+                continue;
+            }
             const auto count = counts.constFind(item.key);
             if (count == counts.cend())
                 TDM::RaiseNotStored(QString::fromUtf8(strNotStored).arg(item.text));
@@ -105,10 +120,13 @@ void DeleteTicked(TfrmMain &window, ListView *list, DbDataSet *dataSet, TDlgEdit
         (DM->*deleteRecords)(deleted);
     });
     // Committed or rolled back, the lists show what the file holds.
-    if (done)
+    if (done) {
+        if (discardPending)
+            ErrorBoundary::Run([&] { dataSet->Cancel(); });
         (window.*closing)();
-    else
+    } else {
         DM->Reopen(dataSet);
+    }
 }
 
 } // namespace

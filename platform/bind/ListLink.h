@@ -71,4 +71,7 @@ class FillLink : public ListLink
     Q_OBJECT
 public:
     FillLink(DbDataSet *source, ListView *list, QObject *parent = nullptr);
+
+    // Lists the stored rows alone, without the row being appended until it is posted.
+    void SetStoredRowsOnly(bool on) { Rows()->SetStoredRowsOnly(on); }
 };

@@ -11,9 +11,35 @@ void ListLinkModel::SetImageField(DbField *field, ImageFormat format)
     m_imageFormat = std::move(format);
 }
 
+void ListLinkModel::SetStoredRowsOnly(bool on)
+{
+    if (on == m_storedOnly)
+        return;
+    m_storedOnly = on;
+    Reset();
+}
+
+int ListLinkModel::leftOutRow() const
+{
+    return m_storedOnly && m_source->State() == DbDataSetState::Insert ? m_source->CurrentRow() : -1;
+}
+
+int ListLinkModel::rowsToShow() const
+{
+    if (!m_source->Active())
+        return 0;
+    return m_source->RecordCount() - (leftOutRow() >= 0 ? 1 : 0);
+}
+
+int ListLinkModel::sourceRow(int row) const
+{
+    const int leftOut = leftOutRow();
+    return leftOut >= 0 && row >= leftOut ? row + 1 : row;
+}
+
 QString ListLinkModel::textOf(int row, const DbField *field) const
 {
-    return field ? m_source->RowText(row, field) : QString();
+    return field ? m_source->RowText(sourceRow(row), field) : QString();
 }
 
 QString ListLinkModel::Text(int row) const
@@ -34,7 +60,8 @@ int ListLinkModel::ImageIndex(int row) const
 qint64 ListLinkModel::Tag(int row) const
 {
     // The key is read as it is stored: a 64-bit integer, never cut to fit a smaller type.
-    ListLinkItem item(row, m_keyField ? m_source->RowValue(row, m_keyField).toLongLong() : 0);
+    const int source = sourceRow(row);
+    ListLinkItem item(source, m_keyField ? m_source->RowValue(source, m_keyField).toLongLong() : 0);
     if (m_filledListItem && *m_filledListItem)
         (*m_filledListItem)(item);
     return item.Tag();
@@ -43,12 +70,19 @@ qint64 ListLinkModel::Tag(int row) const
 void ListLinkModel::Reset()
 {
     beginResetModel();
-    m_count = m_source->Active() ? m_source->RecordCount() : 0;
+    m_count = rowsToShow();
     endResetModel();
 }
 
 void ListLinkModel::InsertRow(int row)
 {
+    // Without the row being appended the stored rows are the same as before, unless the change was
+    // another: then they are read afresh.
+    if (m_storedOnly) {
+        if (rowsToShow() != m_count)
+            Reset();
+        return;
+    }
     if (row < 0 || row > m_count)
         return Reset();
     beginInsertRows({}, row, row);
@@ -58,6 +92,11 @@ void ListLinkModel::InsertRow(int row)
 
 void ListLinkModel::RemoveRow(int row)
 {
+    if (m_storedOnly) {
+        if (rowsToShow() != m_count)
+            Reset();
+        return;
+    }
     if (row < 0 || row >= m_count)
         return Reset();
     beginRemoveRows({}, row, row);
@@ -67,6 +106,16 @@ void ListLinkModel::RemoveRow(int row)
 
 void ListLinkModel::UpdateRow(int row)
 {
+    if (m_storedOnly) {
+        // A posted append adds a stored row.
+        if (rowsToShow() != m_count)
+            return Reset();
+        const int leftOut = leftOutRow();
+        if (row == leftOut)
+            return;
+        if (leftOut >= 0 && row > leftOut)
+            --row;
+    }
     if (row < 0 || row >= m_count)
         return;
     const QModelIndex changed = index(row);

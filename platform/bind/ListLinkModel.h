@@ -26,6 +26,10 @@ public:
     void SetKeyField(DbField *field) { m_keyField = field; }
     void SetImageField(DbField *field, ImageFormat format);
     void SetFilledListItem(const FilledListItem *hook) { m_filledListItem = hook; }
+    // Leaves out the row being appended until it is posted: a list to pick stored records from
+    // must not offer one the file does not hold. The model's rows are then no longer the dataset's
+    // row numbers, so only a list that never moves the dataset's current row may use it.
+    void SetStoredRowsOnly(bool on);
 
     int Count() const override { return m_count; }
     QString Text(int row) const override;
@@ -42,6 +46,10 @@ public:
 
 private:
     QString textOf(int row, const DbField *field) const;
+    // The dataset's row being appended and not yet posted, left out in stored-rows mode; -1: none.
+    int leftOutRow() const;
+    int rowsToShow() const;
+    int sourceRow(int row) const;
 
     DbDataSet *m_source;
     DbField *m_textField = nullptr;
@@ -50,6 +58,8 @@ private:
     DbField *m_imageField = nullptr;
     ImageFormat m_imageFormat;
     const FilledListItem *m_filledListItem = nullptr;
-    // The rows the model has told its views of; the dataset's count once its change is told.
+    bool m_storedOnly = false;
+    // The rows the model has told its views of; the dataset's count (less the row left out) once its
+    // change is told.
     int m_count = 0;
 };

@@ -60,7 +60,9 @@ public:
     void SetEditMode(bool on);
     bool IsChecked(int row) const;
     void SetChecked(int row, bool checked);
-    // The rows whose box is ticked, top to bottom (none outside selection mode).
+    // The rows whose box is ticked and shown, top to bottom (none outside selection mode): the ones a
+    // run acts on. A row the search filter hides keeps its tick, shown again when the row is, but is
+    // left out here while hidden.
     QList<int> CheckedRows() const;
 
     // Made when the list is first shown or asked for it: a window holds several lists that it may

@@ -85,10 +85,12 @@ void ListViewFilter::SetChecked(int row, bool checked)
 QList<int> ListViewFilter::CheckedRows() const
 {
     QList<int> rows;
-    if (!m_checkable)
+    if (!m_checkable || !m_rows)
         return rows;
+    // A tick the search hides is kept, and shows again with its row, but nothing acts on it while
+    // hidden: what a run works on is what the user sees ticked.
     for (size_t row = 0; row < m_checked.size(); ++row)
-        if (m_checked[row])
+        if (m_checked[row] && mapFromSource(m_rows->index(int(row))).isValid())
             rows.append(int(row));
     return rows;
 }

@@ -31,9 +31,10 @@ public:
     // While checkable every row has a box, unticked at first; leaving it drops every tick.
     bool Checkable() const { return m_checkable; }
     void SetCheckable(bool on);
-    // By the model's row.
+    // By the model's row. A row the filter hides keeps its tick.
     bool IsChecked(int row) const;
     void SetChecked(int row, bool checked);
+    // The ticked rows the filter shows.
     QList<int> CheckedRows() const;
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

@@ -64,6 +64,22 @@ protected:
     }
 
     QStringList GroupCourses() { return Texts(Child<ListView>(*frm, "lvGroupCourses")); }
+
+    // Ticks the named items as the user does: each made current, then Space on the list.
+    static void TickByKeys(ListView *list, const QStringList &titles)
+    {
+        for (const QString &title : titles) {
+            Select(list, title);
+            ASSERT_EQ(list->Text(list->currentRow()), title);
+            QTest::keyClick(list, Qt::Key_Space);
+            ASSERT_TRUE(list->IsChecked(list->currentRow())) << title.toStdString();
+        }
+    }
+
+    static void Search(ListView *list, const QString &text)
+    {
+        QTest::keyClicks(Child<QLineEdit>(*list, "edSearch"), text);
+    }
 };
 
 } // namespace
@@ -209,6 +225,85 @@ TEST_F(CoursesOfGroupTest, LinkGoneMeanwhileFailsTheRemoveRun)
         QStringList{QStringLiteral("The group no longer has the course \"Physics\". No link was removed.")});
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-100"}));
     EXPECT_EQ(GroupCourses(), QStringList{"Chemistry"});
+}
+
+// The search box decides what a run acts on, in the picker and in the group's course list alike: a
+// course ticked and then hidden by the search is neither linked nor unlinked.
+TEST_F(CoursesOfGroupTest, LinkRunsActOnlyOnTheTicksTheSearchShows)
+{
+    ASSERT_EQ(DM->qGroupTitle->AsString(), QStringLiteral("Alpha"));
+    ASSERT_TRUE(AddThroughPicker([](TfrmCourses &picker) {
+        ListView *list = picker.lvCourses();
+        picker.show();
+        TickByKeys(list, {"Physics"});
+        Search(list, QStringLiteral("astro"));
+        EXPECT_TRUE(list->IsRowHidden(list->FindRow(QStringLiteral("Physics"))));
+        TickByKeys(list, {"Astronomy"});
+        picker.findChild<QPushButton *>(QStringLiteral("btnAdd"))->click();
+        return picker.result();
+    }));
+    EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "10-102", "11-100", "11-101"}));
+
+    Select(Child<ListView>(*frm, "lvGroups"), QStringLiteral("Beta"));
+    auto *list = Child<ListView>(*frm, "lvGroupCourses");
+    ASSERT_TRUE(run(Child<QAction>(*frm, "CourseGroupSetEditMode")));
+    TickByKeys(list, {"Physics"});
+    Search(list, QStringLiteral("chem"));
+    EXPECT_TRUE(list->IsRowHidden(list->FindRow(QStringLiteral("Physics"))));
+    TickByKeys(list, {"Chemistry"});
+    ASSERT_TRUE(run(Child<QAction>(*frm, "CourseGroupDel")));
+    EXPECT_TRUE(ConfigurationErrors().isEmpty());
+    EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "10-102", "11-101"}));
+}
+
+// A course whose post was refused is not in the file: the picker does not offer it, so no link can
+// name it; the row stays pending as it was.
+TEST_F(CoursesOfGroupTest, PickerListsStoredCoursesOnly)
+{
+    ASSERT_TRUE(runEditDialog(Child<QAction>(*frm, "CourseAdd"), QStringLiteral("Chemistry"),
+                              QStringLiteral("/c/again")));
+    ASSERT_EQ(ConfigurationErrors().size(), 1);
+    EXPECT_TRUE(ConfigurationErrors().first().contains(QStringLiteral("UNIQUE constraint failed")));
+    ASSERT_EQ(DM->qCourse->State(), DbDataSetState::Insert);
+    ASSERT_EQ(Texts(Child<ListView>(*frm, "lvCourses")),
+              (QStringList{"Astronomy", "Chemistry", "Physics", "Chemistry"}));
+
+    ASSERT_TRUE(AddThroughPicker([](TfrmCourses &picker) {
+        const ListView *list = picker.lvCourses();
+        EXPECT_EQ(Texts(list), (QStringList{"Astronomy", "Chemistry", "Physics"}));
+        QList<qint64> tags;
+        for (int i = 0; i < list->count(); ++i)
+            tags << list->Tag(i);
+        EXPECT_EQ(tags, (QList<qint64>{102, 100, 101}));
+        return TickAndAdd(picker, Texts(list));
+    }));
+    EXPECT_EQ(ConfigurationErrors().size(), 1);
+    EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "10-101", "10-102", "11-100", "11-101"}));
+    EXPECT_EQ(DM->qCourse->State(), DbDataSetState::Insert);
+    EXPECT_EQ(DM->qCourseTitle->AsString(), QStringLiteral("Chemistry"));
+    EXPECT_EQ(DM->qCoursePath->AsString(), QStringLiteral("/c/again"));
+}
+
+// A group whose post was refused has no key: courses cannot be added to it.
+TEST_F(CoursesOfGroupTest, GroupWhosePostWasRefusedTakesNoCourses)
+{
+    ASSERT_TRUE(
+        runEditDialog(Child<QAction>(*frm, "GroupAdd"), QStringLiteral("Beta"), QStringLiteral("/g/again")));
+    ASSERT_EQ(ConfigurationErrors().size(), 1);
+    ASSERT_EQ(DM->qGroup->State(), DbDataSetState::Insert);
+    ASSERT_EQ(Child<ListView>(*frm, "lvGroups")->Text(Child<ListView>(*frm, "lvGroups")->currentRow()),
+              QStringLiteral("Beta"));
+    frm->Updater()->UpdateActions();
+    EXPECT_FALSE(Child<QAction>(*frm, "CourseGroupAdd")->isEnabled());
+    bool shown = false;
+    ModalRunner::Scoped runner([&](QDialog &picker) {
+        shown = true;
+        return TickAndAdd(static_cast<TfrmCourses &>(picker), {"Astronomy"});
+    });
+    run(Child<QAction>(*frm, "CourseGroupAdd"));
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-100", "11-101"}));
+    EXPECT_EQ(ConfigurationErrors().size(), 1);
 }
 
 // Adding or removing many links costs the same statements as one.

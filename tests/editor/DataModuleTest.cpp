@@ -499,6 +499,39 @@ TEST_F(DataModuleTest, LinksOfAGroupAreFoundWrittenAndRemovedAsASet)
               QStringLiteral("1-1,1-2,1-3,2-3,3-2")); // both rows of the pair, and no other group's
 }
 
+// A link names a stored group and stored courses: a key the file does not hold (a row never posted
+// reads as 0, another program may have removed a record) writes no link at all.
+TEST_F(DataModuleTest, LinkWriterRefusesAGroupOrCourseTheFileDoesNotHold)
+{
+    const QString path = Fixture();
+    dm->OpenConfig(path);
+    RawDb raw(path);
+    const QString allLinks =
+        QStringLiteral("SELECT group_concat(g || '-' || c, ',') FROM "
+                       "(SELECT GroupID g, CourseID c FROM GroupsCourses ORDER BY 1, 2)");
+    const QString before = raw.Text(allLinks);
+    const struct {
+        TDM::Key group;
+        TDM::KeyList courses;
+        const char *message;
+    } cases[] = {
+        {1, {3, 0}, "Courses to add are missing from the configuration: 1 of 2. No course was added."},
+        {1,
+         {0, 42, 2, 42},
+         "Courses to add are missing from the configuration: 2 of 3. No course was added."},
+        {0, {3}, "The group is not in the configuration. No course was added to it."},
+        {99, {1, 2}, "The group is not in the configuration. No course was added to it."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(DbErrorOf([&] { dm->LinkCoursesToGroup(c.group, c.courses); }),
+                  QString::fromUtf8(c.message));
+        EXPECT_EQ(raw.Text(allLinks), before);
+    }
+    dm->LinkCoursesToGroup(1, {3, 2});
+    EXPECT_EQ(raw.Text(allLinks), QStringLiteral("1-1,1-2,1-3,2-2,2-3,3-2"));
+}
+
 TEST_F(DataModuleTest, MissingOptionRowsAreAddedWithDefaultsAndTheFirstOfTwoIsEdited)
 {
     const QString path = NewConfig();

@@ -50,6 +50,23 @@ protected:
     {
         return Rows(QStringLiteral("SELECT Title FROM %1 ORDER BY Title").arg(table));
     }
+
+    // Ticks the named items as the user does: each made current, then Space on the list.
+    static void TickByKeys(ListView *list, const QStringList &titles)
+    {
+        for (const QString &title : titles) {
+            Select(list, title);
+            ASSERT_EQ(list->Text(list->currentRow()), title);
+            QTest::keyClick(list, Qt::Key_Space);
+            ASSERT_TRUE(list->IsChecked(list->currentRow())) << title.toStdString();
+        }
+    }
+
+    // Types into the list's search box.
+    static void Search(ListView *list, const QString &text)
+    {
+        QTest::keyClicks(Child<QLineEdit>(*list, "edSearch"), text);
+    }
 };
 
 } // namespace
@@ -235,6 +252,235 @@ TEST_F(DeleteRecordsTest, RunsCostTheSameStatementsForOneRecordAsForMany)
                            Child<QAction>(*frm, "CourseDel"), {"Chemistry", "Drawing", "Physics"}),
               oneCourse);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Courses")), 0);
+}
+
+// Cancel ends the run: the ticked records above the one asked about are neither asked about nor
+// deleted, though each has dependents; what was let go below is deleted and committed.
+TEST_F(DeleteRecordsTest, CancelLeavesTheTickedRecordsAboveItAlone)
+{
+    // Empty gets a group, so it is asked about too.
+    Exec(QStringLiteral("INSERT INTO Groups (GroupID, DivisionID, Enabled, Title, Path) "
+                        "VALUES (30, 3, 1, 'E-Group', '/g/e')"));
+    const struct {
+        const char *toggle, *list, *del, *table;
+        QStringList ticked; // top to bottom
+        int answered;       // questions answered before Cancel, from the bottom up
+        QStringList left;   // the table's titles afterwards
+    } cases[] = {
+        // Unused goes unasked, Physics is answered Yes, Drawing Cancel; Chemistry is above.
+        {"CourseSetEditMode",
+         "lvCourses",
+         "CourseDel",
+         "Courses",
+         {"Chemistry", "Drawing", "Physics", "Unused"},
+         1,
+         {"Chemistry", "Drawing"}},
+        // With Physics went G-Gamma's only link. Solo Yes, G-Beta Cancel; G-Alpha is above.
+        {"GroupSetEditMode",
+         "lvGroups",
+         "GroupDel",
+         "Groups",
+         {"G-Alpha", "G-Beta", "Solo"},
+         1,
+         {"E-Group", "G-Alpha", "G-Beta", "G-Gamma", "Lonely", "Painters"}},
+        // Science Yes (its groups go with it), Empty Cancel; Arts is above.
+        {"DivisionSetEditMode",
+         "lvDivisions",
+         "DivisionDel",
+         "Divisions",
+         {"Arts", "Empty", "Science"},
+         1,
+         {"Arts", "Empty"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.del);
+        dialogs.Clear();
+        const QStringList linksBefore = Rows(kAllLinks);
+        auto *list = Child<ListView>(*frm, c.list);
+        ASSERT_TRUE(run(Child<QAction>(*frm, c.toggle)));
+        TickByKeys(list, c.ticked);
+        for (int i = 0; i < c.answered; ++i)
+            dialogs.Answer(DialogButton::Yes);
+        dialogs.Answer(DialogButton::Cancel);
+        // Were the run to go on, every record above would be asked about and let go.
+        for (int i = 0; i < c.ticked.size(); ++i)
+            dialogs.Answer(DialogButton::Yes);
+        ASSERT_TRUE(run(Child<QAction>(*frm, c.del)));
+
+        EXPECT_EQ(Questions().size(), c.answered + 1);
+        EXPECT_TRUE(ConfigurationErrors().isEmpty());
+        EXPECT_FALSE(DM->Connection->InTransaction());
+        EXPECT_EQ(Titles(QString::fromUtf8(c.table)), c.left);
+        EXPECT_TRUE(list->CheckedRows().isEmpty());
+        if (QLatin1String(c.table) == QLatin1String("Courses")) // Physics took its links with it
+            EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-100", "14-103"}));
+        else
+            EXPECT_EQ(Rows(kAllLinks), linksBefore);
+        ASSERT_TRUE(run(Child<QAction>(*frm, c.toggle)));
+    }
+    EXPECT_EQ(Titles("Groups"), (QStringList{"E-Group", "Painters"})); // Science took its groups
+}
+
+// The search box decides what a run acts on: a ticked record the search hides is neither asked about
+// nor deleted.
+TEST_F(DeleteRecordsTest, RunActsOnlyOnTheTicksTheSearchShows)
+{
+    const struct {
+        const char *toggle, *list, *del, *table;
+        QStringList hidden; // ticked first, then hidden by the search
+        const char *search;
+        QStringList shown; // ticked while the search is in force
+        int questions;     // about the shown ones
+        QStringList left;
+    } cases[] = {
+        {"CourseSetEditMode",
+         "lvCourses",
+         "CourseDel",
+         "Courses",
+         {"Drawing", "Unused"},
+         "ph",
+         {"Physics"},
+         1,
+         {"Chemistry", "Drawing", "Unused"}},
+        {"GroupSetEditMode",
+         "lvGroups",
+         "GroupDel",
+         "Groups",
+         {"Lonely", "Solo"},
+         "g-",
+         {"G-Beta"},
+         1,
+         {"G-Alpha", "G-Gamma", "Lonely", "Painters", "Solo"}},
+        {"DivisionSetEditMode",
+         "lvDivisions",
+         "DivisionDel",
+         "Divisions",
+         {"Arts"},
+         "EMP",
+         {"Empty"},
+         0,
+         {"Arts", "Science"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.del);
+        dialogs.Clear();
+        auto *list = Child<ListView>(*frm, c.list);
+        ASSERT_TRUE(run(Child<QAction>(*frm, c.toggle)));
+        TickByKeys(list, c.hidden);
+        Search(list, QString::fromUtf8(c.search));
+        for (const QString &title : c.hidden)
+            ASSERT_TRUE(list->IsRowHidden(list->FindRow(title)));
+        TickByKeys(list, c.shown);
+        for (int i = 0; i < c.questions + c.hidden.size(); ++i)
+            dialogs.Answer(DialogButton::Yes);
+        ASSERT_TRUE(run(Child<QAction>(*frm, c.del)));
+
+        EXPECT_EQ(Questions().size(), c.questions);
+        EXPECT_TRUE(ConfigurationErrors().isEmpty());
+        EXPECT_EQ(Titles(QString::fromUtf8(c.table)), c.left);
+        Child<QLineEdit>(*list, "edSearch")->clear();
+        ASSERT_TRUE(run(Child<QAction>(*frm, c.toggle)));
+    }
+}
+
+// The issue's own case: Apple1, Apple2, Berry1, Berry2; Berry1 ticked, "Apple" searched, Apple1
+// ticked: Apple1 alone goes.
+TEST_F(DeleteRecordsTest, TickHiddenBySearchStaysWhenTheShownOneIsDeleted)
+{
+    Exec(QStringLiteral("DELETE FROM GroupsCourses; DELETE FROM Courses;"
+                        "INSERT INTO Courses (CourseID, Enabled, Title, Path) VALUES (1, 1, 'Apple1', '/a1'),"
+                        " (2, 1, 'Apple2', '/a2'), (3, 1, 'Berry1', '/b1'), (4, 1, 'Berry2', '/b2');"));
+    DM->Reopen(DM->qCourse);
+    auto *list = Child<ListView>(*frm, "lvCourses");
+    ASSERT_TRUE(run(Child<QAction>(*frm, "CourseSetEditMode")));
+    TickByKeys(list, {"Berry1"});
+    Search(list, QStringLiteral("Apple"));
+    EXPECT_EQ(list->model()->rowCount(), 2);
+    TickByKeys(list, {"Apple1"});
+    ASSERT_TRUE(run(Child<QAction>(*frm, "CourseDel")));
+    EXPECT_TRUE(Questions().isEmpty());
+    EXPECT_EQ(Titles("Courses"), (QStringList{"Apple2", "Berry1", "Berry2"}));
+}
+
+// A record whose post was refused is no record of the file: ticked with stored ones, it is discarded
+// as the user asked, and the stored ones are deleted; it is not called gone from the file. A stored
+// group or division whose key is 0, the key a row never posted reads as, stays.
+TEST_F(DeleteRecordsTest, PendingRowTickedWithStoredOnesIsDiscardedAndTheStoredDeleted)
+{
+    Exec(QStringLiteral(
+        "INSERT INTO Divisions (DivisionID, Enabled, Title, Path) VALUES (0, 1, 'Zero', '/d/0');"
+        "INSERT INTO Groups (GroupID, DivisionID, Enabled, Title, Path) "
+        "VALUES (0, 2, 1, 'G-Zero', '/g/0');"));
+    DM->Reopen(DM->qDivision);
+    Select(Child<ListView>(*frm, "lvDivisions"), QStringLiteral("Science"));
+    const struct {
+        const char *toggle, *list, *add, *del, *table;
+        const char *duplicate; // the title of the record added, which the file holds already
+        QStringList ticked;    // stored ones, the lower one without dependents
+        QStringList left;
+    } cases[] = {
+        {"CourseSetEditMode",
+         "lvCourses",
+         "CourseAdd",
+         "CourseDel",
+         "Courses",
+         "Physics",
+         {"Drawing", "Unused"},
+         {"Chemistry", "Physics"}},
+        {"GroupSetEditMode",
+         "lvGroups",
+         "GroupAdd",
+         "GroupDel",
+         "Groups",
+         "G-Alpha",
+         {"G-Beta", "Lonely"},
+         {"G-Alpha", "G-Gamma", "G-Zero", "Painters", "Solo"}},
+        {"DivisionSetEditMode",
+         "lvDivisions",
+         "DivisionAdd",
+         "DivisionDel",
+         "Divisions",
+         "Science",
+         {"Arts", "Empty"},
+         {"Science", "Zero"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.del);
+        dialogs.Clear();
+        auto *list = Child<ListView>(*frm, c.list);
+        DbDataSet *dataSet = nullptr;
+        if (QLatin1String(c.table) == QLatin1String("Courses"))
+            dataSet = DM->qCourse;
+        else if (QLatin1String(c.table) == QLatin1String("Groups"))
+            dataSet = DM->qGroup;
+        else
+            dataSet = DM->qDivision;
+        ASSERT_TRUE(run(Child<QAction>(*frm, c.toggle)));
+        TickByKeys(list, c.ticked);
+        const int stored = list->count();
+
+        // The post is refused; the row stays pending, current, and the user ticks it too.
+        ASSERT_TRUE(runEditDialog(Child<QAction>(*frm, c.add), QString::fromUtf8(c.duplicate),
+                                  QStringLiteral("/new")));
+        ASSERT_EQ(ConfigurationErrors().size(), 1);
+        EXPECT_TRUE(ConfigurationErrors().first().contains(QStringLiteral("UNIQUE constraint failed")));
+        ASSERT_EQ(dataSet->State(), DbDataSetState::Insert);
+        ASSERT_EQ(list->count(), stored + 1);
+        ASSERT_EQ(list->Text(list->currentRow()), QString::fromUtf8(c.duplicate));
+        QTest::keyClick(list, Qt::Key_Space);
+        ASSERT_EQ(list->CheckedRows().size(), c.ticked.size() + 1);
+
+        dialogs.Answer(DialogButton::Yes); // the upper stored one has dependents
+        ASSERT_TRUE(run(Child<QAction>(*frm, c.del)));
+        EXPECT_EQ(ConfigurationErrors().size(), 1); // no record called gone
+        EXPECT_EQ(Questions().size(), 1);
+        EXPECT_EQ(Titles(QString::fromUtf8(c.table)), c.left);
+        EXPECT_EQ(dataSet->State(), DbDataSetState::Browse);
+        EXPECT_EQ(list->count(), stored - c.ticked.size());
+        EXPECT_FALSE(DM->Connection->InTransaction());
+        ASSERT_TRUE(run(Child<QAction>(*frm, c.toggle)));
+        Select(Child<ListView>(*frm, "lvDivisions"), QStringLiteral("Science"));
+    }
 }
 
 // ---- A failing run ---------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <bind/ListLink.h>
 #include <db/DbConnection.h>
 #include <db/DbDataSet.h>
+#include <db/DbError.h>
 #include <db/DbField.h>
 #include <ui/ListView.h>
 
@@ -218,6 +219,42 @@ TEST_F(Bindings, FillLinkNeverMovesTheDataSet)
     EXPECT_EQ(items.CurrentRow(), 0);
     items.MoveTo(1);
     EXPECT_EQ(list.currentRow(), 2);
+}
+
+// A fill link over stored rows only leaves out the row being appended until its post succeeds; a
+// refused post keeps it out, a cancel takes it away without a trace.
+TEST_F(Bindings, FillLinkOfStoredRowsLeavesOutTheRowBeingAppended)
+{
+    ListView list;
+    FillLink link(&items, &list);
+    link.SetTextField(title);
+    link.SetKeyField(id);
+    link.SetStoredRowsOnly(true);
+    items.Open();
+    const auto texts = [&list] {
+        QStringList all;
+        for (int i = 0; i < list.count(); ++i)
+            all << list.Text(i) + "=" + QString::number(list.Tag(i));
+        return all;
+    };
+    const QStringList stored{"Alpha=2", "Beta=1", "Gamma=3"};
+    ASSERT_EQ(texts(), stored);
+
+    items.Append();
+    title->SetAsString("Delta");
+    EXPECT_EQ(texts(), stored);
+    connection.ExecSQL("CREATE TRIGGER NoDelta BEFORE INSERT ON Items WHEN new.Title='Delta' "
+                       "BEGIN SELECT RAISE(ABORT, 'Delta is refused'); END;");
+    EXPECT_THROW(items.Post(), DbError);
+    ASSERT_EQ(items.State(), DbDataSetState::Insert);
+    EXPECT_EQ(texts(), stored);
+    items.Cancel();
+    EXPECT_EQ(texts(), stored);
+
+    items.Append();
+    title->SetAsString("Epsilon");
+    items.Post();
+    EXPECT_EQ(texts(), (QStringList{"Alpha=2", "Beta=1", "Gamma=3", "Epsilon=4"}));
 }
 
 TEST_F(Bindings, CheckBoxWithTrackWritesEveryClickAndFollowsTheRow)

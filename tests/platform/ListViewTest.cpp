@@ -110,6 +110,39 @@ TEST(ListView, SearchBoxFiltersByTextIgnoringCaseAndKeepsFilteringRefills)
     EXPECT_EQ(list.CheckedRows(), QList<int>{1});
 }
 
+// What a run acts on is what the screen shows ticked: a tick the search hides is left out while hidden,
+// kept all the same, and acted on again once the search shows its row.
+TEST(ListView, TicksTheSearchHidesAreLeftOutUntilShownAgain)
+{
+    ListView list;
+    list.resize(300, 300);
+    fill(list, {"Apple1", "Apple2", "Berry1", "Berry2"});
+    list.SetEditMode(true);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.setCurrentRow(2);
+    QTest::keyClick(&list, Qt::Key_Space);
+    ASSERT_EQ(list.CheckedRows(), QList<int>{2});
+
+    QTest::keyClicks(list.SearchBox(), QStringLiteral("apple"));
+    ASSERT_TRUE(list.IsRowHidden(2));
+    EXPECT_TRUE(list.CheckedRows().isEmpty());
+    EXPECT_TRUE(list.IsChecked(2));
+    list.setCurrentRow(0);
+    QTest::keyClick(&list, Qt::Key_Space);
+    EXPECT_EQ(list.CheckedRows(), QList<int>{0});
+    EXPECT_EQ(list.Tag(list.CheckedRows().first()), 100);
+
+    // A search that hides the other tick instead.
+    list.SearchBox()->clear();
+    QTest::keyClicks(list.SearchBox(), QStringLiteral("berry"));
+    EXPECT_EQ(list.CheckedRows(), QList<int>{2});
+
+    list.SearchBox()->clear();
+    EXPECT_EQ(list.CheckedRows(), (QList<int>{0, 2}));
+    EXPECT_EQ(checkState(list, 2), Qt::Checked);
+}
+
 void doubleClick(ListView &list, int row)
 {
     const QPoint at = list.RowRect(row).center();
