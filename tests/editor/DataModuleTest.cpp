@@ -524,7 +524,7 @@ TEST_F(DataModuleTest, LinkWriterRefusesAGroupOrCourseTheFileDoesNotHold)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
-        EXPECT_EQ(DbErrorOf([&] { dm->LinkCoursesToGroup(c.group, c.courses); }),
+        EXPECT_EQ(ErrorOf([&] { dm->LinkCoursesToGroup(c.group, c.courses); }),
                   QString::fromUtf8(c.message));
         EXPECT_EQ(raw.Text(allLinks), before);
     }
