@@ -85,12 +85,6 @@ int ListView::ImageIndex(int row) const
     return ShownModel().ImageIndex(row);
 }
 
-QIcon ListView::Icon(int row) const
-{
-    const int image = ImageIndex(row);
-    return image >= 0 && image < m_filter->Images().size() ? m_filter->Images().at(image) : QIcon();
-}
-
 qint64 ListView::Tag(int row) const
 {
     return ShownModel().Tag(row);

@@ -34,7 +34,6 @@ public:
     QString Text(int row) const;
     QString Detail(int row) const;
     int ImageIndex(int row) const;
-    QIcon Icon(int row) const; // the picture the row shows
     qint64 Tag(int row) const;
 
     // The current row, -1 when there is none. Making a row current selects it.

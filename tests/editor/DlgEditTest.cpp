@@ -730,7 +730,7 @@ TEST_F(RecordHandlersTest, CourseListShowsTheRowAsFilledSoFarWhileTheDialogIsOpe
                                     const int row = list->CurrentRow();
                                     EXPECT_EQ(row, DM->qCourse->CurrentRow());
                                     EXPECT_EQ(list->Text(row), QStringLiteral("Typed"));
-                                    EXPECT_FALSE(list->Icon(row).isNull());
+                                    EXPECT_FALSE(RowIcon(*list, row).isNull());
                                     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Courses"
                                                                    " WHERE Title='Typed' OR Enabled=1")),
                                               1); // Algebra alone
@@ -738,7 +738,7 @@ TEST_F(RecordHandlersTest, CourseListShowsTheRowAsFilledSoFarWhileTheDialogIsOpe
                                 }),
                   1);
         EXPECT_EQ(Texts(list), (QStringList{"Algebra", "Biology"}));
-        EXPECT_TRUE(list->Icon(1).isNull()); // Biology as stored again
+        EXPECT_TRUE(RowIcon(*list, 1).isNull()); // Biology as stored again
     }
 }
 

@@ -423,8 +423,8 @@ TEST_F(MainWindow, EveryRecordListCarriesKeysInTagsAlsoAfterARefill)
     EXPECT_EQ(shown, linked);
     const int last = Child<ListView>(*frm, "lvCourses")->Count() - 1;
     ASSERT_EQ(Child<ListView>(*frm, "lvCourses")->Text(last), "xAlgebra");
-    EXPECT_TRUE(Child<ListView>(*frm, "lvCourses")->Icon(last).isNull()); // not enabled: no picture
-    EXPECT_FALSE(Child<ListView>(*frm, "lvCourses")->Icon(0).isNull());
+    EXPECT_TRUE(RowIcon(*Child<ListView>(*frm, "lvCourses"), last).isNull()); // not enabled: no picture
+    EXPECT_FALSE(RowIcon(*Child<ListView>(*frm, "lvCourses"), 0).isNull());
 
     // Choosing Zoology reloads its groups (Z-1, Z-2) and the courses of Z-1.
     clickItem(Child<ListView>(*frm, "lvDivisions"), 2);
@@ -444,9 +444,8 @@ TEST_F(MainWindow, EveryRecordListCarriesKeysInTagsAlsoAfterARefill)
     DM->qCourse->Open();
     EXPECT_EQ(Child<ListView>(*frm, "lvCourses")->Text(0), "Astronomy");
     EXPECT_EQ(tags(Child<ListView>(*frm, "lvCourses")), keys("SELECT CourseID FROM Courses ORDER BY Title"));
-    EXPECT_FALSE(Child<ListView>(*frm, "lvCourses")
-                     ->Icon(Child<ListView>(*frm, "lvCourses")->Count() - 1)
-                     .isNull()); // xAlgebra now enabled
+    const ListView &courses = *Child<ListView>(*frm, "lvCourses");
+    EXPECT_FALSE(RowIcon(courses, courses.Count() - 1).isNull()); // xAlgebra now enabled
 }
 
 // ---------------------------------------------------------------- side list and pages

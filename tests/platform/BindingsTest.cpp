@@ -215,7 +215,7 @@ TEST_F(Bindings, FillLinkNeverMovesTheDataSet)
     items.Open();
     ASSERT_EQ(list.Count(), 3);
     EXPECT_EQ(list.Tag(2), 32);
-    EXPECT_TRUE(list.Icon(0).isNull());
+    EXPECT_TRUE(RowIcon(list, 0).isNull());
     list.SetCurrentRow(2);
     EXPECT_EQ(items.CurrentRow(), 0);
     items.MoveTo(1);

@@ -278,10 +278,10 @@ TEST(ListView, ImagesFollowTheIndexAndDetailIsKept)
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::red);
     fill(list, {"A", "B"});
-    EXPECT_TRUE(list.Icon(1).isNull()); // image 0 before the list has pictures
+    EXPECT_TRUE(RowIcon(list, 1).isNull()); // image 0 before the list has pictures
     list.SetImages({QIcon(pixmap)});
-    EXPECT_TRUE(list.Icon(0).isNull()); // -1: no picture
-    EXPECT_FALSE(list.Icon(1).isNull());
+    EXPECT_TRUE(RowIcon(list, 0).isNull()); // -1: no picture
+    EXPECT_FALSE(RowIcon(list, 1).isNull());
     EXPECT_FALSE(list.model()->index(1, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
     EXPECT_EQ(list.ImageIndex(1), 0);
     EXPECT_EQ(list.Detail(0), "/path/A");

@@ -1,10 +1,11 @@
 // What tests ask of a record list's rows, through the list's public face: rows by their text, whether
-// the search hides one, where one is drawn, and items filled by hand.
+// the search hides one, the picture and place it is drawn with, and items filled by hand.
 #pragma once
 
 #include <ui/ListView.h>
 #include <ui/ListViewItems.h>
 
+#include <QIcon>
 #include <QModelIndex>
 #include <QRect>
 #include <QSortFilterProxyModel>
@@ -34,6 +35,12 @@ inline QModelIndex ShownIndex(const ListView &list, int row)
 inline bool IsRowHidden(const ListView &list, int row)
 {
     return !ShownIndex(list, row).isValid();
+}
+
+// The picture the view is given to draw for the row; null for none.
+inline QIcon RowIcon(const ListView &list, int row)
+{
+    return ShownIndex(list, row).data(Qt::DecorationRole).value<QIcon>();
 }
 
 // Where the row is drawn, in the viewport's coordinates (empty while hidden).
