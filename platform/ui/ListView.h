@@ -6,8 +6,8 @@
 // always counted in the model's terms: row 3 is the model's fourth row, whether or not the search
 // filter shows it.
 //
-// Our own members are capitalised, as elsewhere in platform/; the signals and Qt's virtual overrides
-// keep Qt's lower-case names, as every signal in platform/ does.
+// Its own members are capitalised, as elsewhere in platform/. Its signals, like every signal in
+// platform/, and Qt's virtual overrides keep Qt's lower-case names.
 #pragma once
 
 #include <QIcon>
