@@ -72,7 +72,7 @@ double WindowRun(int courses)
     window.ShowEditor();
     window.Execute(window.findChild<QAction *>("CourseSetEditMode"));
     auto *list = window.findChild<ListView *>("lvCourses");
-    for (int i = 0; i < list->count(); ++i)
+    for (int i = 0; i < list->Count(); ++i)
         list->SetChecked(i, true);
     ScriptedDialogService dialogs;
     for (int i = 0; i < courses; ++i)

@@ -85,7 +85,7 @@ double WindowRun(TfrmMain &window, const QString &path)
         Open(window, path);
         QApplication::processEvents();
     });
-    if (Courses(window)->count() != DM->qCourse->RecordCount() || Courses(window)->count() == 0)
+    if (Courses(window)->Count() != DM->qCourse->RecordCount() || Courses(window)->Count() == 0)
         qFatal("the course list was not filled");
     return seconds;
 }
@@ -241,7 +241,7 @@ int Child(int argc, char **argv, const QString &what, const QString &file)
             ShowCourses(window);
             QApplication::processEvents();
         });
-        if (Courses(window)->count() != DM->qCourse->RecordCount() || Courses(window)->count() == 0)
+        if (Courses(window)->Count() != DM->qCourse->RecordCount() || Courses(window)->Count() == 0)
             qFatal("the course list was not filled");
         std::printf("%.9f\n", seconds);
         std::fflush(stdout);

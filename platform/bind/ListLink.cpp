@@ -39,15 +39,15 @@ void ListLink::Fill()
             m_list->SetRows(m_rows);
         m_rows->Reset();
         if (m_list)
-            m_list->setCurrentRow(m_trackCurrentRow && m_source->Active() ? m_source->CurrentRow() : -1);
+            m_list->SetCurrentRow(m_trackCurrentRow && m_source->Active() ? m_source->CurrentRow() : -1);
     });
 }
 
 void ListLink::onDataSetRowChanged(int row)
 {
-    if (!m_trackCurrentRow || m_syncing || !m_list || m_list->currentRow() == row)
+    if (!m_trackCurrentRow || m_syncing || !m_list || m_list->CurrentRow() == row)
         return;
-    quietly([&] { m_list->setCurrentRow(row); });
+    quietly([&] { m_list->SetCurrentRow(row); });
 }
 
 void ListLink::onListRowChanged(int row)
@@ -59,7 +59,7 @@ void ListLink::onListRowChanged(int row)
         // A refused move (a pending row that cannot be posted) leaves the dataset where it was; the
         // list follows it back.
         if (!moved && m_list)
-            m_list->setCurrentRow(m_source->CurrentRow());
+            m_list->SetCurrentRow(m_source->CurrentRow());
     });
 }
 

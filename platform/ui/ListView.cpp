@@ -13,11 +13,11 @@ ListView::ListView(QWidget *parent) : QListView(parent), m_filter(new ListViewFi
 {
     setModel(m_filter);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) { emit currentRowChanged(rowOf(current)); });
+            [this](const QModelIndex &current) { emit currentRowChanged(RowOf(current)); });
     connect(this, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex &index) { emit rowClicked(rowOf(index)); });
+            [this](const QModelIndex &index) { emit rowClicked(RowOf(index)); });
     connect(this, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex &index) { emit rowOpened(rowOf(index)); });
+            [this](const QModelIndex &index) { emit rowOpened(RowOf(index)); });
     setItemDelegate(new ListViewDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -41,7 +41,7 @@ QLineEdit *ListView::SearchBox() const
         connect(m_search, &QLineEdit::textChanged, self, &ListView::SetFilterText);
         if (isVisible())
             m_search->show();
-        self->placeSearchBox();
+        self->PlaceSearchBox();
     }
     return m_search;
 }
@@ -53,109 +53,63 @@ ListViewModel *ListView::Rows() const
 
 void ListView::SetRows(ListViewModel *rows)
 {
-    m_filter->SetRows(rows ? rows : ownItems());
+    m_filter->SetRows(rows);
 }
 
-const ListViewModel &ListView::rows() const
+const ListViewModel &ListView::ShownModel() const
 {
-    return Rows() ? *Rows() : *const_cast<ListView *>(this)->ownItems();
+    if (const ListViewModel *rows = Rows())
+        return *rows;
+    if (!m_noRows)
+        m_noRows = new ListViewItems(const_cast<ListView *>(this));
+    return *m_noRows;
 }
 
-ListViewItems *ListView::ownItems()
+int ListView::Count() const
 {
-    if (!m_items)
-        m_items = new ListViewItems(this);
-    return m_items;
-}
-
-int ListView::AddItem(const QString &text, const QString &detail, int imageIndex)
-{
-    SetRows(nullptr);
-    return m_items->Add(text, detail, imageIndex);
-}
-
-void ListView::SetTag(int row, qint64 tag)
-{
-    if (m_items && Rows() == m_items)
-        m_items->SetTag(row, tag);
-}
-
-void ListView::clear()
-{
-    SetRows(nullptr);
-    m_items->Clear();
-}
-
-int ListView::count() const
-{
-    return rows().Count();
+    return ShownModel().Count();
 }
 
 QString ListView::Text(int row) const
 {
-    return rows().Text(row);
+    return ShownModel().Text(row);
 }
 
 QString ListView::Detail(int row) const
 {
-    return rows().Detail(row);
+    return ShownModel().Detail(row);
 }
 
 int ListView::ImageIndex(int row) const
 {
-    return rows().ImageIndex(row);
-}
-
-QIcon ListView::Icon(int row) const
-{
-    const int image = ImageIndex(row);
-    return image >= 0 && image < m_filter->Images().size() ? m_filter->Images().at(image) : QIcon();
+    return ShownModel().ImageIndex(row);
 }
 
 qint64 ListView::Tag(int row) const
 {
-    return rows().Tag(row);
+    return ShownModel().Tag(row);
 }
 
-int ListView::FindRow(const QString &text) const
-{
-    for (int row = 0; row < count(); ++row)
-        if (Text(row) == text)
-            return row;
-    return -1;
-}
-
-bool ListView::IsRowHidden(int row) const
-{
-    return !shownIndex(row).isValid();
-}
-
-QRect ListView::RowRect(int row) const
-{
-    const QModelIndex shown = shownIndex(row);
-    return shown.isValid() ? visualRect(shown) : QRect();
-}
-
-int ListView::rowOf(const QModelIndex &shown) const
+int ListView::RowOf(const QModelIndex &shown) const
 {
     return shown.isValid() ? m_filter->mapToSource(shown).row() : -1;
 }
 
-QModelIndex ListView::shownIndex(int row) const
+QModelIndex ListView::ShownIndex(int row) const
 {
-    if (row < 0 || row >= count())
+    if (row < 0 || row >= Count())
         return {};
-    return m_filter->mapFromSource(rows().index(row));
+    return m_filter->mapFromSource(ShownModel().index(row));
 }
 
-int ListView::currentRow() const
+int ListView::CurrentRow() const
 {
-    return rowOf(currentIndex());
+    return RowOf(currentIndex());
 }
 
-void ListView::setCurrentRow(int row)
+void ListView::SetCurrentRow(int row)
 {
-    const QModelIndex shown = shownIndex(row);
+    const QModelIndex shown = ShownIndex(row);
     if (shown.isValid())
         selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect);
     else
@@ -232,10 +186,10 @@ void ListView::keyPressEvent(QKeyEvent *event)
     const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
                        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     // Only the list's own key: Enter in the search box, passed on to its parent, opens nothing.
-    if (enter && hasFocus() && currentRow() >= 0 &&
+    if (enter && hasFocus() && CurrentRow() >= 0 &&
         isSignalConnected(QMetaMethod::fromSignal(&ListView::rowOpened))) {
         event->accept();
-        emit rowOpened(currentRow());
+        emit rowOpened(CurrentRow());
         return;
     }
     QListView::keyPressEvent(event);
@@ -244,7 +198,7 @@ void ListView::keyPressEvent(QKeyEvent *event)
 void ListView::resizeEvent(QResizeEvent *event)
 {
     QListView::resizeEvent(event);
-    placeSearchBox();
+    PlaceSearchBox();
 }
 
 void ListView::showEvent(QShowEvent *event)
@@ -261,7 +215,7 @@ bool ListView::eventFilter(QObject *watched, QEvent *event)
     return QListView::eventFilter(watched, event);
 }
 
-void ListView::placeSearchBox()
+void ListView::PlaceSearchBox()
 {
     if (!m_search)
         return;

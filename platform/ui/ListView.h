@@ -2,9 +2,12 @@
 // record's key), a search box above the rows that filters them by text, and a selection mode in which
 // every row shows a check box.
 //
-// The rows come from a model (a link over a dataset, say); a list without one keeps items of its own,
-// added by AddItem. Rows are always counted in the model's terms: row 3 is the model's fourth row,
-// whether or not the search filter shows it.
+// The rows come from a model (a link over a dataset, say); a list without one shows no rows. Rows are
+// always counted in the model's terms: row 3 is the model's fourth row, whether or not the search
+// filter shows it.
+//
+// Its own members are capitalised, as elsewhere in platform/. Its signals, like every signal in
+// platform/, and Qt's virtual overrides keep Qt's lower-case names.
 #pragma once
 
 #include <QIcon>
@@ -22,33 +25,20 @@ class ListView : public QListView
 public:
     explicit ListView(QWidget *parent = nullptr);
 
-    // The rows shown (null until the list is given rows or items); null brings back the list's own
-    // items.
+    // The rows shown; null until the list is given rows, and null shows none. New rows take the
+    // selection mode and the search filter at once.
     ListViewModel *Rows() const;
     void SetRows(ListViewModel *rows);
 
-    // The list's own items. Appending one answers its row; it takes the selection mode and the
-    // search filter at once.
-    int AddItem(const QString &text, const QString &detail = {}, int imageIndex = -1);
-    void SetTag(int row, qint64 tag);
-    void clear();
-
-    int count() const;
+    int Count() const;
     QString Text(int row) const;
     QString Detail(int row) const;
     int ImageIndex(int row) const;
-    QIcon Icon(int row) const; // the picture the row shows
     qint64 Tag(int row) const;
-    // The first row whose text is exactly this one; -1 when there is none.
-    int FindRow(const QString &text) const;
-    // Whether the search filter hides the row.
-    bool IsRowHidden(int row) const;
-    // Where the row is drawn, in the viewport's coordinates (empty while hidden).
-    QRect RowRect(int row) const;
 
     // The current row, -1 when there is none. Making a row current selects it.
-    int currentRow() const;
-    void setCurrentRow(int row);
+    int CurrentRow() const;
+    void SetCurrentRow(int row);
 
     // The pictures that image indexes refer to; an index outside the list shows no picture.
     void SetImages(const QList<QIcon> &images);
@@ -73,7 +63,7 @@ public:
     void SetFilterText(const QString &text);
 
     // Whether a row is current (the list's item index is 0 or more) and whether one is selected.
-    bool HasCurrentItem() const { return currentRow() >= 0; }
+    bool HasCurrentItem() const { return CurrentRow() >= 0; }
     bool HasSelectedItem() const;
 
 signals:
@@ -93,16 +83,17 @@ protected:
                      const QList<int> &roles = QList<int>()) override;
 
 private:
-    // The rows shown, or the list's own (empty) items while it shows none.
-    const ListViewModel &rows() const;
-    int rowOf(const QModelIndex &shown) const;
-    QModelIndex shownIndex(int row) const;
-    ListViewItems *ownItems();
-    void placeSearchBox();
+    // The model shown, or an empty one while the list shows none.
+    const ListViewModel &ShownModel() const;
+    // A row of the model by the filter's index, and back; -1 and an invalid index for none.
+    int RowOf(const QModelIndex &shown) const;
+    QModelIndex ShownIndex(int row) const;
+    void PlaceSearchBox();
 
     mutable QLineEdit *m_search = nullptr;
     // Holds the vertical scroll bar below the search box, in the scroll bar's own strip.
     QWidget *m_searchGap = nullptr;
     ListViewFilter *m_filter;
-    ListViewItems *m_items = nullptr;
+    // Made on first need: most lists are given rows before anything reads them.
+    mutable ListViewItems *m_noRows = nullptr;
 };

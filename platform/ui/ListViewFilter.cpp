@@ -53,7 +53,7 @@ bool ListViewFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 void ListViewFilter::SetImages(const QList<QIcon> &images)
 {
     m_images = images;
-    allRowsChanged({Qt::DecorationRole});
+    AllRowsChanged({Qt::DecorationRole});
 }
 
 void ListViewFilter::SetCheckable(bool on)
@@ -62,7 +62,7 @@ void ListViewFilter::SetCheckable(bool on)
         return;
     m_checkable = on;
     m_checked.clear();
-    allRowsChanged({Qt::CheckStateRole});
+    AllRowsChanged({Qt::CheckStateRole});
 }
 
 bool ListViewFilter::IsChecked(int row) const
@@ -129,7 +129,7 @@ Qt::ItemFlags ListViewFilter::flags(const QModelIndex &index) const
     return flags;
 }
 
-void ListViewFilter::allRowsChanged(const QList<int> &roles)
+void ListViewFilter::AllRowsChanged(const QList<int> &roles)
 {
     if (const int rows = rowCount(); rows > 0)
         emit dataChanged(index(0, 0), index(rows - 1, 0), roles);

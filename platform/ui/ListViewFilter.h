@@ -45,7 +45,7 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 
 private:
-    void allRowsChanged(const QList<int> &roles);
+    void AllRowsChanged(const QList<int> &roles);
 
     QPointer<ListViewModel> m_rows; // null again once the rows are gone
     QString m_filter;

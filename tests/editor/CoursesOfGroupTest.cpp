@@ -55,7 +55,7 @@ protected:
     static int TickAndAdd(TfrmCourses &picker, const QStringList &titles)
     {
         for (const QString &title : titles) {
-            const int row = picker.lvCourses()->FindRow(title);
+            const int row = FindRow(*picker.lvCourses(), title);
             EXPECT_GE(row, 0) << title.toStdString();
             picker.lvCourses()->SetChecked(row, true);
         }
@@ -70,9 +70,9 @@ protected:
     {
         for (const QString &title : titles) {
             Select(list, title);
-            ASSERT_EQ(list->Text(list->currentRow()), title);
+            ASSERT_EQ(list->Text(list->CurrentRow()), title);
             QTest::keyClick(list, Qt::Key_Space);
-            ASSERT_TRUE(list->IsChecked(list->currentRow())) << title.toStdString();
+            ASSERT_TRUE(list->IsChecked(list->CurrentRow())) << title.toStdString();
         }
     }
 
@@ -93,7 +93,7 @@ TEST_F(CoursesOfGroupTest, PickerListsEveryCourseWithItsKeyUnticked)
         EXPECT_EQ(Texts(list), (QStringList{"Astronomy", "Chemistry", "Physics"})); // disabled too
         QList<qint64> tags;
         QStringList details;
-        for (int i = 0; i < list->count(); ++i) {
+        for (int i = 0; i < list->Count(); ++i) {
             tags << list->Tag(i);
             details << list->Detail(i);
             EXPECT_FALSE(list->IsChecked(i));
@@ -140,7 +140,7 @@ TEST_F(CoursesOfGroupTest, WithoutACurrentGroupNothingIsPickedOrWritten)
     QAction *add = Child<QAction>(*frm, "CourseGroupAdd");
     EXPECT_TRUE(add->isEnabled());
     Select(Child<ListView>(*frm, "lvDivisions"), QStringLiteral("Bare"));
-    ASSERT_EQ(Child<ListView>(*frm, "lvGroups")->count(), 0);
+    ASSERT_EQ(Child<ListView>(*frm, "lvGroups")->Count(), 0);
     frm->Updater()->UpdateActions();
     EXPECT_FALSE(add->isEnabled());
     // Run anyway, as a stale shortcut would: the picker is never shown.
@@ -162,7 +162,7 @@ TEST_F(CoursesOfGroupTest, RemovingLinksLeavesTheCoursesAndTheirOtherLinks)
     ASSERT_EQ(shown, (QStringList{"Chemistry", "Physics"}));
     Tick(Child<QAction>(*frm, "CourseGroupSetEditMode"), Child<ListView>(*frm, "lvGroupCourses"),
          {"Chemistry"});
-    Child<ListView>(*frm, "lvGroupCourses")->setCurrentRow(0);
+    Child<ListView>(*frm, "lvGroupCourses")->SetCurrentRow(0);
     ASSERT_TRUE(run(Child<QAction>(*frm, "CourseGroupDel")));
     EXPECT_TRUE(dialogs.AskedDialogs().isEmpty());
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-101"}));
@@ -174,7 +174,7 @@ TEST_F(CoursesOfGroupTest, RemovingWithNothingTickedRemovesNothingAndReloads)
 {
     Exec(QStringLiteral("INSERT INTO GroupsCourses (GroupID, CourseID) VALUES (10, 101)"));
     Tick(Child<QAction>(*frm, "CourseGroupSetEditMode"), Child<ListView>(*frm, "lvGroupCourses"), {});
-    Child<ListView>(*frm, "lvGroupCourses")->setCurrentRow(0);
+    Child<ListView>(*frm, "lvGroupCourses")->SetCurrentRow(0);
     ASSERT_TRUE(run(Child<QAction>(*frm, "CourseGroupDel")));
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "10-101", "11-100", "11-101"}));
     EXPECT_EQ(GroupCourses().size(), 2);
@@ -205,7 +205,7 @@ TEST_F(CoursesOfGroupTest, FailedRemoveRunRestoresEveryLink)
     Select(Child<ListView>(*frm, "lvGroups"), QStringLiteral("Beta"));
     Tick(Child<QAction>(*frm, "CourseGroupSetEditMode"), Child<ListView>(*frm, "lvGroupCourses"),
          {"Chemistry", "Physics"});
-    Child<ListView>(*frm, "lvGroupCourses")->setCurrentRow(0);
+    Child<ListView>(*frm, "lvGroupCourses")->SetCurrentRow(0);
     ASSERT_TRUE(run(Child<QAction>(*frm, "CourseGroupDel")));
     EXPECT_EQ(ConfigurationErrors(), QStringList{"link is kept"});
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-100", "11-101"}));
@@ -217,7 +217,7 @@ TEST_F(CoursesOfGroupTest, LinkGoneMeanwhileFailsTheRemoveRun)
     Select(Child<ListView>(*frm, "lvGroups"), QStringLiteral("Beta"));
     Tick(Child<QAction>(*frm, "CourseGroupSetEditMode"), Child<ListView>(*frm, "lvGroupCourses"),
          {"Chemistry", "Physics"});
-    Child<ListView>(*frm, "lvGroupCourses")->setCurrentRow(0);
+    Child<ListView>(*frm, "lvGroupCourses")->SetCurrentRow(0);
     Exec(QStringLiteral("DELETE FROM GroupsCourses WHERE GroupID=11 AND CourseID=101")); // another program
     ASSERT_TRUE(run(Child<QAction>(*frm, "CourseGroupDel")));
     EXPECT_EQ(
@@ -237,7 +237,7 @@ TEST_F(CoursesOfGroupTest, LinkRunsActOnlyOnTheTicksTheSearchShows)
         picker.show();
         TickByKeys(list, {"Physics"});
         Search(list, QStringLiteral("astro"));
-        EXPECT_TRUE(list->IsRowHidden(list->FindRow(QStringLiteral("Physics"))));
+        EXPECT_TRUE(IsRowHidden(*list, FindRow(*list, QStringLiteral("Physics"))));
         TickByKeys(list, {"Astronomy"});
         picker.findChild<QPushButton *>(QStringLiteral("btnAdd"))->click();
         return picker.result();
@@ -249,7 +249,7 @@ TEST_F(CoursesOfGroupTest, LinkRunsActOnlyOnTheTicksTheSearchShows)
     ASSERT_TRUE(run(Child<QAction>(*frm, "CourseGroupSetEditMode")));
     TickByKeys(list, {"Physics"});
     Search(list, QStringLiteral("chem"));
-    EXPECT_TRUE(list->IsRowHidden(list->FindRow(QStringLiteral("Physics"))));
+    EXPECT_TRUE(IsRowHidden(*list, FindRow(*list, QStringLiteral("Physics"))));
     TickByKeys(list, {"Chemistry"});
     ASSERT_TRUE(run(Child<QAction>(*frm, "CourseGroupDel")));
     EXPECT_TRUE(ConfigurationErrors().isEmpty());
@@ -272,7 +272,7 @@ TEST_F(CoursesOfGroupTest, PickerListsStoredCoursesOnly)
         const ListView *list = picker.lvCourses();
         EXPECT_EQ(Texts(list), (QStringList{"Astronomy", "Chemistry", "Physics"}));
         QList<qint64> tags;
-        for (int i = 0; i < list->count(); ++i)
+        for (int i = 0; i < list->Count(); ++i)
             tags << list->Tag(i);
         EXPECT_EQ(tags, (QList<qint64>{102, 100, 101}));
         return TickAndAdd(picker, Texts(list));
@@ -291,7 +291,7 @@ TEST_F(CoursesOfGroupTest, GroupWhosePostWasRefusedTakesNoCourses)
         runEditDialog(Child<QAction>(*frm, "GroupAdd"), QStringLiteral("Beta"), QStringLiteral("/g/again")));
     ASSERT_EQ(ConfigurationErrors().size(), 1);
     ASSERT_EQ(DM->qGroup->State(), DbDataSetState::Insert);
-    ASSERT_EQ(Child<ListView>(*frm, "lvGroups")->Text(Child<ListView>(*frm, "lvGroups")->currentRow()),
+    ASSERT_EQ(Child<ListView>(*frm, "lvGroups")->Text(Child<ListView>(*frm, "lvGroups")->CurrentRow()),
               QStringLiteral("Beta"));
     frm->Updater()->UpdateActions();
     EXPECT_FALSE(Child<QAction>(*frm, "CourseGroupAdd")->isEnabled());
@@ -316,7 +316,7 @@ TEST_F(CoursesOfGroupTest, LinkRunsCostTheSameStatementsForOneCourseAsForMany)
     };
     const auto removed = [this](const QStringList &titles) {
         Tick(Child<QAction>(*frm, "CourseGroupSetEditMode"), Child<ListView>(*frm, "lvGroupCourses"), titles);
-        Child<ListView>(*frm, "lvGroupCourses")->setCurrentRow(0);
+        Child<ListView>(*frm, "lvGroupCourses")->SetCurrentRow(0);
         StatementCounter counter(DM->Connection->Handle());
         EXPECT_TRUE(run(Child<QAction>(*frm, "CourseGroupDel")));
         return counter.Statements();
@@ -415,7 +415,7 @@ TEST_F(CoursesOfGroupBigKeysTest, LinkAndUnlinkTouchExactlyTheTickedCoursesOfThe
     ASSERT_EQ(DM->qGroupTitle->AsString(), QStringLiteral("Huge"));
     ASSERT_TRUE(AddThroughPicker([](TfrmCourses &picker) {
         const ListView *list = picker.lvCourses();
-        EXPECT_EQ(list->Tag(list->FindRow(QStringLiteral("Echo"))), Q_INT64_C(4294967302));
+        EXPECT_EQ(list->Tag(FindRow(*list, QStringLiteral("Echo"))), Q_INT64_C(4294967302));
         return TickAndAdd(picker, {"Echo", "Mid", "Six"}); // Six is linked already
     }));
     EXPECT_TRUE(ConfigurationErrors().isEmpty());
@@ -427,7 +427,7 @@ TEST_F(CoursesOfGroupBigKeysTest, LinkAndUnlinkTouchExactlyTheTickedCoursesOfThe
 
     Tick(Child<QAction>(*frm, "CourseGroupSetEditMode"), Child<ListView>(*frm, "lvGroupCourses"),
          {"Echo", "Six"});
-    Child<ListView>(*frm, "lvGroupCourses")->setCurrentRow(0);
+    Child<ListView>(*frm, "lvGroupCourses")->SetCurrentRow(0);
     ASSERT_TRUE(run(Child<QAction>(*frm, "CourseGroupDel")));
     EXPECT_TRUE(ConfigurationErrors().isEmpty());
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"1-4294967302", "1-6", "8589934593-2147483650"}));

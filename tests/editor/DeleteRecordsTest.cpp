@@ -56,9 +56,9 @@ protected:
     {
         for (const QString &title : titles) {
             Select(list, title);
-            ASSERT_EQ(list->Text(list->currentRow()), title);
+            ASSERT_EQ(list->Text(list->CurrentRow()), title);
             QTest::keyClick(list, Qt::Key_Space);
-            ASSERT_TRUE(list->IsChecked(list->currentRow())) << title.toStdString();
+            ASSERT_TRUE(list->IsChecked(list->CurrentRow())) << title.toStdString();
         }
     }
 
@@ -97,7 +97,7 @@ TEST_F(DeleteRecordsTest, ThreeGroupsAnsweredYesNoCancelFromTheBottomUp)
     EXPECT_EQ(Texts(Child<ListView>(*frm, "lvGroups")), (QStringList{"G-Alpha", "G-Beta", "Lonely", "Solo"}));
     EXPECT_TRUE(Child<ListView>(*frm, "lvGroups")->EditMode());
     EXPECT_TRUE(Child<ListView>(*frm, "lvGroups")->CheckedRows().isEmpty());
-    EXPECT_EQ(Child<ListView>(*frm, "lvGroups")->currentRow(), 0);
+    EXPECT_EQ(Child<ListView>(*frm, "lvGroups")->CurrentRow(), 0);
     EXPECT_EQ(DM->qGroupTitle->AsString(), QStringLiteral("G-Alpha"));
 }
 
@@ -123,7 +123,7 @@ TEST_F(DeleteRecordsTest, NoTickedItemDeletesNothingAndStillReopens)
     ASSERT_TRUE(run(Child<QAction>(*frm, "GroupDel")));
     EXPECT_TRUE(Questions().isEmpty());
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM Groups ORDER BY GroupID")), before);
-    EXPECT_EQ(Child<ListView>(*frm, "lvGroups")->currentRow(), 0); // the reopen makes the first row current
+    EXPECT_EQ(Child<ListView>(*frm, "lvGroups")->CurrentRow(), 0); // the reopen makes the first row current
     EXPECT_FALSE(DM->Connection->InTransaction());
 }
 
@@ -217,7 +217,7 @@ TEST_F(DeleteRecordsTest, EveryCourseTickedAndAnsweredYesLeavesNoCourse)
     EXPECT_EQ(dialogs.PendingAnswers(), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Courses")), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM GroupsCourses")), 0);
-    EXPECT_EQ(Child<ListView>(*frm, "lvCourses")->count(), 0);
+    EXPECT_EQ(Child<ListView>(*frm, "lvCourses")->Count(), 0);
 }
 
 // A run costs the same statements for one record as for many: the counts are read and the records
@@ -369,7 +369,7 @@ TEST_F(DeleteRecordsTest, RunActsOnlyOnTheTicksTheSearchShows)
         TickByKeys(list, c.hidden);
         Search(list, QString::fromUtf8(c.search));
         for (const QString &title : c.hidden)
-            ASSERT_TRUE(list->IsRowHidden(list->FindRow(title)));
+            ASSERT_TRUE(IsRowHidden(*list, FindRow(*list, title)));
         TickByKeys(list, c.shown);
         for (int i = 0; i < c.questions + c.hidden.size(); ++i)
             dialogs.Answer(DialogButton::Yes);
@@ -457,7 +457,7 @@ TEST_F(DeleteRecordsTest, PendingRowTickedWithStoredOnesIsDiscardedAndTheStoredD
             dataSet = DM->qDivision;
         ASSERT_TRUE(run(Child<QAction>(*frm, c.toggle)));
         TickByKeys(list, c.ticked);
-        const int stored = list->count();
+        const int stored = list->Count();
 
         // The post is refused; the row stays pending, current, and the user ticks it too.
         ASSERT_TRUE(runEditDialog(Child<QAction>(*frm, c.add), QString::fromUtf8(c.duplicate),
@@ -465,8 +465,8 @@ TEST_F(DeleteRecordsTest, PendingRowTickedWithStoredOnesIsDiscardedAndTheStoredD
         ASSERT_EQ(ConfigurationErrors().size(), 1);
         EXPECT_TRUE(ConfigurationErrors().first().contains(QStringLiteral("UNIQUE constraint failed")));
         ASSERT_EQ(dataSet->State(), DbDataSetState::Insert);
-        ASSERT_EQ(list->count(), stored + 1);
-        ASSERT_EQ(list->Text(list->currentRow()), QString::fromUtf8(c.duplicate));
+        ASSERT_EQ(list->Count(), stored + 1);
+        ASSERT_EQ(list->Text(list->CurrentRow()), QString::fromUtf8(c.duplicate));
         QTest::keyClick(list, Qt::Key_Space);
         ASSERT_EQ(list->CheckedRows().size(), c.ticked.size() + 1);
 
@@ -476,7 +476,7 @@ TEST_F(DeleteRecordsTest, PendingRowTickedWithStoredOnesIsDiscardedAndTheStoredD
         EXPECT_EQ(Questions().size(), 1);
         EXPECT_EQ(Titles(QString::fromUtf8(c.table)), c.left);
         EXPECT_EQ(dataSet->State(), DbDataSetState::Browse);
-        EXPECT_EQ(list->count(), stored - c.ticked.size());
+        EXPECT_EQ(list->Count(), stored - c.ticked.size());
         EXPECT_FALSE(DM->Connection->InTransaction());
         ASSERT_TRUE(run(Child<QAction>(*frm, c.toggle)));
         Select(Child<ListView>(*frm, "lvDivisions"), QStringLiteral("Science"));

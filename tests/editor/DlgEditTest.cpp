@@ -548,7 +548,7 @@ TEST_F(RecordHandlersTest, EditActionsAndDoubleClicksEditTheListsCurrentItem)
         EXPECT_EQ(Rows(QStringLiteral("SELECT Notes FROM %1 WHERE Title='%2'").arg(c.table, c.title)),
                   QStringList{"by action"});
         // A double-click on the item does the same.
-        const int row = c.list->FindRow(QString::fromUtf8(c.title));
+        const int row = FindRow(*c.list, QString::fromUtf8(c.title));
         int shown = 0;
         {
             ModalRunner::Scoped runner([&](QDialog &form) {
@@ -557,7 +557,7 @@ TEST_F(RecordHandlersTest, EditActionsAndDoubleClicksEditTheListsCurrentItem)
                 d.retype(d.edNotes(), QStringLiteral("by double-click"));
                 return d.ok();
             });
-            const QPoint at = c.list->RowRect(row).center();
+            const QPoint at = RowRect(*c.list, row).center();
             QTest::mousePress(c.list->viewport(), Qt::LeftButton, {}, at);
             QTest::mouseRelease(c.list->viewport(), Qt::LeftButton, {}, at);
             QTest::mouseDClick(c.list->viewport(), Qt::LeftButton, {}, at);
@@ -570,7 +570,7 @@ TEST_F(RecordHandlersTest, EditActionsAndDoubleClicksEditTheListsCurrentItem)
 
 TEST_F(RecordHandlersEmptyTest, CourseAddOpensTheDialogAlsoOnAnEmptyList)
 {
-    ASSERT_EQ(Child<ListView>(*frm, "lvCourses")->count(), 0);
+    ASSERT_EQ(Child<ListView>(*frm, "lvCourses")->Count(), 0);
     int shown = 0;
     {
         ModalRunner::Scoped runner([&](QDialog &form) {
@@ -638,7 +638,7 @@ TEST_F(RecordHandlersTest, AddingKeepsEveryOtherItemWithItsTextAndKey)
     // Every item but the new row's, as "text=key".
     const auto items = [this] {
         QStringList shown;
-        for (int i = 0; i < Child<ListView>(*frm, "lvCourses")->count(); ++i) {
+        for (int i = 0; i < Child<ListView>(*frm, "lvCourses")->Count(); ++i) {
             const ListView *list = Child<ListView>(*frm, "lvCourses");
             if (DM->qCourse->State() != DbDataSetState::Insert || i != DM->qCourse->CurrentRow())
                 shown << QStringLiteral("%1=%2").arg(list->Text(i)).arg(list->Tag(i));
@@ -660,7 +660,7 @@ TEST_F(RecordHandlersTest, AddingKeepsEveryOtherItemWithItsTextAndKey)
 
     // Ticking the stored courses and deleting them, Yes to each question, leaves no course.
     ASSERT_TRUE(run(Child<QAction>(*frm, "CourseSetEditMode")));
-    for (int i = 0; i < Child<ListView>(*frm, "lvCourses")->count(); ++i)
+    for (int i = 0; i < Child<ListView>(*frm, "lvCourses")->Count(); ++i)
         if (Child<ListView>(*frm, "lvCourses")->Tag(i) != 0)
             Child<ListView>(*frm, "lvCourses")->SetChecked(i, true);
     dialogs.Answer(DialogButton::Yes);
@@ -682,8 +682,8 @@ TEST_F(RecordHandlersTest, PostedRowStaysTheCurrentItem)
                                 return d.ok();
                             }),
               1);
-    ASSERT_GE(Child<ListView>(*frm, "lvCourses")->currentRow(), 0);
-    EXPECT_EQ(Child<ListView>(*frm, "lvCourses")->Text(Child<ListView>(*frm, "lvCourses")->currentRow()),
+    ASSERT_GE(Child<ListView>(*frm, "lvCourses")->CurrentRow(), 0);
+    EXPECT_EQ(Child<ListView>(*frm, "lvCourses")->Text(Child<ListView>(*frm, "lvCourses")->CurrentRow()),
               QStringLiteral("Biology"));
     frm->Updater()->UpdateActions();
     EXPECT_TRUE(Child<QAction>(*frm, "CourseEdit")->isEnabled());
@@ -691,8 +691,8 @@ TEST_F(RecordHandlersTest, PostedRowStaysTheCurrentItem)
     EXPECT_EQ(RunWithDialog(Child<QAction>(*frm, "CourseAdd"),
                             [](const Dialog &d) { return Fill(d, "Chemistry", "/c/chem"); }),
               1);
-    ASSERT_GE(Child<ListView>(*frm, "lvCourses")->currentRow(), 0);
-    EXPECT_EQ(Child<ListView>(*frm, "lvCourses")->Text(Child<ListView>(*frm, "lvCourses")->currentRow()),
+    ASSERT_GE(Child<ListView>(*frm, "lvCourses")->CurrentRow(), 0);
+    EXPECT_EQ(Child<ListView>(*frm, "lvCourses")->Text(Child<ListView>(*frm, "lvCourses")->CurrentRow()),
               QStringLiteral("Chemistry"));
     EXPECT_EQ(DM->qCourseTitle->AsString(), QStringLiteral("Chemistry"));
     frm->Updater()->UpdateActions();
@@ -727,10 +727,10 @@ TEST_F(RecordHandlersTest, CourseListShowsTheRowAsFilledSoFarWhileTheDialogIsOpe
                                     EXPECT_EQ(QApplication::focusWidget(), d.edPath());
                                     if (c.tick)
                                         d.cbEnabled()->click();
-                                    const int row = list->currentRow();
+                                    const int row = list->CurrentRow();
                                     EXPECT_EQ(row, DM->qCourse->CurrentRow());
                                     EXPECT_EQ(list->Text(row), QStringLiteral("Typed"));
-                                    EXPECT_FALSE(list->Icon(row).isNull());
+                                    EXPECT_FALSE(RowIcon(*list, row).isNull());
                                     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Courses"
                                                                    " WHERE Title='Typed' OR Enabled=1")),
                                               1); // Algebra alone
@@ -738,7 +738,7 @@ TEST_F(RecordHandlersTest, CourseListShowsTheRowAsFilledSoFarWhileTheDialogIsOpe
                                 }),
                   1);
         EXPECT_EQ(Texts(list), (QStringList{"Algebra", "Biology"}));
-        EXPECT_TRUE(list->Icon(1).isNull()); // Biology as stored again
+        EXPECT_TRUE(RowIcon(*list, 1).isNull()); // Biology as stored again
     }
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "FindChild.h"
+#include "ListRows.h"
 #include "QStringPrinter.h"
 #include "ScriptedDialogService.h"
 #include "SqlFile.h"
@@ -239,7 +240,7 @@ protected:
     static QStringList Texts(const ListView *list)
     {
         QStringList texts;
-        for (int i = 0; i < list->count(); ++i)
+        for (int i = 0; i < list->Count(); ++i)
             texts << list->Text(i);
         return texts;
     }
@@ -252,7 +253,7 @@ protected:
         }
         ASSERT_TRUE(list->EditMode());
         for (const QString &title : titles) {
-            const int row = list->FindRow(title);
+            const int row = FindRow(*list, title);
             ASSERT_GE(row, 0) << title.toStdString();
             list->SetChecked(row, true);
         }
@@ -281,9 +282,9 @@ protected:
     // Makes the list item with this title current, as a click does.
     static void Select(ListView *list, const QString &title)
     {
-        const int row = list->FindRow(title);
+        const int row = FindRow(*list, title);
         ASSERT_GE(row, 0) << title.toStdString();
-        list->setCurrentRow(row);
+        list->SetCurrentRow(row);
     }
 
     QTemporaryDir dir;

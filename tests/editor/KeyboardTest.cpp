@@ -194,11 +194,11 @@ TEST_F(Keyboard, AWholeSessionWithoutTheMouse)
     QStringList ticked;
     key(Qt::Key_Home);
     key(Qt::Key_Space);
-    ticked << Child<ListView>(*frm, "lvCourses")->Text(Child<ListView>(*frm, "lvCourses")->currentRow());
+    ticked << Child<ListView>(*frm, "lvCourses")->Text(Child<ListView>(*frm, "lvCourses")->CurrentRow());
     key(Qt::Key_Down);
     key(Qt::Key_Down);
     key(Qt::Key_Space);
-    ticked << Child<ListView>(*frm, "lvCourses")->Text(Child<ListView>(*frm, "lvCourses")->currentRow());
+    ticked << Child<ListView>(*frm, "lvCourses")->Text(Child<ListView>(*frm, "lvCourses")->CurrentRow());
     EXPECT_EQ(ticked.size(), 2);
     EXPECT_TRUE(Child<ListView>(*frm, "lvCourses")->SearchBox()->text().isEmpty());
     QStringList left = courses(file);
@@ -382,7 +382,7 @@ TEST_F(Keyboard, EnterOnARecordListEditsItsCurrentRecord)
 
         key(Qt::Key_Home);
         key(Qt::Key_Down);
-        const int second = list->currentRow();
+        const int second = list->CurrentRow();
         ASSERT_EQ(second, 1);
         key(Qt::Key_Return);
         EXPECT_EQ(seen, QStringList{list->Text(second)});
@@ -411,7 +411,7 @@ TEST_F(Keyboard, EnterOnARecordListEditsItsCurrentRecord)
     auto *groupCourses = Child<ListView>(*frm, "lvGroupCourses");
     ASSERT_TRUE(tabTo(groupCourses));
     key(Qt::Key_Home);
-    ASSERT_GE(groupCourses->currentRow(), 0);
+    ASSERT_GE(groupCourses->CurrentRow(), 0);
     key(Qt::Key_Return);
     EXPECT_EQ(opened, 0);
 }
@@ -425,7 +425,7 @@ TEST_F(Keyboard, EnterInTheCoursePickerPressesAdd)
     ASSERT_TRUE(tabTo(Child<ListView>(*frm, "lvGroups")));
     key(Qt::Key_Home);
     key(Qt::Key_Down);
-    ASSERT_EQ(Child<ListView>(*frm, "lvGroups")->Text(Child<ListView>(*frm, "lvGroups")->currentRow()),
+    ASSERT_EQ(Child<ListView>(*frm, "lvGroups")->Text(Child<ListView>(*frm, "lvGroups")->CurrentRow()),
               "Beta");
     int result = -1;
     ModalRunner::Scoped runner([&](QDialog &picker) {

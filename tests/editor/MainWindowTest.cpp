@@ -95,7 +95,7 @@ protected:
     static QList<qint64> tags(const ListView *list)
     {
         QList<qint64> result;
-        for (int i = 0; i < list->count(); ++i)
+        for (int i = 0; i < list->Count(); ++i)
             result << list->Tag(i);
         return result;
     }
@@ -118,7 +118,7 @@ protected:
 
     void clickItem(ListView *list, int row)
     {
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->RowRect(row).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowRect(*list, row).center());
     }
 
     int configs = 0;
@@ -248,8 +248,8 @@ TEST_F(MainWindow, EnablingRulesAsATable)
             Child<QTabWidget>(*frm, "tcMain")->setCurrentIndex(c.page);
         if (c.pickGroupCourse) {
             DM->qDivision->MoveTo(0); // Arts, whose group A-1 has two courses
-            ASSERT_GT(Child<ListView>(*frm, "lvGroupCourses")->count(), 0);
-            Child<ListView>(*frm, "lvGroupCourses")->setCurrentRow(0);
+            ASSERT_GT(Child<ListView>(*frm, "lvGroupCourses")->Count(), 0);
+            Child<ListView>(*frm, "lvGroupCourses")->SetCurrentRow(0);
         }
         frm->Updater()->UpdateActions();
         std::map<std::string, bool> expected = c.expected;
@@ -267,7 +267,7 @@ TEST_F(MainWindow, CourseGroupDelShownEnabledRunsOnlyWithACurrentItem)
     openConfig(SampleDivisions, SampleCourses, SampleLinks);
     Child<QTabWidget>(*frm, "tcMain")->setCurrentWidget(Child<QWidget>(*frm, "tabGroups"));
     frm->Execute(Child<QAction>(*frm, "CourseGroupSetEditMode"));
-    Child<ListView>(*frm, "lvGroupCourses")->setCurrentRow(-1);
+    Child<ListView>(*frm, "lvGroupCourses")->SetCurrentRow(-1);
     frm->Updater()->UpdateActions();
     EXPECT_TRUE(Child<QAction>(*frm, "CourseGroupDel")->isEnabled());
     EXPECT_FALSE(frm->Execute(Child<QAction>(*frm, "CourseGroupDel"))); // its own rule refuses it
@@ -279,8 +279,8 @@ TEST_F(MainWindow, CourseGroupDelShownEnabledRunsOnlyWithACurrentItem)
 TEST_F(MainWindow, DivisionEditNeedsRowsCourseEditNeedsACurrentItem)
 {
     openConfig(SampleDivisions, SampleCourses);
-    Child<ListView>(*frm, "lvDivisions")->setCurrentRow(-1);
-    Child<ListView>(*frm, "lvCourses")->setCurrentRow(-1);
+    Child<ListView>(*frm, "lvDivisions")->SetCurrentRow(-1);
+    Child<ListView>(*frm, "lvCourses")->SetCurrentRow(-1);
     frm->Updater()->UpdateActions();
     EXPECT_TRUE(Child<QAction>(*frm, "DivisionEdit")->isEnabled());
     EXPECT_FALSE(Child<QAction>(*frm, "CourseEdit")->isEnabled());
@@ -421,10 +421,10 @@ TEST_F(MainWindow, EveryRecordListCarriesKeysInTagsAlsoAfterARefill)
     std::sort(linked.begin(), linked.end());
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(shown, linked);
-    const int last = Child<ListView>(*frm, "lvCourses")->count() - 1;
+    const int last = Child<ListView>(*frm, "lvCourses")->Count() - 1;
     ASSERT_EQ(Child<ListView>(*frm, "lvCourses")->Text(last), "xAlgebra");
-    EXPECT_TRUE(Child<ListView>(*frm, "lvCourses")->Icon(last).isNull()); // not enabled: no picture
-    EXPECT_FALSE(Child<ListView>(*frm, "lvCourses")->Icon(0).isNull());
+    EXPECT_TRUE(RowIcon(*Child<ListView>(*frm, "lvCourses"), last).isNull()); // not enabled: no picture
+    EXPECT_FALSE(RowIcon(*Child<ListView>(*frm, "lvCourses"), 0).isNull());
 
     // Choosing Zoology reloads its groups (Z-1, Z-2) and the courses of Z-1.
     clickItem(Child<ListView>(*frm, "lvDivisions"), 2);
@@ -432,7 +432,7 @@ TEST_F(MainWindow, EveryRecordListCarriesKeysInTagsAlsoAfterARefill)
     EXPECT_EQ(tags(Child<ListView>(*frm, "lvGroups")),
               keys("SELECT GroupID FROM Groups WHERE DivisionID=:D ORDER BY Title",
                    {Child<ListView>(*frm, "lvDivisions")->Tag(2)}));
-    ASSERT_EQ(Child<ListView>(*frm, "lvGroupCourses")->count(), 1);
+    ASSERT_EQ(Child<ListView>(*frm, "lvGroupCourses")->Count(), 1);
     EXPECT_EQ(Child<ListView>(*frm, "lvGroupCourses")->Text(0), "Chemistry");
     EXPECT_EQ(Child<ListView>(*frm, "lvGroupCourses")->Tag(0),
               keys("SELECT CourseID FROM Courses WHERE Title='Chemistry'")[0]);
@@ -444,9 +444,8 @@ TEST_F(MainWindow, EveryRecordListCarriesKeysInTagsAlsoAfterARefill)
     DM->qCourse->Open();
     EXPECT_EQ(Child<ListView>(*frm, "lvCourses")->Text(0), "Astronomy");
     EXPECT_EQ(tags(Child<ListView>(*frm, "lvCourses")), keys("SELECT CourseID FROM Courses ORDER BY Title"));
-    EXPECT_FALSE(Child<ListView>(*frm, "lvCourses")
-                     ->Icon(Child<ListView>(*frm, "lvCourses")->count() - 1)
-                     .isNull()); // xAlgebra now enabled
+    const ListView &courses = *Child<ListView>(*frm, "lvCourses");
+    EXPECT_FALSE(RowIcon(courses, courses.Count() - 1).isNull()); // xAlgebra now enabled
 }
 
 // ---------------------------------------------------------------- side list and pages
@@ -672,7 +671,7 @@ TEST_F(MainWindow, DatabaseErrorInAHandlerIsShownAndTheWindowGoesOn)
     EXPECT_EQ(dialogs.AskedDialogs()[0].caption, "Configuration Error");
     EXPECT_TRUE(dialogs.AskedDialogs()[0].text.contains("Divisions.Title"));
     EXPECT_EQ(DM->qDivision->CurrentRow(), pending);
-    EXPECT_EQ(Child<ListView>(*frm, "lvDivisions")->currentRow(), pending);
+    EXPECT_EQ(Child<ListView>(*frm, "lvDivisions")->CurrentRow(), pending);
 
     // The window goes on: the row is dropped, the list follows, actions still run.
     DM->qDivision->Cancel();

@@ -1,5 +1,7 @@
 // The visual styles shipped beside the program: each is a Qt style sheet that parses and gives
 // the windows its look (a dark one and a light one).
+#include "ListRows.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -170,9 +172,9 @@ TEST_F(StylesTest, SelectedItemsAndComboArrowsStandOutInEveryLook)
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
         auto *list = new ListView;
-        list->AddItem(QStringLiteral("Algebra"), QStringLiteral("/srv/courses/algebra"));
-        list->AddItem(QStringLiteral("Biology"), QStringLiteral("/srv/courses/biology"));
-        list->setCurrentRow(1);
+        Items(*list).Add(QStringLiteral("Algebra"), QStringLiteral("/srv/courses/algebra"), -1);
+        Items(*list).Add(QStringLiteral("Biology"), QStringLiteral("/srv/courses/biology"), -1);
+        list->SetCurrentRow(1);
         layout->addWidget(list);
         auto *combo = new QComboBox;
         combo->addItems({"HTML", "PDF", "Text"});
@@ -184,7 +186,7 @@ TEST_F(StylesTest, SelectedItemsAndComboArrowsStandOutInEveryLook)
 
         // The selected item's text reads against the item's own background.
         const QImage items = list->viewport()->grab().toImage();
-        const QRect item = list->RowRect(1);
+        const QRect item = RowRect(*list, 1);
         EXPECT_GE(strongestContrast(items, inPixels(item, items)), 3.0) << "style " << name;
 
         // Something is drawn in the drop-down part of the combo box: its arrow.

@@ -1,5 +1,6 @@
 // Links between datasets and widgets: list links (fill, tags through the per-item hook, current item and
 // current row in step), the fill link, control links with and without Track, and the combo-box link.
+#include "ListRows.h"
 #include "QStringPrinter.h"
 #include "ScriptedDialogService.h"
 
@@ -83,9 +84,9 @@ TEST_F(Bindings, ListLinkFillsItemsWithKeysAndRefillsOnReopen)
     ListView list;
     ListLink link(&items, &list);
     linkList(link);
-    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(list.Count(), 0);
     items.Open();
-    ASSERT_EQ(list.count(), 3);
+    ASSERT_EQ(list.Count(), 3);
     const int keys[] = {2, 1, 3}; // by title: Alpha, Beta, Gamma
     const char *titles[] = {"Alpha", "Beta", "Gamma"};
     for (int i = 0; i < 3; ++i) {
@@ -101,9 +102,9 @@ TEST_F(Bindings, ListLinkFillsItemsWithKeysAndRefillsOnReopen)
         "INSERT INTO Items (ItemID, Enabled, Title, Path) VALUES (4294967298, 1, 'Aardvark', '/aa')");
     connection.ExecSQL("UPDATE Items SET Enabled=1 WHERE ItemID=2");
     items.Close();
-    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(list.Count(), 0);
     items.Open();
-    ASSERT_EQ(list.count(), 4);
+    ASSERT_EQ(list.Count(), 4);
     EXPECT_EQ(list.Text(0), "Aardvark");
     EXPECT_EQ(list.Tag(0), Q_INT64_C(4294967298));
     EXPECT_EQ(list.Tag(1), 2);
@@ -139,8 +140,8 @@ TEST_F(Bindings, AChangedRowChangesThatRowAloneAndKeepsTheOthersTicks)
     items.Append(); // a new row at the end, shown before it is posted
     ASSERT_EQ(inserted.size(), 1);
     EXPECT_EQ(inserted[0][1].toInt(), 3);
-    EXPECT_EQ(list.count(), 4);
-    EXPECT_EQ(list.currentRow(), 3);
+    EXPECT_EQ(list.Count(), 4);
+    EXPECT_EQ(list.CurrentRow(), 3);
     title->SetAsString("Delta");
     items.Post();
     EXPECT_EQ(list.Text(3), "Delta");
@@ -150,9 +151,9 @@ TEST_F(Bindings, AChangedRowChangesThatRowAloneAndKeepsTheOthersTicks)
     items.Delete(); // Gamma
     ASSERT_EQ(removed.size(), 1);
     EXPECT_EQ(removed[0][1].toInt(), 2);
-    EXPECT_EQ(list.count(), 3);
+    EXPECT_EQ(list.Count(), 3);
     EXPECT_EQ(list.Text(2), "Delta");
-    EXPECT_EQ(list.currentRow(), items.CurrentRow());
+    EXPECT_EQ(list.CurrentRow(), items.CurrentRow());
 
     EXPECT_EQ(resets.size(), 0);
     EXPECT_EQ(list.CheckedRows(), QList<int>{0}); // Alpha's tick stayed; Gamma's went with its row
@@ -170,21 +171,21 @@ TEST_F(Bindings, ListLinkKeepsCurrentItemAndCurrentRowInStep)
     int scrolls = 0;
     items.AfterScroll = [&](DbDataSet &) { ++scrolls; };
     items.Open();
-    EXPECT_EQ(list.currentRow(), 0);
+    EXPECT_EQ(list.CurrentRow(), 0);
     EXPECT_TRUE(list.HasSelectedItem());
 
     items.MoveTo(2);
-    EXPECT_EQ(list.currentRow(), 2);
+    EXPECT_EQ(list.CurrentRow(), 2);
 
     scrolls = 0;
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.RowRect(1).center());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, RowRect(list, 1).center());
     EXPECT_EQ(items.CurrentRow(), 1);
     EXPECT_EQ(title->AsString(), "Beta");
     EXPECT_EQ(scrolls, 1);
 
     items.Close();
-    EXPECT_EQ(list.currentRow(), -1);
-    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(list.CurrentRow(), -1);
+    EXPECT_EQ(list.Count(), 0);
 }
 
 TEST_F(Bindings, RefusedMoveIsReportedAndTheListFollowsTheDataSetBack)
@@ -195,9 +196,9 @@ TEST_F(Bindings, RefusedMoveIsReportedAndTheListFollowsTheDataSetBack)
     items.Open();
     items.Append(); // Title is required and still empty
     const int pending = items.CurrentRow();
-    list.setCurrentRow(0);
+    list.SetCurrentRow(0);
     EXPECT_EQ(items.CurrentRow(), pending);
-    EXPECT_EQ(list.currentRow(), pending);
+    EXPECT_EQ(list.CurrentRow(), pending);
     ASSERT_EQ(dialogs.AskedDialogs().size(), 1);
     EXPECT_TRUE(dialogs.AskedDialogs()[0].text.contains("Title"));
 }
@@ -212,13 +213,13 @@ TEST_F(Bindings, FillLinkNeverMovesTheDataSet)
     // A hook is given each item with its row and key, and may tag it otherwise.
     link.OnFilledListItem = [](ListLinkItem &item) { item.SetTag(item.Key() * 10 + item.Row()); };
     items.Open();
-    ASSERT_EQ(list.count(), 3);
+    ASSERT_EQ(list.Count(), 3);
     EXPECT_EQ(list.Tag(2), 32);
-    EXPECT_TRUE(list.Icon(0).isNull());
-    list.setCurrentRow(2);
+    EXPECT_TRUE(RowIcon(list, 0).isNull());
+    list.SetCurrentRow(2);
     EXPECT_EQ(items.CurrentRow(), 0);
     items.MoveTo(1);
-    EXPECT_EQ(list.currentRow(), 2);
+    EXPECT_EQ(list.CurrentRow(), 2);
 }
 
 // A fill link over stored rows only leaves out the row being appended until its post succeeds; a
@@ -233,7 +234,7 @@ TEST_F(Bindings, FillLinkOfStoredRowsLeavesOutTheRowBeingAppended)
     items.Open();
     const auto texts = [&list] {
         QStringList all;
-        for (int i = 0; i < list.count(); ++i)
+        for (int i = 0; i < list.Count(); ++i)
             all << list.Text(i) + "=" + QString::number(list.Tag(i));
         return all;
     };
@@ -484,12 +485,12 @@ TEST_F(Bindings, ItemOfARowBeingAppendedOrEditedShowsItAsFilledSoFar)
     changed.clear();
     typeTitle("Delta");
     EXPECT_TRUE(toldOfRow(3));
-    ASSERT_EQ(list.count(), 4);
+    ASSERT_EQ(list.Count(), 4);
     EXPECT_EQ(shown(3), "Delta|picture");
     EXPECT_EQ(list.ImageIndex(3), 0);
     EXPECT_EQ(connection.ExecSQLScalar("SELECT COUNT(*) FROM Items").toInt(), 3); // nothing posted
     items.Cancel();
-    EXPECT_EQ(list.count(), 3);
+    EXPECT_EQ(list.Count(), 3);
 
     items.MoveTo(0); // Alpha, disabled
     ASSERT_EQ(shown(0), "Alpha|-");

@@ -1,4 +1,5 @@
 // The record list: selection mode survives refills, the search box filters by text, tags ride on rows.
+#include "ListRows.h"
 #include "ScriptedDialogService.h"
 
 #include <ui/ListView.h>
@@ -19,12 +20,14 @@
 namespace
 {
 
+// Refills the same items, as a list's rows are read afresh.
 void fill(ListView &list, const QStringList &titles)
 {
-    list.clear();
+    ListViewItems &items = Items(list);
+    items.Clear();
     int key = 100;
     for (const QString &title : titles) {
-        list.SetTag(list.AddItem(title, "/path/" + title, key % 2 ? 0 : -1), key);
+        items.SetTag(items.Add(title, "/path/" + title, key % 2 ? 0 : -1), key);
         ++key;
     }
 }
@@ -40,7 +43,7 @@ TEST(ListView, SelectionModeShowsBoxesAndSurvivesRefill)
     fill(list, {"Alpha", "Beta", "Gamma"});
     EXPECT_FALSE(checkState(list, 0).isValid());
     list.SetEditMode(true);
-    for (int i = 0; i < list.count(); ++i)
+    for (int i = 0; i < list.Count(); ++i)
         EXPECT_EQ(checkState(list, i), Qt::Unchecked);
     list.SetChecked(2, true);
     list.SetChecked(0, true);
@@ -69,14 +72,14 @@ TEST(ListView, ClickingTheBoxOrSpaceTicksTheRow)
     list.SetEditMode(true);
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-    const QRect row = list.RowRect(1);
+    const QRect row = RowRect(list, 1);
     // The box is drawn at the row's left edge.
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(row.left() + 10, row.center().y()));
     EXPECT_EQ(list.CheckedRows(), QList<int>{1});
 
     // Space ticks and unticks the current row.
     list.setFocus();
-    list.setCurrentRow(0);
+    list.SetCurrentRow(0);
     QTest::keyClick(&list, Qt::Key_Space);
     EXPECT_EQ(list.CheckedRows(), (QList<int>{0, 1}));
     QTest::keyClick(&list, Qt::Key_Space);
@@ -88,25 +91,25 @@ TEST(ListView, SearchBoxFiltersByTextIgnoringCaseAndKeepsFilteringRefills)
     ListView list;
     fill(list, {"Physics", "Chemistry", "physical education"});
     list.SearchBox()->setText("PHYS");
-    EXPECT_FALSE(list.IsRowHidden(0));
-    EXPECT_TRUE(list.IsRowHidden(1));
-    EXPECT_FALSE(list.IsRowHidden(2));
+    EXPECT_FALSE(IsRowHidden(list, 0));
+    EXPECT_TRUE(IsRowHidden(list, 1));
+    EXPECT_FALSE(IsRowHidden(list, 2));
     EXPECT_EQ(list.model()->rowCount(), 2);
 
     fill(list, {"Biology", "Astrophysics"});
-    EXPECT_TRUE(list.IsRowHidden(0));
-    EXPECT_FALSE(list.IsRowHidden(1));
+    EXPECT_TRUE(IsRowHidden(list, 0));
+    EXPECT_FALSE(IsRowHidden(list, 1));
 
     // Rows keep their numbers while others are hidden: current row and ticks name the model's rows.
-    list.setCurrentRow(1);
-    EXPECT_EQ(list.currentRow(), 1);
+    list.SetCurrentRow(1);
+    EXPECT_EQ(list.CurrentRow(), 1);
     list.SetEditMode(true);
     list.SetChecked(1, true);
     EXPECT_EQ(list.CheckedRows(), QList<int>{1});
 
     list.SearchBox()->clear();
-    EXPECT_FALSE(list.IsRowHidden(0));
-    EXPECT_EQ(list.currentRow(), 1);
+    EXPECT_FALSE(IsRowHidden(list, 0));
+    EXPECT_EQ(list.CurrentRow(), 1);
     EXPECT_EQ(list.CheckedRows(), QList<int>{1});
 }
 
@@ -120,15 +123,15 @@ TEST(ListView, TicksTheSearchHidesAreLeftOutUntilShownAgain)
     list.SetEditMode(true);
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-    list.setCurrentRow(2);
+    list.SetCurrentRow(2);
     QTest::keyClick(&list, Qt::Key_Space);
     ASSERT_EQ(list.CheckedRows(), QList<int>{2});
 
     QTest::keyClicks(list.SearchBox(), QStringLiteral("apple"));
-    ASSERT_TRUE(list.IsRowHidden(2));
+    ASSERT_TRUE(IsRowHidden(list, 2));
     EXPECT_TRUE(list.CheckedRows().isEmpty());
     EXPECT_TRUE(list.IsChecked(2));
-    list.setCurrentRow(0);
+    list.SetCurrentRow(0);
     QTest::keyClick(&list, Qt::Key_Space);
     EXPECT_EQ(list.CheckedRows(), QList<int>{0});
     EXPECT_EQ(list.Tag(list.CheckedRows().first()), 100);
@@ -145,7 +148,7 @@ TEST(ListView, TicksTheSearchHidesAreLeftOutUntilShownAgain)
 
 void doubleClick(ListView &list, int row)
 {
-    const QPoint at = list.RowRect(row).center();
+    const QPoint at = RowRect(list, row).center();
     QTest::mousePress(list.viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
@@ -176,7 +179,7 @@ TEST(ListView, EnterOpensTheCurrentRowAsADoubleClickDoes)
         list.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
         list.setFocus();
-        list.setCurrentRow(2);
+        list.SetCurrentRow(2);
         QSignalSpy opened(&list, &ListView::rowOpened);
         c.open(list);
         ASSERT_EQ(opened.count(), 1);
@@ -216,7 +219,7 @@ TEST(ListView, EnterGoesOnToTheDefaultButtonUnlessTheListOpensRows)
         dialog.show();
         dialog.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        list->setCurrentRow(1);
+        list->SetCurrentRow(1);
         QWidget *target = c.inSearchBox ? static_cast<QWidget *>(list->SearchBox()) : list;
         target->setFocus();
         ASSERT_TRUE(target->hasFocus());
@@ -265,7 +268,7 @@ TEST(ListView, SearchBoxKeepsItsWidthBesideAListThatScrolls)
     }
     // The scroll bar still reaches every row.
     bar->setValue(bar->maximum());
-    EXPECT_FALSE(list->IsRowHidden(199));
+    EXPECT_FALSE(IsRowHidden(*list, 199));
     EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(list->model()->index(199, 0))));
 }
 
@@ -275,15 +278,15 @@ TEST(ListView, ImagesFollowTheIndexAndDetailIsKept)
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::red);
     fill(list, {"A", "B"});
-    EXPECT_TRUE(list.Icon(1).isNull()); // image 0 before the list has pictures
+    EXPECT_TRUE(RowIcon(list, 1).isNull()); // image 0 before the list has pictures
     list.SetImages({QIcon(pixmap)});
-    EXPECT_TRUE(list.Icon(0).isNull()); // -1: no picture
-    EXPECT_FALSE(list.Icon(1).isNull());
+    EXPECT_TRUE(RowIcon(list, 0).isNull()); // -1: no picture
+    EXPECT_FALSE(RowIcon(list, 1).isNull());
     EXPECT_FALSE(list.model()->index(1, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
     EXPECT_EQ(list.ImageIndex(1), 0);
     EXPECT_EQ(list.Detail(0), "/path/A");
-    EXPECT_EQ(list.FindRow("B"), 1);
-    EXPECT_EQ(list.FindRow("C"), -1);
+    EXPECT_EQ(FindRow(list, "B"), 1);
+    EXPECT_EQ(FindRow(list, "C"), -1);
 }
 
 // Rows whose text the owner works out; reading the row named broken raises.
