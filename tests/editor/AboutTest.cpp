@@ -1,5 +1,7 @@
 // The About box: its translated caption and version line, what it shows and hides, and that a
 // click with any button anywhere in it closes it. Modal runs are answered by a timer.
+#include "WindowHints.h"
+
 #include <About.h>
 #include <EditorLanguage.h>
 #include <Morvel.Common.h>
@@ -147,13 +149,7 @@ TEST_F(AboutTest, WindowManagerIsToldOfAFixedSizeAndTheSystemMenuOnly)
     QWindow *window = box->windowHandle();
     ASSERT_NE(window, nullptr);
     const Qt::WindowFlags flags = window->flags();
-    // Without it the platform puts its own full set of buttons on the title bar.
-    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
-    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
-    EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
-    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
-    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
-    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    testsupport::ExpectSystemMenuAndCloseOnly(flags);
     EXPECT_EQ(window->minimumSize(), QSize(588, 332));
     EXPECT_EQ(window->maximumSize(), QSize(588, 332));
 }

@@ -64,22 +64,6 @@ protected:
     }
 
     QStringList GroupCourses() { return Texts(Child<ListView>(*frm, "lvGroupCourses")); }
-
-    // Ticks the named items as the user does: each made current, then Space on the list.
-    static void TickByKeys(ListView *list, const QStringList &titles)
-    {
-        for (const QString &title : titles) {
-            Select(list, title);
-            ASSERT_EQ(list->Text(list->CurrentRow()), title);
-            QTest::keyClick(list, Qt::Key_Space);
-            ASSERT_TRUE(list->IsChecked(list->CurrentRow())) << title.toStdString();
-        }
-    }
-
-    static void Search(ListView *list, const QString &text)
-    {
-        QTest::keyClicks(Child<QLineEdit>(*list, "edSearch"), text);
-    }
 };
 
 } // namespace

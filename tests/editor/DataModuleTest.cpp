@@ -45,22 +45,13 @@ private:
     std::unique_ptr<DbConnection> m_db;
 };
 
-template <class F> QString DbErrorOf(F body)
+// The message of the error the body raises: SQLite's by default, or the editor's own findings too
+// with Exception.
+template <class Error = DbError, class F> QString ErrorOf(F body)
 {
     try {
         body();
-    } catch (const DbError &error) {
-        return error.Message();
-    }
-    return QStringLiteral("<no DbError>");
-}
-
-// The message of whatever error the body raises: SQLite's, or the editor's own finding.
-template <class F> QString ErrorOf(F body)
-{
-    try {
-        body();
-    } catch (const Exception &error) {
+    } catch (const Error &error) {
         return error.Message();
     }
     return QStringLiteral("<no error>");
@@ -202,7 +193,7 @@ TEST_F(DataModuleTest, TitlesAreUniqueAndDivisionsCascadeToGroupsOnly)
          "FOREIGN KEY constraint failed"},
     };
     for (const auto &c : refused)
-        EXPECT_EQ(DbErrorOf([&] { raw.Exec(QString::fromLatin1(c.sql)); }), QString::fromLatin1(c.message))
+        EXPECT_EQ(ErrorOf([&] { raw.Exec(QString::fromLatin1(c.sql)); }), QString::fromLatin1(c.message))
             << c.sql;
     raw.Exec(
         QStringLiteral("INSERT INTO Courses(Title) VALUES ('G1')")); // a course may share a group's title
@@ -216,10 +207,10 @@ TEST_F(DataModuleTest, CreateOverExistingConfigurationFailsAndLeavesItAlone)
 {
     const QString path = Fixture();
     const QByteArray before = testsupport::readAll(path);
-    EXPECT_EQ(DbErrorOf([&] { dm->CreateConfig(path); }), QStringLiteral("table [Apperance] already exists"));
+    EXPECT_EQ(ErrorOf([&] { dm->CreateConfig(path); }), QStringLiteral("table [Apperance] already exists"));
     EXPECT_EQ(testsupport::readAll(path), before);
     const QString nowhere = dir.filePath(QStringLiteral("no/such/dir/x.mvcfg"));
-    EXPECT_EQ(DbErrorOf([&] { dm->CreateConfig(nowhere); }),
+    EXPECT_EQ(ErrorOf([&] { dm->CreateConfig(nowhere); }),
               "unable to open database file (" + qt_error_string(ENOENT) + ")\nFile: " + nowhere);
 }
 
@@ -358,9 +349,9 @@ TEST_F(DataModuleTest, DeletingASharedKeyIsRefusedWithTrueNumbers)
     QString schema = TDM::CreateConfigScript();
     schema.replace(QStringLiteral("[CourseID] INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL UNIQUE"),
                    QStringLiteral("[CourseID] INTEGER"));
-    testsupport::ExecOnFile(path, schema + QStringLiteral(
-                                               "INSERT INTO Courses (CourseID, Title) VALUES (5, 'Alpha'), "
-                                               "(5, 'Bravo'), (6, 'Solo'), (7, 'Other');"));
+    testsupport::ExecOnFile(
+        path, schema + QStringLiteral("INSERT INTO Courses (CourseID, Title) VALUES (5, 'Alpha'), "
+                                      "(5, 'Bravo'), (6, 'Solo'), (7, 'Other');"));
     dm->OpenConfig(path);
     const QString shared = QStringLiteral("Records to delete share their key with other records: %1 of %2. "
                                           "Nothing was deleted.\nFile: ") +
@@ -376,12 +367,17 @@ TEST_F(DataModuleTest, DeletingASharedKeyIsRefusedWithTrueNumbers)
         {{99, 98, 5, 6}, QStringLiteral("Records to delete are missing from the configuration: 2 of 4.")},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(ErrorOf([&] { dm->DeleteCourses(c.keys); }), c.message) << c.keys.size();
-        EXPECT_EQ(testsupport::RowsOfFile(path, QStringLiteral("SELECT group_concat(Title) FROM (SELECT Title FROM Courses ORDER BY Title)")),
-                  QStringList{"Alpha,Bravo,Other,Solo"});
+        EXPECT_EQ(ErrorOf<Exception>([&] { dm->DeleteCourses(c.keys); }), c.message) << c.keys.size();
+        EXPECT_EQ(
+            testsupport::RowsOfFile(
+                path,
+                QStringLiteral("SELECT group_concat(Title) FROM (SELECT Title FROM Courses ORDER BY Title)")),
+            QStringList{"Alpha,Bravo,Other,Solo"});
     }
     dm->DeleteCourses({6, 7});
-    EXPECT_EQ(testsupport::RowsOfFile(path, QStringLiteral("SELECT group_concat(Title) FROM (SELECT Title FROM Courses ORDER BY Title)")),
+    EXPECT_EQ(testsupport::RowsOfFile(
+                  path, QStringLiteral(
+                            "SELECT group_concat(Title) FROM (SELECT Title FROM Courses ORDER BY Title)")),
               QStringList{"Alpha,Bravo"});
 }
 
@@ -524,7 +520,7 @@ TEST_F(DataModuleTest, LinkWriterRefusesAGroupOrCourseTheFileDoesNotHold)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
-        EXPECT_EQ(ErrorOf([&] { dm->LinkCoursesToGroup(c.group, c.courses); }),
+        EXPECT_EQ(ErrorOf<Exception>([&] { dm->LinkCoursesToGroup(c.group, c.courses); }),
                   QString::fromUtf8(c.message));
         EXPECT_EQ(raw.Text(allLinks), before);
     }
@@ -576,7 +572,7 @@ TEST_F(DataModuleTest, RefusedPostKeepsTheRowWithItsValues)
     dm->qDivision->Append();
     dm->qDivisionTitle->SetValue(QStringLiteral("Beta"));
     dm->qDivisionPath->SetValue(QStringLiteral("/dup"));
-    EXPECT_EQ(DbErrorOf([&] { dm->qDivision->Post(); }),
+    EXPECT_EQ(ErrorOf([&] { dm->qDivision->Post(); }),
               QStringLiteral("UNIQUE constraint failed: Divisions.Title"));
     EXPECT_EQ(dm->qDivision->State(), DbDataSetState::Insert);
     EXPECT_EQ(dm->qDivisionTitle->AsString(), QStringLiteral("Beta"));
@@ -628,7 +624,7 @@ TEST_F(DataModuleTest, BadFilesFailToOpenAndStayUntouched)
     };
     for (const auto &c : cases) {
         const QByteArray before = testsupport::readAll(c.path);
-        EXPECT_EQ(DbErrorOf([&] { dm->OpenConfig(c.path); }), c.message) << c.path.toStdString();
+        EXPECT_EQ(ErrorOf([&] { dm->OpenConfig(c.path); }), c.message) << c.path.toStdString();
         EXPECT_NE(dm->qMain->State(), DbDataSetState::Edit);
         dm->Connection->Close();
         EXPECT_EQ(testsupport::readAll(c.path), before) << c.path.toStdString();
@@ -644,7 +640,7 @@ TEST_F(DataModuleTest, LockedFileReportsLockedAfterTheBusyTimeout)
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
 
     dm->Connection->SetBusyTimeout(50); // the seam: ten seconds in the program
-    EXPECT_EQ(DbErrorOf([&] { dm->OpenConfig(path); }), "database is locked\nFile: " + path);
+    EXPECT_EQ(ErrorOf([&] { dm->OpenConfig(path); }), "database is locked\nFile: " + path);
 
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
@@ -663,7 +659,7 @@ TEST_F(DataModuleTest, ReadOnlyFileOpensAndTheFirstPostFails)
     dm->OpenConfig(path);
     EXPECT_EQ(dm->qMain->State(), DbDataSetState::Edit);
     dm->qMainViewMenu->SetValue(false);
-    EXPECT_EQ(DbErrorOf([&] { dm->qMain->Post(); }), "attempt to write a readonly database\nFile: " + path);
+    EXPECT_EQ(ErrorOf([&] { dm->qMain->Post(); }), "attempt to write a readonly database\nFile: " + path);
     EXPECT_EQ(dm->qMain->State(), DbDataSetState::Edit);
     EXPECT_EQ(dm->qMainViewMenu->Value(), QVariant(false));
     dm->Connection->Close();

@@ -50,23 +50,6 @@ protected:
     {
         return Rows(QStringLiteral("SELECT Title FROM %1 ORDER BY Title").arg(table));
     }
-
-    // Ticks the named items as the user does: each made current, then Space on the list.
-    static void TickByKeys(ListView *list, const QStringList &titles)
-    {
-        for (const QString &title : titles) {
-            Select(list, title);
-            ASSERT_EQ(list->Text(list->CurrentRow()), title);
-            QTest::keyClick(list, Qt::Key_Space);
-            ASSERT_TRUE(list->IsChecked(list->CurrentRow())) << title.toStdString();
-        }
-    }
-
-    // Types into the list's search box.
-    static void Search(ListView *list, const QString &text)
-    {
-        QTest::keyClicks(Child<QLineEdit>(*list, "edSearch"), text);
-    }
 };
 
 } // namespace

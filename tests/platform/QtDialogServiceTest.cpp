@@ -1,5 +1,6 @@
 // The Qt dialog service's message boxes and choosers, answered by key presses from a timer so no
 // test waits on them.
+#include "WindowHints.h"
 #include <ui/QtDialogService.h>
 
 #include <QApplication>
@@ -97,13 +98,7 @@ TEST(QtDialogService, MessageBoxesOfferNeitherMaximiseNorMinimise)
             QTest::keyClick(box, Qt::Key_Escape);
         });
         c.show();
-        // Without it the platform puts its own full set of buttons on the title bar.
-        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
-        EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
-        EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
-        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
-        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
-        EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        testsupport::ExpectSystemMenuAndCloseOnly(flags);
         EXPECT_EQ(least, size);
         EXPECT_EQ(largest, size);
     }
