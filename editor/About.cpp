@@ -4,6 +4,7 @@
 #include "Images.h"
 #include "ui_About.h"
 
+#include <ui/FixedWindowFlags.h>
 #include <ui/ModalRunner.h>
 
 #include <QGraphicsDropShadowEffect>
@@ -21,11 +22,7 @@ const char *const strVersion = "Version";
 } // namespace
 
 TfrmAbout::TfrmAbout(QWidget *parent)
-    // The title bar offers the system menu and closing only: without the customize hint the
-    // platform would add its own minimise and maximise buttons.
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      ui(std::make_unique<Ui::TfrmAbout>())
+    : QDialog(parent, FixedDialogFlags), ui(std::make_unique<Ui::TfrmAbout>())
 {
     ui->setupUi(this);
     setFixedSize(588, 332);

@@ -203,6 +203,7 @@ void TDM::DataModuleCreate()
         m_settingsFileUnreadable = true;
         const QString fileName =
             TConfigManagerSettings::GetSettingsFileName(TConfigManagerSettings::ApplicationFolder);
+        // Raised, so that the hook meets it as the error in flight, as it met the load's own.
         try {
             throw Exception(
                 QStringLiteral("The settings file \"%1\" cannot be read: %2\n"
@@ -419,9 +420,9 @@ void TDM::qCourseAfterInsert(DbDataSet &)
 
 void TDM::qReportFormatGetText(DbField &Sender, QString &Text, bool)
 {
-    // NULL reads as 0; anything that is not 0 or 1 (also a stray text) shows as "Text".
-    // The field holds an integer for every stored number it can read as one; anything else (a real
-    // beyond the integer range, a stray text) is no format.
+    // NULL reads as 0; anything that is not 0 or 1 shows as "Text". The field holds an integer for
+    // every stored number it can read as one; anything else (a real beyond the integer range, a stray
+    // text) is no format.
     const QVariant value = Sender.Value();
     const bool ok = value.isNull() || value.typeId() == QMetaType::LongLong;
     const qint64 format = ok && !value.isNull() ? value.toLongLong() : 0;
@@ -475,6 +476,14 @@ QHash<TDM::Key, int> TDM::GetDependedRecordsCounts(TDlgEditType TableType, const
     return counts;
 }
 
+QHash<TDM::Key, int> TDM::StoredRowsOfKeys(TDlgEditType TableType, const KeyList &IDs)
+{
+    QHash<Key, int> rowsOfKey;
+    Connection->ForEachRow(SqlOfKind(TableType).stored, {KeyListText(IDs)},
+                           [&](const DbStatement &row) { ++rowsOfKey[row.Column(0).toLongLong()]; });
+    return rowsOfKey;
+}
+
 void TDM::DeleteStored(TDlgEditType TableType, const KeyList &IDs)
 {
     if (IDs.isEmpty())
@@ -482,23 +491,21 @@ void TDM::DeleteStored(TDlgEditType TableType, const KeyList &IDs)
     const KindSQL sql = SqlOfKind(TableType);
     const QVariantList keys{KeyListText(IDs)};
     const qsizetype wanted = QSet<Key>(IDs.cbegin(), IDs.cend()).size();
-    // The stored rows by key: a file from another tool may hold twins under one key, which a
-    // delete by key would take together though the user let go of one.
-    QHash<Key, int> rowsOfKey;
-    Connection->ForEachRow(sql.stored, keys,
-                           [&](const DbStatement &row) { ++rowsOfKey[row.Column(0).toLongLong()]; });
+    // A file from another tool may hold twins under one key, which a delete by key would take
+    // together though the user let go of one.
+    const QHash<Key, int> rowsOfKey = StoredRowsOfKeys(TableType, IDs);
     if (rowsOfKey.size() != wanted)
         RaiseNotStored(QStringLiteral("Records to delete are missing from the configuration: %1 of %2.")
                            .arg(wanted - rowsOfKey.size())
                            .arg(wanted));
-    const auto shared = std::count_if(rowsOfKey.cbegin(), rowsOfKey.cend(), [](int rows) { return rows > 1; });
+    const auto shared =
+        std::count_if(rowsOfKey.cbegin(), rowsOfKey.cend(), [](int rows) { return rows > 1; });
     if (shared > 0) {
-        const char *file = sqlite3_db_filename(Connection->Handle(), "main");
         throw DbError(QStringLiteral("Records to delete share their key with other records: %1 of %2. "
                                      "Nothing was deleted.\nFile: %3")
                           .arg(shared)
                           .arg(wanted)
-                          .arg(file ? QString::fromUtf8(file) : Connection->Database()),
+                          .arg(Connection->OpenFileName()),
                       SQLITE_CONSTRAINT);
     }
     for (const QString &statement : sql.deletes)
@@ -537,15 +544,10 @@ void TDM::LinkCoursesToGroup(Key GroupID, const KeyList &CourseIDs)
         return;
     // A link names a stored group and stored courses; one to a record the file does not hold (never
     // posted, or removed by another program) would point at nothing, so none is written.
-    bool groupStored = false;
-    Connection->ForEachRow(QStringLiteral("SELECT GroupID FROM Groups WHERE GroupID=:GroupID"), {GroupID},
-                           [&](const DbStatement &) { groupStored = true; });
-    if (!groupStored)
+    if (StoredRowsOfKeys(detGroups, {GroupID}).isEmpty())
         RaiseNotStored(QStringLiteral("The group is not in the configuration. No course was added to it."));
-    const QVariantList keys{KeyListText(CourseIDs)};
     const qsizetype wanted = QSet<Key>(CourseIDs.cbegin(), CourseIDs.cend()).size();
-    qsizetype stored = 0;
-    Connection->ForEachRow(SqlOfKind(detCourses).stored, keys, [&](const DbStatement &) { ++stored; });
+    const qsizetype stored = StoredRowsOfKeys(detCourses, CourseIDs).size();
     if (stored != wanted)
         RaiseNotStored(QStringLiteral("Courses to add are missing from the configuration: %1 of %2. "
                                       "No course was added.")

@@ -174,6 +174,8 @@ private:
     void CreateComponents();
     // Whether the group's course list holds the course, or would once read again.
     bool IsInGroupCourses(Key CourseID);
+    // How many stored records of the kind each of these keys names; a key that names none is absent.
+    QHash<Key, int> StoredRowsOfKeys(TDlgEditType TableType, const KeyList &IDs);
     void DeleteStored(TDlgEditType TableType, const KeyList &IDs);
     QHash<Key, int> CountDependents(TDlgEditType TableType, const KeyList &IDs);
     bool IsWriteLog = false;

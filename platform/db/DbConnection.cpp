@@ -6,7 +6,6 @@
 #include "DbStatement.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -161,6 +160,12 @@ sqlite3 *DbConnection::OpenHandle()
         throw;
     }
     return db;
+}
+
+QString DbConnection::OpenFileName() const
+{
+    const char *name = m_db ? sqlite3_db_filename(m_db, "main") : nullptr;
+    return name && *name ? QString::fromUtf8(name) : m_database;
 }
 
 // SQLite opens a file it may not write read-only, silently, and the handle stays so. Once the file

@@ -38,6 +38,9 @@ public:
     // The database file. Takes effect at the next Open().
     QString Database() const { return m_database; }
     void SetDatabase(const QString &fileName) { m_database = fileName; }
+    // The file open, as SQLite resolved its path; Database() while none is open. Messages about the
+    // file's contents name it so.
+    QString OpenFileName() const;
 
     // "Name=Value" parameters read at Open(); see the header comment for the names understood.
     // Unknown names (such as "DriverID=SQLite") are kept and ignored.

@@ -605,13 +605,11 @@ void DbDataSet::RaiseIfKeyNotUnique(int row, const char *doing) const
                              .toLongLong();
     if (twins < 2)
         return;
-    const char *name = sqlite3_db_filename(m_connection->Handle(), "main");
     throw DbError(QStringLiteral("Nothing was %1: %2 records of %3 have the key %4 = %5, which must name one "
                                  "record only.\nFile: %6")
                       .arg(QLatin1String(doing))
                       .arg(twins)
-                      .arg(table, key->FieldName(), value.toString(),
-                           name ? QString::fromUtf8(name) : m_connection->Database()),
+                      .arg(table, key->FieldName(), value.toString(), m_connection->OpenFileName()),
                   SQLITE_CONSTRAINT);
 }
 
@@ -631,7 +629,8 @@ void DbDataSet::Delete()
     const QString where = RowLocator(m_current, values);
     {
         DbBusyScope busy;
-        if (m_connection->ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Quoted(table), where), values) == 0)
+        if (m_connection->ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Quoted(table), where),
+                                  values) == 0)
             RaiseIfKeyNotUnique(m_current, "deleted"); // a row already gone is simply dropped
     }
     RemoveCurrentRow(m_current);

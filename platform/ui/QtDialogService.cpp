@@ -1,5 +1,6 @@
 #include "QtDialogService.h"
 
+#include "FixedWindowFlags.h"
 #include "ModalRunner.h"
 
 #include <QApplication>
@@ -35,12 +36,10 @@ void fitCaption(QMessageBox &box)
                       0, 1, grid->columnCount());
 }
 
-// A box has one size, fitted to its text: its title bar offers the system menu and closing, no
-// minimise and no maximise. Without the customize hint the platform adds its own buttons.
+// A box has one size, fitted to its text.
 void fixedSizeHints(QMessageBox &box)
 {
-    box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                       Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    box.setWindowFlags(FixedDialogFlags);
 }
 
 int showBox(QMessageBox::Icon icon, const QString &caption, const QString &text)
