@@ -51,7 +51,12 @@ DbError DbError::FromHandle(sqlite3 *db, int rc, const QString &fileName)
     }
     if (!reason.isEmpty())
         message += QStringLiteral(" (%1)").arg(reason);
-    if (!file.isEmpty())
-        message += QStringLiteral("\nFile: %1").arg(file);
-    return DbError(message, code);
+    return DbError(NamingFile(message, file), code);
+}
+
+QString DbError::NamingFile(const QString &message, const QString &file)
+{
+    if (file.isEmpty())
+        return message;
+    return message + QStringLiteral("\nFile: ") + file;
 }

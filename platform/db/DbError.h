@@ -18,6 +18,10 @@ public:
     // change errno.
     static DbError FromHandle(sqlite3 *db, int rc, const QString &fileName = QString());
 
+    // The message with the line that names the file under it ("File: ..."); the message alone when
+    // no file is known. Every message about a configuration's file names it this way.
+    static QString NamingFile(const QString &message, const QString &file);
+
     // message: SQLite's text (sqlite3_errmsg); code: the primary result code (SQLITE_BUSY, ...).
     DbError(QString message, int code) : Exception(std::move(message)), m_code(code) {}
     int Code() const noexcept { return m_code; }
