@@ -1,9 +1,10 @@
 // Deleting every course of a configuration, each linked to two groups, through the main window's delete
 // action (dependency counts, a question per course answered Yes, the deletes, commit and reopen),
 // against the same deletes done set-wise in plain SQL: one DELETE for the links and one for the
-// courses in one transaction. Runs at 2 000 and 20 000 courses and prints, for each size, the medians
-// with their spread and the ratio, and how the window's time grows from the small size to the large one
-// against how the plain SQL's own time grows.
+// courses in one transaction. Runs at 2 000, 20 000 and 200 000 courses and prints, for each size, the
+// medians with their spread and the ratio, and how the window's time grows from each size to the next
+// against how the plain SQL's own time grows. A cost that only shows among many records (a second
+// pass over the keys) is a small part of the time at the small sizes: the largest is where it shows.
 #include "BenchSupport.h"
 
 #include <DataModule.h>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <sqlite3.h>
 #include <string>
@@ -25,8 +27,7 @@
 namespace
 {
 
-constexpr int kSmall = 2000;
-constexpr int kLarge = 20000;
+constexpr int kSizes[] = {2000, 20000, 200000};
 constexpr int kLinksPerCourse = 2;
 
 using bench::Exec;
@@ -132,17 +133,21 @@ int main(int argc, char **argv)
     TDM dm;
 
     // Both sides commit once; on a disk its sync is a good part of either time.
-    std::printf("configurations on %s\n", bench::MediumOf(Template(kSmall)).c_str());
+    std::printf("configurations on %s\n", bench::MediumOf(Template(kSizes[0])).c_str());
     std::map<int, bench::Comparison> runs;
-    for (int courses : {kSmall, kLarge}) {
+    for (int courses : kSizes) {
         runs[courses] = bench::Compare(
             bench::kRepetitions, [&] { return WindowRun(courses); }, [&] { return SetWiseRun(courses); });
         const std::string label =
             "delete of " + std::to_string(courses) + " ticked courses: window / set-wise plain SQL";
-        bench::PrintComparison(label.c_str(), runs[courses], "<= 3");
+        bench::PrintComparison(label.c_str(), runs[courses], "<= 2");
     }
-    const std::string label =
-        "delete, growth from " + std::to_string(kSmall) + " to " + std::to_string(kLarge) + " courses";
-    bench::PrintGrowth(label.c_str(), runs[kSmall], runs[kLarge], "<= 1.2");
+    for (size_t i = 1; i < std::size(kSizes); ++i) {
+        const int from = kSizes[i - 1];
+        const int to = kSizes[i];
+        const std::string label =
+            "delete, growth from " + std::to_string(from) + " to " + std::to_string(to) + " courses";
+        bench::PrintGrowth(label.c_str(), runs[from], runs[to], "<= 1.2");
+    }
     return 0;
 }
