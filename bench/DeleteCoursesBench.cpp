@@ -1,10 +1,11 @@
 // Deleting every course of a configuration, each linked to two groups, through the main window's delete
 // action (dependency counts, a question per course answered Yes, the deletes, commit and reopen),
 // against the same deletes done set-wise in plain SQL: one DELETE for the links and one for the
-// courses in one transaction. Runs at 2 000, 20 000 and 200 000 courses and prints, for each size, the
-// medians with their spread and the ratio, and how the window's time grows from each size to the next
-// against how the plain SQL's own time grows. A cost that only shows among many records (a second
-// pass over the keys) is a small part of the time at the small sizes: the largest is where it shows.
+// courses in one transaction. Runs at 2 000, 20 000 and 200 000 courses, or at the sizes named on its
+// command line, and prints, for each size, the medians with their spread and the ratio, and how the
+// window's time grows from each size to the next against how the plain SQL's own time grows. A cost
+// that only shows among many records (a second pass over the keys) is a small part of the time at the
+// small sizes: the largest is where it shows.
 #include "BenchSupport.h"
 
 #include <DataModule.h>
@@ -19,15 +20,17 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
-#include <iterator>
+#include <cstdlib>
 #include <map>
 #include <sqlite3.h>
 #include <string>
+#include <vector>
 
 namespace
 {
 
-constexpr int kSizes[] = {2000, 20000, 200000};
+// The sizes measured unless the command line names others ("DeleteCoursesBench 200000").
+const std::vector<int> kSizes = {2000, 20000, 200000};
 constexpr int kLinksPerCourse = 2;
 
 using bench::Exec;
@@ -131,20 +134,26 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     EditorLanguage::Start();
     TDM dm;
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        if (const int courses = std::atoi(argv[i]); courses > 0)
+            sizes.push_back(courses);
+    if (sizes.empty())
+        sizes = kSizes;
 
     // Both sides commit once; on a disk its sync is a good part of either time.
-    std::printf("configurations on %s\n", bench::MediumOf(Template(kSizes[0])).c_str());
+    std::printf("configurations on %s\n", bench::MediumOf(Template(sizes.front())).c_str());
     std::map<int, bench::Comparison> runs;
-    for (int courses : kSizes) {
+    for (int courses : sizes) {
         runs[courses] = bench::Compare(
             bench::kRepetitions, [&] { return WindowRun(courses); }, [&] { return SetWiseRun(courses); });
         const std::string label =
             "delete of " + std::to_string(courses) + " ticked courses: window / set-wise plain SQL";
         bench::PrintComparison(label.c_str(), runs[courses], "<= 2");
     }
-    for (size_t i = 1; i < std::size(kSizes); ++i) {
-        const int from = kSizes[i - 1];
-        const int to = kSizes[i];
+    for (size_t i = 1; i < sizes.size(); ++i) {
+        const int from = sizes[i - 1];
+        const int to = sizes[i];
         const std::string label =
             "delete, growth from " + std::to_string(from) + " to " + std::to_string(to) + " courses";
         bench::PrintGrowth(label.c_str(), runs[from], runs[to], "<= 1.2");
