@@ -464,27 +464,51 @@ QHash<TDM::Key, int> TDM::CountDependents(TDlgEditType TableType, const KeyList 
     return counts;
 }
 
-QHash<TDM::Key, int> TDM::GetDependedRecordsCounts(TDlgEditType TableType, const KeyList &IDs)
+QHash<TDM::Key, int> TDM::GetDependedRecordsCounts(TDlgEditType TableType, const KeyList &IDs,
+                                                   StoredRows *Stored)
 {
     const QHash<Key, int> dependents = CountDependents(TableType, IDs);
     QHash<Key, int> counts;
     counts.reserve(IDs.size());
+    StoredRows rowsOfKey;
+    if (Stored)
+        rowsOfKey.reserve(IDs.size());
     Connection->ForEachRow(SqlOfKind(TableType).stored, {KeyListText(IDs)}, [&](const DbStatement &row) {
         const Key key = row.Column(0).toLongLong();
         counts.insert(key, dependents.value(key, 0));
+        if (Stored)
+            ++rowsOfKey[key];
     });
+    if (Stored)
+        *Stored = std::move(rowsOfKey);
     return counts;
 }
 
-QHash<TDM::Key, int> TDM::StoredRowsOfKeys(TDlgEditType TableType, const KeyList &IDs)
+TDM::StoredRows TDM::StoredRowsOfKeys(TDlgEditType TableType, const KeyList &IDs)
 {
-    QHash<Key, int> rowsOfKey;
+    StoredRows rowsOfKey;
     Connection->ForEachRow(SqlOfKind(TableType).stored, {KeyListText(IDs)},
                            [&](const DbStatement &row) { ++rowsOfKey[row.Column(0).toLongLong()]; });
     return rowsOfKey;
 }
 
-void TDM::DeleteStored(TDlgEditType TableType, const KeyList &IDs)
+namespace
+{
+
+// The stored rows of exactly these keys, as far as Stored holds them.
+TDM::StoredRows StoredRowsAmong(const TDM::StoredRows &Stored, const TDM::KeyList &IDs)
+{
+    TDM::StoredRows rowsOfKey;
+    rowsOfKey.reserve(IDs.size());
+    for (const TDM::Key key : IDs)
+        if (const auto rows = Stored.constFind(key); rows != Stored.cend())
+            rowsOfKey.insert(key, *rows);
+    return rowsOfKey;
+}
+
+} // namespace
+
+void TDM::DeleteStored(TDlgEditType TableType, const KeyList &IDs, const StoredRows *Stored)
 {
     if (IDs.isEmpty())
         return;
@@ -492,8 +516,10 @@ void TDM::DeleteStored(TDlgEditType TableType, const KeyList &IDs)
     const QVariantList keys{KeyListText(IDs)};
     const qsizetype wanted = QSet<Key>(IDs.cbegin(), IDs.cend()).size();
     // A file from another tool may hold twins under one key, which a delete by key would take
-    // together though the user let go of one.
-    const QHash<Key, int> rowsOfKey = StoredRowsOfKeys(TableType, IDs);
+    // together though the user let go of one. Rows handed over may answer for more keys than
+    // these (the records of a run the user kept): only these count.
+    const QHash<Key, int> rowsOfKey =
+        Stored ? StoredRowsAmong(*Stored, IDs) : StoredRowsOfKeys(TableType, IDs);
     if (rowsOfKey.size() != wanted)
         RaiseNotStored(QStringLiteral("Records to delete are missing from the configuration: %1 of %2.")
                            .arg(wanted - rowsOfKey.size())
@@ -514,17 +540,32 @@ void TDM::DeleteStored(TDlgEditType TableType, const KeyList &IDs)
 
 void TDM::DeleteDivisions(const KeyList &IDs)
 {
-    DeleteStored(detDivisions, IDs);
+    DeleteStored(detDivisions, IDs, nullptr);
 }
 
 void TDM::DeleteGroups(const KeyList &IDs)
 {
-    DeleteStored(detGroups, IDs);
+    DeleteStored(detGroups, IDs, nullptr);
 }
 
 void TDM::DeleteCourses(const KeyList &IDs)
 {
-    DeleteStored(detCourses, IDs);
+    DeleteStored(detCourses, IDs, nullptr);
+}
+
+void TDM::DeleteDivisions(const KeyList &IDs, const StoredRows &Stored)
+{
+    DeleteStored(detDivisions, IDs, &Stored);
+}
+
+void TDM::DeleteGroups(const KeyList &IDs, const StoredRows &Stored)
+{
+    DeleteStored(detGroups, IDs, &Stored);
+}
+
+void TDM::DeleteCourses(const KeyList &IDs, const StoredRows &Stored)
+{
+    DeleteStored(detCourses, IDs, &Stored);
 }
 
 QSet<TDM::Key> TDM::CoursesInGroup(Key GroupID, const KeyList &CourseIDs)

@@ -70,15 +70,28 @@ public:
     // records reads GroupsCourses once rather than once per record. They take part in the unit of
     // work that RunInTransaction holds and raise DbError when a statement fails.
 
+    // How many stored records each key names: a key that names none is absent, and a key names
+    // more than one only in a file from another tool that holds twins under one key.
+    using StoredRows = QHash<Key, int>;
+
     // GetDependedRecordsCount for many records at once: the count by key, for each key that names
-    // a stored record. A key that names none is left out of the answer.
-    QHash<Key, int> GetDependedRecordsCounts(TDlgEditType TableType, const KeyList &IDs);
+    // a stored record. A key that names none is left out of the answer. Stored, when given, is set
+    // to the stored records of each key, read by the same query, for the delete of the same run.
+    QHash<Key, int> GetDependedRecordsCounts(TDlgEditType TableType, const KeyList &IDs,
+                                             StoredRows *Stored = nullptr);
     // Delete the records with these keys: a division takes its groups with it (the cascade), a
     // group leaves its course links, a course loses its links first. Raises, before anything is
-    // deleted, when a key names no stored record: a run never skips a record silently.
+    // deleted, when a key names no stored record, or names twins that a delete by key would take
+    // together: a run never skips or takes a record silently.
     void DeleteDivisions(const KeyList &IDs);
     void DeleteGroups(const KeyList &IDs);
     void DeleteCourses(const KeyList &IDs);
+    // The same with the stored records of the keys as GetDependedRecordsCounts found them earlier
+    // in the same unit of work, with nothing written between: the file cannot have changed them
+    // meanwhile, so the delete does not read them again. A key they leave out counts as not stored.
+    void DeleteDivisions(const KeyList &IDs, const StoredRows &Stored);
+    void DeleteGroups(const KeyList &IDs, const StoredRows &Stored);
+    void DeleteCourses(const KeyList &IDs, const StoredRows &Stored);
     // Which of these courses the group has a link row to.
     QSet<Key> CoursesInGroup(Key GroupID, const KeyList &CourseIDs);
     // Writes one link row per course, in the order given. Raises, before anything is written, when
@@ -175,8 +188,9 @@ private:
     // Whether the group's course list holds the course, or would once read again.
     bool IsInGroupCourses(Key CourseID);
     // How many stored records of the kind each of these keys names; a key that names none is absent.
-    QHash<Key, int> StoredRowsOfKeys(TDlgEditType TableType, const KeyList &IDs);
-    void DeleteStored(TDlgEditType TableType, const KeyList &IDs);
+    StoredRows StoredRowsOfKeys(TDlgEditType TableType, const KeyList &IDs);
+    // Stored: the rows a run's count read for these keys, or null to read them here.
+    void DeleteStored(TDlgEditType TableType, const KeyList &IDs, const StoredRows *Stored);
     QHash<Key, int> CountDependents(TDlgEditType TableType, const KeyList &IDs);
     bool IsWriteLog = false;
     bool m_courseInserted = false;                      // whether the course posted last was a new one

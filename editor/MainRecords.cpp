@@ -82,7 +82,8 @@ TDM::KeyList Keys(const QList<TickedItem> &items)
 
 // One delete run over the ticked items of a record list, closed by the kind's closing routine.
 void DeleteTicked(TfrmMain &window, ListView *list, DbDataSet *dataSet, TDlgEditType kind,
-                  const char *question, void (TDM::*deleteRecords)(const TDM::KeyList &),
+                  const char *question,
+                  void (TDM::*deleteRecords)(const TDM::KeyList &, const TDM::StoredRows &),
                   void (TfrmMain::*closing)())
 {
     bool discardPending = false;
@@ -90,12 +91,13 @@ void DeleteTicked(TfrmMain &window, ListView *list, DbDataSet *dataSet, TDlgEdit
         const QList<TickedItem> ticked = TickedItems(list, Visit::BottomUp, dataSet);
         // One query inside the transaction answers for every ticked record, and the records the
         // user lets go are deleted together before the commit, so a run reads the tables once
-        // however many records it deletes.
+        // however many records it deletes: the delete takes the stored records the count found.
         TDM::KeyList stored;
         for (const TickedItem &item : ticked)
             if (!item.pending)
                 stored.append(item.key);
-        const QHash<TDM::Key, int> counts = DM->GetDependedRecordsCounts(kind, stored);
+        TDM::StoredRows storedRows;
+        const QHash<TDM::Key, int> counts = DM->GetDependedRecordsCounts(kind, stored, &storedRows);
         TDM::KeyList deleted;
         // From the bottom up; a record that others depend on is deleted only when the user agrees.
         for (const TickedItem &item : ticked) {
@@ -117,7 +119,7 @@ void DeleteTicked(TfrmMain &window, ListView *list, DbDataSet *dataSet, TDlgEdit
             if (answer == DialogButton::Yes)
                 deleted.append(item.key);
         }
-        (DM->*deleteRecords)(deleted);
+        (DM->*deleteRecords)(deleted, storedRows);
     });
     // Committed or rolled back, the lists show what the file holds.
     if (done) {

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sqlite3.h>
@@ -526,6 +527,79 @@ TEST_F(DataModuleTest, LinkWriterRefusesAGroupOrCourseTheFileDoesNotHold)
     }
     dm->LinkCoursesToGroup(1, {3, 2});
     EXPECT_EQ(raw.Text(allLinks), QStringLiteral("1-1,1-2,1-3,2-2,2-3,3-2"));
+}
+
+// Counts the statements of a connection that only read, while the counter lives.
+class ReadCounter
+{
+public:
+    explicit ReadCounter(sqlite3 *db) : m_db(db)
+    {
+        sqlite3_trace_v2(m_db, SQLITE_TRACE_PROFILE, &Count, this);
+    }
+    ~ReadCounter() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    ReadCounter(const ReadCounter &) = delete;
+    ReadCounter &operator=(const ReadCounter &) = delete;
+    int Reads() const { return m_reads; }
+
+private:
+    static int Count(unsigned, void *self, void *statement, void *)
+    {
+        if (sqlite3_stmt_readonly(static_cast<sqlite3_stmt *>(statement)))
+            ++static_cast<ReadCounter *>(self)->m_reads;
+        return 0;
+    }
+
+    sqlite3 *m_db;
+    int m_reads = 0;
+};
+
+// A delete run's count also reads how many stored records each key names; the delete of the run takes
+// that answer rather than reading the records again, and refuses what it refuses on its own: keys
+// without a record, twins under one key, and a key the count was never asked about.
+TEST_F(DataModuleTest, DeleteTakesTheStoredRecordsTheRunsCountRead)
+{
+    const QString path = dir.filePath(QStringLiteral("loose.mvcfg"));
+    QString schema = TDM::CreateConfigScript();
+    schema.replace(QStringLiteral("[CourseID] INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL UNIQUE"),
+                   QStringLiteral("[CourseID] INTEGER"));
+    testsupport::ExecOnFile(
+        path, schema + QStringLiteral("INSERT INTO Courses (CourseID, Title) VALUES (5, 'Alpha'), "
+                                      "(5, 'Bravo'), (6, 'Solo'), (7, 'Other');"
+                                      "INSERT INTO GroupsCourses VALUES (1, 6), (2, 6), (1, 7);"));
+    dm->OpenConfig(path);
+    RawDb raw(path);
+    const QString titles =
+        QStringLiteral("SELECT group_concat(Title, ',') FROM (SELECT Title FROM Courses ORDER BY 1)");
+
+    TDM::StoredRows stored;
+    EXPECT_EQ(dm->GetDependedRecordsCounts(detCourses, {5, 6, 7, 99}, &stored),
+              (QHash<TDM::Key, int>{{5, 0}, {6, 2}, {7, 1}}));
+    EXPECT_EQ(stored, (TDM::StoredRows{{5, 2}, {6, 1}, {7, 1}}));
+
+    const QString shared = QStringLiteral(
+        "Records to delete share their key with other records: %1 of %2. Nothing was deleted.");
+    const QString missing = QStringLiteral("Records to delete are missing from the configuration: %1 of %2.");
+    const struct {
+        TDM::KeyList keys;
+        QString message;
+    } cases[] = {
+        {{5, 6}, shared.arg(1).arg(2)},
+        {{6, 99}, missing.arg(1).arg(2)},
+        {{8}, missing.arg(1).arg(1)},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(ErrorOf<Exception>([&] { dm->DeleteCourses(c.keys, stored); }).section(u'\n', 0, 0),
+                  c.message)
+            << c.keys.size();
+        EXPECT_EQ(raw.Text(titles), QStringLiteral("Alpha,Bravo,Other,Solo"));
+    }
+
+    ReadCounter reads(dm->Connection->Handle());
+    dm->DeleteCourses({7, 6}, stored); // the twins were counted too, and stay
+    EXPECT_EQ(reads.Reads(), 0);
+    EXPECT_EQ(raw.Text(titles), QStringLiteral("Alpha,Bravo"));
+    EXPECT_EQ(raw.Number(QStringLiteral("SELECT COUNT(*) FROM GroupsCourses")), 0);
 }
 
 TEST_F(DataModuleTest, MissingOptionRowsAreAddedWithDefaultsAndTheFirstOfTwoIsEdited)
