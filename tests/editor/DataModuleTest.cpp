@@ -529,6 +529,60 @@ TEST_F(DataModuleTest, LinkWriterRefusesAGroupOrCourseTheFileDoesNotHold)
     EXPECT_EQ(raw.Text(allLinks), QStringLiteral("1-1,1-2,1-3,2-2,2-3,3-2"));
 }
 
+// The refusals name how many keys name no record, of how many were asked for, whatever the other
+// keys find; their first line is compared, as it reads whichever line may follow it.
+TEST_F(DataModuleTest, RefusalsCountTheKeysMissingNotTheKeysFound)
+{
+    const QString path = Fixture();
+    dm->OpenConfig(path);
+    RawDb raw(path);
+    const QString everything = QStringLiteral(
+        "SELECT (SELECT group_concat(DivisionID) FROM Divisions) || '|' || (SELECT group_concat(GroupID) "
+        "FROM Groups) || '|' || (SELECT group_concat(CourseID) FROM Courses) || '|' || "
+        "(SELECT group_concat(GroupID || '-' || CourseID) FROM GroupsCourses)");
+    const QString before = raw.Text(everything);
+    // The delete of each kind, on its own or with the stored records a run's count read.
+    const auto remove = [&](TDlgEditType kind, const TDM::KeyList &keys, bool withRunsCount) {
+        TDM::StoredRows stored;
+        if (withRunsCount)
+            dm->GetDependedRecordsCounts(kind, keys, &stored);
+        switch (kind) {
+        case detCourses:
+            return withRunsCount ? dm->DeleteCourses(keys, stored) : dm->DeleteCourses(keys);
+        case detGroups:
+            return withRunsCount ? dm->DeleteGroups(keys, stored) : dm->DeleteGroups(keys);
+        case detDivisions:
+            return withRunsCount ? dm->DeleteDivisions(keys, stored) : dm->DeleteDivisions(keys);
+        }
+    };
+    const struct {
+        TDlgEditType kind;
+        TDM::KeyList keys;
+        int missing;
+        int wanted;
+    } cases[] = {
+        {detCourses, {1, 2, 99}, 1, 3},
+        {detGroups, {99, 98, 97, 1}, 3, 4},
+        {detDivisions, {7, 9, 42, 7}, 1, 3}, // a key asked twice is one record
+    };
+    for (const auto &c : cases) {
+        for (const bool withRunsCount : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "kind " << c.kind << (withRunsCount ? " with the run's count" : ""));
+            EXPECT_EQ(ErrorOf<Exception>([&] { remove(c.kind, c.keys, withRunsCount); }).section(u'\n', 0, 0),
+                      QStringLiteral("Records to delete are missing from the configuration: %1 of %2.")
+                          .arg(c.missing)
+                          .arg(c.wanted));
+            EXPECT_EQ(raw.Text(everything), before);
+        }
+    }
+    const QString linking = ErrorOf<Exception>([&] { dm->LinkCoursesToGroup(1, {1, 2, 99}); });
+    EXPECT_EQ(
+        linking.section(u'\n', 0, 0),
+        QStringLiteral("Courses to add are missing from the configuration: 1 of 3. No course was added."));
+    EXPECT_EQ(raw.Text(everything), before);
+}
+
 // Counts the statements of a connection that only read, while the counter lives.
 class ReadCounter
 {
