@@ -403,8 +403,16 @@ std::optional<QByteArray> ReadSettingsFile(const QString &FileName)
         throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, SystemError(errno)));
     if (!S_ISREG(info.st_mode))
         throw EInOutError(NotRegular(FileName, info.st_mode));
-    // At most one byte past the limit: a file grown since it was looked at is still not read whole.
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    // Sized by what stat found, and at most one byte past the limit: a file grown since it was
+    // looked at is still not read whole.
+    QByteArray bytes;
+    for (qint64 wanted = qMin<qint64>(info.st_size, kMaxFileSize) + 1; wanted > 0;
+         wanted = kMaxFileSize + 1 - bytes.size()) {
+        const QByteArray part = file.read(wanted);
+        if (part.isEmpty())
+            break;
+        bytes += part;
+    }
     if (file.error() != QFileDevice::NoError)
         throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, file.errorString()));
     if (bytes.size() > kMaxFileSize)
