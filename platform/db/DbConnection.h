@@ -105,8 +105,18 @@ private:
     friend class DbDataSet;
     void Attach(DbDataSet *dataSet);
     void Detach(DbDataSet *dataSet);
-    sqlite3 *OpenHandle();
+    // Which file a name stands for; two names of one file give the same.
+    struct FileIdentity {
+        bool known = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+        bool operator==(const FileIdentity &other) const = default;
+    };
+    static FileIdentity IdentityOf(const QString &fileName);
+
+    sqlite3 *OpenHandle(const QString &fileName);
     void ApplySettings(sqlite3 *db);
+    void LeaveWal(sqlite3 *db);
     void ApplyBusyTimeout();
     bool ReadOnlyAsked() const;
     void ReopenIfWritableAgain();
@@ -117,5 +127,9 @@ private:
     bool m_lockWait = true;
     int m_busyTimeout = DefaultBusyTimeout;
     sqlite3 *m_db = nullptr;
+    // The file as it was when opened: a reopen takes that file or none.
+    FileIdentity m_opened;
+    // The handle may write but the file has not left WAL mode yet; tried again before each write.
+    bool m_leaveWalPending = false;
     QList<DbDataSet *> m_dataSets;
 };
