@@ -2,6 +2,8 @@
 // opening from the dialog, the command line and a second time, saving, keeping the pending option
 // changes of the open configuration when another is opened, and files that are no configuration.
 #include "EditorFixture.h"
+#include "LockWaitSignal.h"
+#include "OtherFileSystemUser.h"
 #include "ReadOnlyFile.h"
 #include "TestSupport.h"
 
@@ -420,11 +422,14 @@ TEST_F(OpenSave, WalFileThatAnotherProgramHoldsOpenIsWaitedFor)
     sqlite3 *holder = nullptr;
     ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &holder), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder, "SELECT count(*) FROM Main", nullptr, nullptr, nullptr), SQLITE_OK);
-    std::thread release([holder] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // It lets go while the open waits for it, and only then.
+    testsupport::LockWaitSignal waiting;
+    std::thread release([&] {
+        waiting.WaitForWaiting();
         sqlite3_close(holder);
     });
     openFile(file);
+    waiting.Stop();
     release.join();
     EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
     EXPECT_TRUE(editorShown());
@@ -463,6 +468,33 @@ TEST_F(OpenSave, SaveWorksOnceTheFileCanBeWrittenAgain)
               QStringList{"1|1|%USERDOCUMENTS%/typed"});
     EXPECT_EQ(folder->text(), "%USERDOCUMENTS%/typed");
     EXPECT_EQ(openPath(), file);
+}
+
+// A configuration whose permissions keep the user from writing it: Ctrl+S shows SQLite's words
+// with the system's reason and the file, and keeps what was typed.
+TEST_F(OpenSave, SaveToAFileTheUserMayNotWriteSaysWhy)
+{
+    const QString file = newConfig("theirs.mvcfg");
+    const QFile::Permissions readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(file, readable)); // chmod 444
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), readable | QFile::WriteOwner | QFile::ExeOwner |
+                                                      QFile::ExeGroup | QFile::ExeOther));
+    auto *folder = Child<QLineEdit>(*frm, "edReportFolderName");
+    {
+        const testsupport::OtherFileSystemUser otherUser;
+        openFile(file);
+        ASSERT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
+        frm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+        folder->setFocus();
+        folder->selectAll();
+        QTest::keyClicks(folder, "%USERDOCUMENTS%/typed");
+        QTest::keyClick(folder, Qt::Key_S, Qt::ControlModifier);
+    }
+    EXPECT_EQ(ConfigurationErrors(), QStringList{"attempt to write a readonly database (" +
+                                                 qt_error_string(EACCES) + ")\nFile: " + file});
+    EXPECT_EQ(folder->text(), "%USERDOCUMENTS%/typed");
+    EXPECT_EQ(Rows(file, "SELECT FolderName FROM Report"), QStringList{"%USER%"});
 }
 
 // Another tool stored a real number in the report's integer Format column, beyond what a 64-bit
