@@ -20,6 +20,7 @@
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <sqlite3.h>
 #include <thread>
@@ -437,35 +438,81 @@ TEST_F(OpenSave, WalFileThatAnotherProgramHoldsOpenIsWaitedFor)
 }
 
 // A file that could not be written when it was opened: Save fails while it stays so, and once it can
-// be written again Ctrl+S writes everything typed, without reopening and without a question.
+// be written again Ctrl+S writes everything typed at once, without reopening and without a question;
+// a file in WAL mode leaves it then, as at every open.
 TEST_F(OpenSave, SaveWorksOnceTheFileCanBeWrittenAgain)
 {
-    const QString file = newConfig("later.mvcfg");
-    auto readOnly = std::make_unique<testsupport::ReadOnlyFile>(file);
-    if (!readOnly->ok())
-        GTEST_SKIP() << "this file system cannot make a file read-only";
-    openFile(file);
+    const struct {
+        const char *name;
+        const char *sql;
+    } cases[] = {
+        {"later.mvcfg", ""},
+        {"wal.mvcfg", "PRAGMA journal_mode = WAL;"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = newConfig(c.name, c.sql);
+        auto readOnly = std::make_unique<testsupport::ReadOnlyFile>(file);
+        if (!readOnly->ok())
+            GTEST_SKIP() << "this file system cannot make a file read-only";
+        const qsizetype errors = ConfigurationErrors().size();
+        openFile(file);
+        ASSERT_EQ(ConfigurationErrors().size(), errors) << ConfigurationErrors().join("\n").toStdString();
+        frm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+
+        Child<QCheckBox>(*frm, "cbAllowUserRegistration")->click();
+        auto *folder = Child<QLineEdit>(*frm, "edReportFolderName");
+        folder->setFocus();
+        folder->selectAll();
+        QTest::keyClicks(folder, "%USERDOCUMENTS%/typed");
+        QTest::keyClick(folder, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(ConfigurationErrors().size(), errors + 1);
+        EXPECT_TRUE(ConfigurationErrors().last().contains("readonly"))
+            << ConfigurationErrors().last().toStdString();
+
+        readOnly.reset();
+        Child<QCheckBox>(*frm, "cbViewRecentBooks")->click(); // changed after the failed save
+        folder->setFocus();
+        QTest::keyClick(folder, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(ConfigurationErrors().size(), errors + 1) << ConfigurationErrors().last().toStdString();
+        EXPECT_TRUE(Questions().isEmpty());
+        EXPECT_EQ(Rows(file, "SELECT AllowUserRegistration, ViewRecentBooks, FolderName FROM Main, Report"),
+                  QStringList{"1|1|%USERDOCUMENTS%/typed"});
+        EXPECT_EQ(Rows(file, "PRAGMA journal_mode"), QStringList{"delete"});
+        EXPECT_EQ(folder->text(), "%USERDOCUMENTS%/typed");
+        EXPECT_EQ(openPath(), file);
+    }
+}
+
+// A file that could not be written when it was opened, and another configuration moved in under its
+// name since: Ctrl+S does not write into that other file, whose rows the window does not show, and
+// says why; what was typed stays.
+TEST_F(OpenSave, SaveDoesNotWriteIntoAFileThatReplacedTheOneOpened)
+{
+    const QString file = newConfig("opened.mvcfg");
+    const QString other = newConfig("other.mvcfg", "UPDATE Report SET FolderName = 'other';");
+    {
+        const testsupport::ReadOnlyFile readOnly(file);
+        if (!readOnly.ok())
+            GTEST_SKIP() << "this file system cannot make a file read-only";
+        openFile(file);
+    }
     ASSERT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
+    ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()), 0);
     frm->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
 
-    Child<QCheckBox>(*frm, "cbAllowUserRegistration")->click();
     auto *folder = Child<QLineEdit>(*frm, "edReportFolderName");
     folder->setFocus();
     folder->selectAll();
     QTest::keyClicks(folder, "%USERDOCUMENTS%/typed");
     QTest::keyClick(folder, Qt::Key_S, Qt::ControlModifier);
-    ASSERT_EQ(ConfigurationErrors().size(), 1);
-    EXPECT_TRUE(ConfigurationErrors()[0].contains("readonly")) << ConfigurationErrors()[0].toStdString();
-
-    readOnly.reset();
-    Child<QCheckBox>(*frm, "cbViewRecentBooks")->click(); // changed after the failed save
-    folder->setFocus();
-    QTest::keyClick(folder, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(ConfigurationErrors().size(), 1);
-    EXPECT_TRUE(Questions().isEmpty());
-    EXPECT_EQ(Rows(file, "SELECT AllowUserRegistration, ViewRecentBooks, FolderName FROM Main, Report"),
-              QStringList{"1|1|%USERDOCUMENTS%/typed"});
+    EXPECT_EQ(ConfigurationErrors(),
+              QStringList{"attempt to write a readonly database (the file was replaced by another file since "
+                          "it was opened)\nFile: " +
+                          file});
+    EXPECT_EQ(Rows(file, "SELECT FolderName FROM Report"), QStringList{"other"});
     EXPECT_EQ(folder->text(), "%USERDOCUMENTS%/typed");
     EXPECT_EQ(openPath(), file);
 }
