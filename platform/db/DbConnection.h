@@ -67,7 +67,8 @@ public:
     // position, in the order in which the names first appear in the text (a name used twice takes
     // one value). Raises DbError at the first failing statement; the statements before it stay done.
     // Returns the number of rows changed by the last statement. A file that could not be written
-    // when it was opened is opened anew first, outside a transaction, once it can be written.
+    // when it was opened is opened anew first, outside a transaction, once it can be written; when
+    // another file has taken its name since, DbError is raised instead.
     int ExecSQL(const QString &sql, const QVariantList &values = {});
     // The same with values by parameter name (without the colon, letter case ignored).
     int ExecSQL(const QString &sql, const QVariantMap &values);

@@ -48,9 +48,11 @@ DbError DbError::FromHandle(sqlite3 *db, int rc, const QString &fileName)
         // SQLite falls back to reading a file it may not write and then gives no reason; the
         // system tells a read-only file system and a file the user may not write apart. It is
         // asked for the effective user, as the open for writing was.
-        if (::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), W_OK, AT_EACCESS) != 0 &&
-            (errno == EROFS || errno == EACCES))
-            reason = qt_error_string(errno);
+        if (::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), W_OK, AT_EACCESS) != 0) {
+            const int error = errno;
+            if (error == EROFS || error == EACCES)
+                reason = qt_error_string(error);
+        }
     }
     if (!reason.isEmpty())
         message += QStringLiteral(" (%1)").arg(reason);
