@@ -19,7 +19,6 @@
 #include <QWidget>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <sqlite3.h>
