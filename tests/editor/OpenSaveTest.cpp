@@ -17,11 +17,11 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QWidget>
-#include <sys/fsuid.h>
-#include <sys/stat.h>
 #include <cstdio>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
