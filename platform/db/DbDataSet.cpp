@@ -887,6 +887,11 @@ QVariant DbDataSet::RowValue(int row, const DbField *field) const
     return m_rows.Value(row, field->Index());
 }
 
+QVariant DbDataSet::ReadValue(int row, const DbField *field) const
+{
+    return m_rows.Value(row, field->Index());
+}
+
 QString DbDataSet::RowText(int row, const DbField *field, bool displayText) const
 {
     QString text;

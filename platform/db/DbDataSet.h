@@ -105,6 +105,8 @@ public:
 
     // Reading any row without moving the current row (for the bindings that fill lists).
     QVariant RowValue(int row, const DbField *field) const;
+    // The value of a row as read from the file (or last written to it), without a pending edit.
+    QVariant ReadValue(int row, const DbField *field) const;
     QString RowText(int row, const DbField *field, bool displayText = true) const;
     // Calls visit(row) for every row; meanwhile the fields read that row. No event fires.
     void ForEachRow(const std::function<void(int row)> &visit) const;

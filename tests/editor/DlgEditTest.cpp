@@ -629,6 +629,54 @@ TEST_F(RecordHandlersTest, RefusedPostIsShownAndTheWindowGoesOn)
               QStringList{"West|/again"});
 }
 
+// Another program renames a course after the window drew it; the user, still seeing the old title,
+// edits it. The other program's title is not written over: the message names the course, the field
+// and the file, and the typed title stays pending (the dialog shows it again). Cancelling reads the
+// course again as the file holds it; an edit of a field the other program left alone is written
+// beside its change.
+TEST_F(RecordHandlersTest, TitleAnotherProgramChangedMeanwhileIsNotWrittenOver)
+{
+    Child<QTabWidget>(*frm, "tcMain")->setCurrentWidget(Child<QWidget>(*frm, "tabCourses"));
+    ListView *list = Child<ListView>(*frm, "lvCourses");
+    QAction *edit = Child<QAction>(*frm, "CourseEdit");
+    Select(list, QStringLiteral("Algebra"));
+    EXPECT_EQ(RunWithDialog(edit,
+                            [&](const Dialog &d) {
+                                EXPECT_EQ(d.edTitle()->text(), QStringLiteral("Algebra"));
+                                Exec(QStringLiteral("UPDATE Courses SET Title = 'Algebra-other' WHERE CourseID = 100"));
+                                d.retype(d.edTitle(), QStringLiteral("Algebra-editor"));
+                                return d.ok();
+                            }),
+              1);
+    ASSERT_EQ(ConfigurationErrors(),
+              QStringList{QStringLiteral("Nothing was changed: another program changed the field Title of the course "
+                                         "\"Algebra\" in the file after it was read here.\nFile: ") +
+                          file});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Title FROM Courses WHERE CourseID = 100")), QStringList{"Algebra-other"});
+    EXPECT_EQ(DM->qCourse->State(), DbDataSetState::Edit);
+
+    EXPECT_EQ(RunWithDialog(edit,
+                            [](const Dialog &d) {
+                                EXPECT_EQ(d.edTitle()->text(), QStringLiteral("Algebra-editor"));
+                                return d.cancel();
+                            }),
+              1);
+    EXPECT_EQ(Texts(list), (QStringList{"Algebra-other", "Biology"}));
+
+    Exec(QStringLiteral("UPDATE Courses SET Path = '/c/alg-other' WHERE CourseID = 100"));
+    Select(list, QStringLiteral("Algebra-other"));
+    EXPECT_EQ(RunWithDialog(edit,
+                            [](const Dialog &d) {
+                                EXPECT_EQ(d.edTitle()->text(), QStringLiteral("Algebra-other"));
+                                d.retype(d.edTitle(), QStringLiteral("Algebra-editor"));
+                                return d.ok();
+                            }),
+              1);
+    EXPECT_EQ(ConfigurationErrors().size(), 1);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Title, Path FROM Courses WHERE CourseID = 100")),
+              QStringList{"Algebra-editor|/c/alg-other"});
+}
+
 // Adding a record never blanks the other items of its list: each keeps its record's text and key
 // while the dialog is open, after a refused post and after a cancel, so a delete run still finds them.
 TEST_F(RecordHandlersTest, AddingKeepsEveryOtherItemWithItsTextAndKey)
