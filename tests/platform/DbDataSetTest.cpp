@@ -458,7 +458,7 @@ TEST_F(DbDataSetTest, ReadValueIsComparedAsStoredNotAsTheFieldConvertedIt)
         {"BoolN", "'True'", false, "integer:0"},
         {"BoolN", "'1'", false, "integer:0"},
         {"IntR", "1.0", qint64(5), "real:5.0"},
-        {"BoolT", "'1'", false, "text:0"},
+        {"BoolT", "'1'", false, "text:0", "'0'"},
         {"TextN", "12", QStringLiteral("x"), "text:x"},
         {"TextN", "2.5", QStringLiteral("x"), "text:x"},
         {"TextN", "x'41'", QStringLiteral("x"), "text:x"},
@@ -492,6 +492,21 @@ TEST_F(DbDataSetTest, ReadValueIsComparedAsStoredNotAsTheFieldConvertedIt)
         raw.FieldByName(column)->SetValue(c.entered);
         EXPECT_NO_THROW(raw.Post());
         EXPECT_EQ(Scalar(inFile).toString(), QLatin1String(c.fileAfter));
+        // What this dataset wrote itself is what the next edit starts from.
+        const auto another = [&](int k) {
+            switch (c.entered.typeId()) {
+            case QMetaType::Bool:
+                return QVariant(k % 2 == 1);
+            case QMetaType::LongLong:
+                return QVariant(qint64(5 + k));
+            default:
+                return QVariant(QStringLiteral("x%1").arg(k));
+            }
+        };
+        raw.Edit();
+        raw.FieldByName(column)->SetValue(another(1));
+        EXPECT_NO_THROW(raw.Post());
+        EXPECT_NE(Scalar(inFile).toString(), QLatin1String(c.fileAfter));
 
         // Another program writes the column again: the next edit of it is refused.
         db.ExecSQL(QStringLiteral("UPDATE Raw SET %1 = %2 WHERE ID = %3")
@@ -499,11 +514,22 @@ TEST_F(DbDataSetTest, ReadValueIsComparedAsStoredNotAsTheFieldConvertedIt)
                        .arg(i + 1));
         const QString before = Scalar(inFile).toString();
         raw.Edit();
-        raw.FieldByName(column)->SetValue(c.entered.typeId() == QMetaType::Bool ? QVariant(true) : QVariant(qint64(6)));
+        raw.FieldByName(column)->SetValue(another(2));
         EXPECT_THROW(raw.Post(), DbFinding);
         EXPECT_EQ(Scalar(inFile).toString(), before);
         raw.Cancel();
     }
+
+    // The stored forms follow their rows when a row before them goes: the real 1.5 of ID 3 is not
+    // taken for the text ' 7 ' of ID 4.
+    raw.First();
+    raw.Delete();
+    raw.MoveTo(2);
+    ASSERT_EQ(raw.FieldByName(QStringLiteral("ID"))->AsInteger(), 4);
+    raw.Edit();
+    raw.FieldByName(QStringLiteral("IntN"))->SetValue(qint64(9));
+    EXPECT_NO_THROW(raw.Post());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT IntN FROM Raw WHERE ID = 4")).toLongLong(), 9);
 }
 
 // Two editors on one file, each with a connection of its own, change different fields of one record:
