@@ -582,14 +582,15 @@ void DbDataSet::ReadBackRow(qint64 rowId)
         m_buffer[key->Index()] = rowId;
 }
 
-bool DbDataSet::ReadStoredRow(const QString &where, const QVariantList &values, QVector<QVariant> &stored) const
+bool DbDataSet::ReadStoredRow(const QString &where, const QVariantList &values,
+                              QVector<QVariant> &stored) const
 {
     QStringList columns;
     for (const DbField *field : m_fields)
         columns.append(Quoted(field->FieldName()));
-    DbStatement statement(m_connection->Handle(), QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                                                      .arg(columns.join(QStringLiteral(", ")),
-                                                           Quoted(UpdateTable()), where));
+    DbStatement statement(m_connection->Handle(),
+                          QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                              .arg(columns.join(QStringLiteral(", ")), Quoted(UpdateTable()), where));
     for (int i = 0; i < values.size(); ++i)
         statement.Bind(i + 1, values[i]);
     if (!statement.Step())
@@ -675,21 +676,24 @@ void DbDataSet::RaiseNotUpdated(int row, const QList<const DbField *> &changed)
     const QString record = RecordNameOf(row);
     const DbField *key = KeyField();
     if (key && m_rows.Value(row, key->Index()).isNull())
-        throw DbFinding(QStringLiteral("Nothing was changed: %1 has no value in its key %2, by which a record is "
-                                       "found in the file.")
-                            .arg(record, key->FieldName()),
-                        file);
+        throw DbFinding(
+            QStringLiteral("Nothing was changed: %1 has no value in its key %2, by which a record is "
+                           "found in the file.")
+                .arg(record, key->FieldName()),
+            file);
     QVariantList values;
     const QString match = RowMatch(row, values);
     const QString table = Quoted(UpdateTable());
     const qint64 found =
-        m_connection->ExecSQLScalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(table, match), values)
+        m_connection
+            ->ExecSQLScalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(table, match), values)
             .toLongLong();
     if (found == 0) {
         const QString how = key ? QStringLiteral("deleted it or changed its key %1").arg(key->FieldName())
                                 : QStringLiteral("deleted it");
         throw DbFinding(
-            QStringLiteral("Nothing was changed: %1 is no longer in the file; another program %2.").arg(record, how),
+            QStringLiteral("Nothing was changed: %1 is no longer in the file; another program %2.")
+                .arg(record, how),
             file);
     }
     RaiseIfKeyNotUnique(row, "changed");
@@ -703,10 +707,11 @@ void DbDataSet::RaiseNotUpdated(int row, const QList<const DbField *> &changed)
                                               held)
                               .toLongLong() > 0;
         if (!same)
-            throw DbFinding(QStringLiteral("Nothing was changed: another program changed the field %1 of %2 in "
-                                           "the file after it was read here.")
-                                .arg(field->FieldName(), record),
-                            file);
+            throw DbFinding(
+                QStringLiteral("Nothing was changed: another program changed the field %1 of %2 in "
+                               "the file after it was read here.")
+                    .arg(field->FieldName(), record),
+                file);
     }
     // Changed back meanwhile, once more by another program.
     throw DbFinding(
@@ -767,12 +772,13 @@ void DbDataSet::RaiseIfKeyNotUnique(int row, const char *doing) const
                              .toLongLong();
     if (twins < 2)
         return;
-    throw DbFinding(QStringLiteral("Nothing was %1: %2 records of %3 have the key %4 = %5, which must name one "
-                                   "record only.")
-                        .arg(QLatin1String(doing))
-                        .arg(twins)
-                        .arg(table, key->FieldName(), value.toString()),
-                    m_connection->OpenFileName());
+    throw DbFinding(
+        QStringLiteral("Nothing was %1: %2 records of %3 have the key %4 = %5, which must name one "
+                       "record only.")
+            .arg(QLatin1String(doing))
+            .arg(twins)
+            .arg(table, key->FieldName(), value.toString()),
+        m_connection->OpenFileName());
 }
 
 void DbDataSet::Delete()

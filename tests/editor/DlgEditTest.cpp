@@ -644,16 +644,19 @@ TEST_F(RecordHandlersTest, TitleAnotherProgramChangedMeanwhileIsNotWrittenOver)
     EXPECT_EQ(RunWithDialog(edit,
                             [&](const Dialog &d) {
                                 EXPECT_EQ(d.edTitle()->text(), QStringLiteral("Algebra"));
-                                Exec(QStringLiteral("UPDATE Courses SET Title = 'Algebra-other' WHERE CourseID = 100"));
+                                Exec(QStringLiteral(
+                                    "UPDATE Courses SET Title = 'Algebra-other' WHERE CourseID = 100"));
                                 d.retype(d.edTitle(), QStringLiteral("Algebra-editor"));
                                 return d.ok();
                             }),
               1);
     ASSERT_EQ(ConfigurationErrors(),
-              QStringList{QStringLiteral("Nothing was changed: another program changed the field Title of the course "
-                                         "\"Algebra\" in the file after it was read here.\nFile: ") +
-                          file});
-    EXPECT_EQ(Rows(QStringLiteral("SELECT Title FROM Courses WHERE CourseID = 100")), QStringList{"Algebra-other"});
+              QStringList{
+                  QStringLiteral("Nothing was changed: another program changed the field Title of the course "
+                                 "\"Algebra\" in the file after it was read here.\nFile: ") +
+                  file});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Title FROM Courses WHERE CourseID = 100")),
+              QStringList{"Algebra-other"});
     EXPECT_EQ(DM->qCourse->State(), DbDataSetState::Edit);
 
     EXPECT_EQ(RunWithDialog(edit,
@@ -919,13 +922,17 @@ protected:
                            QStringLiteral("[%1] %2").arg(QLatin1String(key), QLatin1String(loose)));
         file = dir.filePath(QStringLiteral("loose-keys.mvcfg"));
         Exec(file, script + QString::fromUtf8(kLooseKeys));
-        ASSERT_EQ(Count(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE sql LIKE '%PRIMARY KEY%'")), 0);
+        ASSERT_EQ(Count(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE sql LIKE '%PRIMARY KEY%'")),
+                  0);
         DM->OpenConfig(file);
         frm->ShowEditor();
         frm->Updater()->UpdateActions();
     }
 
-    void Page(const char *tab) { Child<QTabWidget>(*frm, "tcMain")->setCurrentWidget(Child<QWidget>(*frm, tab)); }
+    void Page(const char *tab)
+    {
+        Child<QTabWidget>(*frm, "tcMain")->setCurrentWidget(Child<QWidget>(*frm, tab));
+    }
 };
 
 } // namespace
@@ -935,11 +942,13 @@ protected:
 TEST_F(LooseKeysTest, AddedRecordsGetKeysAndCanBeEditedLinkedAndDeleted)
 {
     Page("tabCourses");
-    ASSERT_TRUE(runEditDialog(Child<QAction>(*frm, "CourseAdd"), QStringLiteral("Delta"), QStringLiteral("/c/d")));
+    ASSERT_TRUE(
+        runEditDialog(Child<QAction>(*frm, "CourseAdd"), QStringLiteral("Delta"), QStringLiteral("/c/d")));
     EXPECT_EQ(Rows(QStringLiteral("SELECT ifnull(CourseID, 'NULL'), Title FROM Courses ORDER BY Title")),
               (QStringList{"7|Delta", "6|Solo"}));
     Select(Child<ListView>(*frm, "lvCourses"), QStringLiteral("Delta"));
-    ASSERT_TRUE(runEditDialog(Child<QAction>(*frm, "CourseEdit"), QStringLiteral("Delta2"), QStringLiteral("/c/d2")));
+    ASSERT_TRUE(
+        runEditDialog(Child<QAction>(*frm, "CourseEdit"), QStringLiteral("Delta2"), QStringLiteral("/c/d2")));
     EXPECT_EQ(Rows(QStringLiteral("SELECT CourseID, Title, Path FROM Courses WHERE CourseID = 7")),
               QStringList{"7|Delta2|/c/d2"});
 
@@ -957,21 +966,28 @@ TEST_F(LooseKeysTest, AddedRecordsGetKeysAndCanBeEditedLinkedAndDeleted)
     ASSERT_TRUE(run(Child<QAction>(*frm, "CourseGroupAdd")));
     EXPECT_EQ(Rows(QStringLiteral("SELECT GroupID, CourseID FROM GroupsCourses")), QStringList{"3|7"});
 
-    ASSERT_TRUE(runEditDialog(Child<QAction>(*frm, "DivisionAdd"), QStringLiteral("D2"), QStringLiteral("/d/2")));
+    ASSERT_TRUE(
+        runEditDialog(Child<QAction>(*frm, "DivisionAdd"), QStringLiteral("D2"), QStringLiteral("/d/2")));
     frm->Updater()->UpdateActions();
-    ASSERT_TRUE(runEditDialog(Child<QAction>(*frm, "GroupAdd"), QStringLiteral("G2"), QStringLiteral("/g/2")));
+    ASSERT_TRUE(
+        runEditDialog(Child<QAction>(*frm, "GroupAdd"), QStringLiteral("G2"), QStringLiteral("/g/2")));
     EXPECT_EQ(Rows(QStringLiteral("SELECT ifnull(DivisionID, 'NULL'), Title FROM Divisions ORDER BY Title")),
               (QStringList{"1|D1", "2|D2"}));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT ifnull(GroupID, 'NULL'), DivisionID, Title FROM Groups ORDER BY Title")),
-              (QStringList{"3|1|G1", "4|2|G2"}));
+    EXPECT_EQ(
+        Rows(QStringLiteral("SELECT ifnull(GroupID, 'NULL'), DivisionID, Title FROM Groups ORDER BY Title")),
+        (QStringList{"3|1|G1", "4|2|G2"}));
     Select(Child<ListView>(*frm, "lvGroups"), QStringLiteral("G2"));
     frm->Updater()->UpdateActions();
-    ASSERT_TRUE(runEditDialog(Child<QAction>(*frm, "GroupEdit"), QStringLiteral("G2b"), QStringLiteral("/g/2b")));
+    ASSERT_TRUE(
+        runEditDialog(Child<QAction>(*frm, "GroupEdit"), QStringLiteral("G2b"), QStringLiteral("/g/2b")));
     Select(Child<ListView>(*frm, "lvDivisions"), QStringLiteral("D2"));
     frm->Updater()->UpdateActions();
-    ASSERT_TRUE(runEditDialog(Child<QAction>(*frm, "DivisionEdit"), QStringLiteral("D2b"), QStringLiteral("/d/2b")));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT Title, Path FROM Divisions WHERE DivisionID = 2")), QStringList{"D2b|/d/2b"});
-    EXPECT_EQ(Rows(QStringLiteral("SELECT Title, Path FROM Groups WHERE GroupID = 4")), QStringList{"G2b|/g/2b"});
+    ASSERT_TRUE(
+        runEditDialog(Child<QAction>(*frm, "DivisionEdit"), QStringLiteral("D2b"), QStringLiteral("/d/2b")));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Title, Path FROM Divisions WHERE DivisionID = 2")),
+              QStringList{"D2b|/d/2b"});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Title, Path FROM Groups WHERE GroupID = 4")),
+              QStringList{"G2b|/g/2b"});
 
     Page("tabCourses");
     Tick(Child<QAction>(*frm, "CourseSetEditMode"), Child<ListView>(*frm, "lvCourses"), {"Delta2"});

@@ -210,9 +210,10 @@ TEST_F(OptionPages, OptionAnotherProgramChangedMeanwhileIsNotWrittenOver)
     type(groups, QStringLiteral("fromB"), false);
     QTest::keyClick(groups, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(ConfigurationErrors(),
-              QStringList{QStringLiteral("Nothing was changed: another program changed the field BasePathForGroups of "
-                                         "the general options (page \"Main\") in the file after it was read "
-                                         "here.\nFile: ") +
+              QStringList{QStringLiteral(
+                              "Nothing was changed: another program changed the field BasePathForGroups of "
+                              "the general options (page \"Main\") in the file after it was read "
+                              "here.\nFile: ") +
                           file});
     EXPECT_EQ(Rows(file, QStringLiteral("SELECT ifnull(BasePathForGroups, 'NULL'), ViewMenu FROM Main")),
               QStringList{"fromA|1"});

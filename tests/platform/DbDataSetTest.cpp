@@ -381,10 +381,11 @@ TEST_F(DbDataSetTest, FieldAnotherProgramChangedMeanwhileIsNotWrittenOver)
                           .arg(key))
             .toString();
     };
-    const QString changedMeanwhile = QStringLiteral("Nothing was changed: another program changed the field %1 "
-                                                    "of the record of Items with ID = %2 in the file after it "
-                                                    "was read here.\nFile: ") +
-                                     path;
+    const QString changedMeanwhile =
+        QStringLiteral("Nothing was changed: another program changed the field %1 "
+                       "of the record of Items with ID = %2 in the file after it "
+                       "was read here.\nFile: ") +
+        path;
     struct Case {
         int row;
         int key;
@@ -403,7 +404,8 @@ TEST_F(DbDataSetTest, FieldAnotherProgramChangedMeanwhileIsNotWrittenOver)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.fieldName);
         items.MoveTo(c.row);
-        other.ExecSQL(QStringLiteral("UPDATE Items SET %1 WHERE ID = %2").arg(QLatin1String(c.otherWrites)).arg(c.key));
+        other.ExecSQL(
+            QStringLiteral("UPDATE Items SET %1 WHERE ID = %2").arg(QLatin1String(c.otherWrites)).arg(c.key));
         items.Edit();
         c.field->SetValue(c.entered);
         num->SetValue(8); // a field nobody else changed: not written either
@@ -421,7 +423,8 @@ TEST_F(DbDataSetTest, FieldAnotherProgramChangedMeanwhileIsNotWrittenOver)
         // Cancelling reads the record again; the same edit then goes through.
         items.Cancel();
         EXPECT_EQ(QStringLiteral("%1/%2/%3")
-                      .arg(title->AsString(), flag->IsNull() ? QStringLiteral("NULL") : QString::number(flag->AsInteger()))
+                      .arg(title->AsString(),
+                           flag->IsNull() ? QStringLiteral("NULL") : QString::number(flag->AsInteger()))
                       .arg(num->AsInteger()),
                   QLatin1String(c.fileAfter));
         items.Edit();
@@ -440,13 +443,14 @@ TEST_F(DbDataSetTest, FieldAnotherProgramChangedMeanwhileIsNotWrittenOver)
 // a change of letter case in a column that compares without regard to it.
 TEST_F(DbDataSetTest, ReadValueIsComparedAsStoredNotAsTheFieldConvertedIt)
 {
-    db.ExecSQL(QStringLiteral("CREATE TABLE Raw(ID INTEGER PRIMARY KEY, IntN, BoolN, IntR REAL, BoolT TEXT, TextN,"
-                              " IntI INTEGER, TextC TEXT COLLATE NOCASE)"));
+    db.ExecSQL(
+        QStringLiteral("CREATE TABLE Raw(ID INTEGER PRIMARY KEY, IntN, BoolN, IntR REAL, BoolT TEXT, TextN,"
+                       " IntI INTEGER, TextC TEXT COLLATE NOCASE)"));
     struct Case {
         const char *column;
         const char *stored; // SQL literal another tool wrote
         QVariant entered;
-        const char *fileAfter;            // typeof:value
+        const char *fileAfter;             // typeof:value
         const char *otherWrites = nullptr; // SQL literal written after the post; `stored` when null
     };
     const Case cases[] = {
@@ -486,7 +490,8 @@ TEST_F(DbDataSetTest, ReadValueIsComparedAsStoredNotAsTheFieldConvertedIt)
         const Case &c = cases[i];
         SCOPED_TRACE(std::string(c.column) + " " + c.stored);
         const QString column = QLatin1String(c.column);
-        const QString inFile = QStringLiteral("SELECT typeof(%1) || ':' || %1 FROM Raw WHERE ID = %2").arg(column).arg(i + 1);
+        const QString inFile =
+            QStringLiteral("SELECT typeof(%1) || ':' || %1 FROM Raw WHERE ID = %2").arg(column).arg(i + 1);
         raw.MoveTo(i);
         raw.Edit();
         raw.FieldByName(column)->SetValue(c.entered);
@@ -559,13 +564,15 @@ TEST_F(DbDataSetTest, EditsOfDifferentFieldsByTwoConnectionsBothReachTheFile)
     num->SetValue(4);
     items.Post();
     other.Post();
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT Title || '/' || Flag || '/' || Num FROM Items WHERE ID = 1")).toString(),
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Title || '/' || Flag || '/' || Num FROM Items WHERE ID = 1"))
+                  .toString(),
               QStringLiteral("b-here/1/4"));
 
     other.Edit();
     otherTitle->SetValue(QStringLiteral("b-there"));
     EXPECT_THROW(other.Post(), DbFinding);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT Title FROM Items WHERE ID = 1")).toString(), QStringLiteral("b-here"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Title FROM Items WHERE ID = 1")).toString(),
+              QStringLiteral("b-here"));
 }
 
 // An update that changes no row says which of its causes it met, naming the record and the file:
@@ -586,7 +593,8 @@ TEST_F(DbDataSetTest, UpdateThatChangesNoRowSaysWhy)
     DbField *b = opts.AddField(QStringLiteral("B"), DbFieldType::Text);
     opts.Open();
     items.Open();
-    db.ExecSQL(QStringLiteral("DELETE FROM Items WHERE ID = 2; DELETE FROM Loose WHERE ID = 6; DELETE FROM Opts"));
+    db.ExecSQL(
+        QStringLiteral("DELETE FROM Items WHERE ID = 2; DELETE FROM Loose WHERE ID = 6; DELETE FROM Opts"));
 
     struct Case {
         DbDataSet *dataSet;
@@ -601,7 +609,8 @@ TEST_F(DbDataSetTest, UpdateThatChangesNoRowSaysWhy)
         {&loose, 1, looseTitle,
          "Nothing was changed: the record of Loose with ID = 6 is no longer in the file; another program "
          "deleted it or changed its key ID."},
-        {&opts, 0, b, "Nothing was changed: the record of Opts is no longer in the file; another program deleted it."},
+        {&opts, 0, b,
+         "Nothing was changed: the record of Opts is no longer in the file; another program deleted it."},
         {&loose, 0, looseTitle,
          "Nothing was changed: the record of Loose has no value in its key ID, by which a record is found in "
          "the file."},
@@ -628,8 +637,9 @@ TEST_F(DbDataSetTest, UpdateThatChangesNoRowSaysWhy)
 // and deleted; a table whose key is SQLite's row key keeps SQLite's key, never reused after a delete.
 TEST_F(DbDataSetTest, RecordAddedToATableWhoseKeyIsNoRowKeyGetsTheNextKey)
 {
-    db.ExecSQL(QStringLiteral("CREATE TABLE Loose(ID INTEGER, Title TEXT); CREATE TABLE Empty(ID INT PRIMARY KEY, "
-                              "Title TEXT); INSERT INTO Loose VALUES (5, 'Alpha'), (6, 'Solo');"));
+    db.ExecSQL(
+        QStringLiteral("CREATE TABLE Loose(ID INTEGER, Title TEXT); CREATE TABLE Empty(ID INT PRIMARY KEY, "
+                       "Title TEXT); INSERT INTO Loose VALUES (5, 'Alpha'), (6, 'Solo');"));
     for (const char *table : {"Loose", "Empty"}) {
         SCOPED_TRACE(table);
         DbDataSet loose;
@@ -640,9 +650,10 @@ TEST_F(DbDataSetTest, RecordAddedToATableWhoseKeyIsNoRowKeyGetsTheNextKey)
         loose.Open();
         const qint64 expected = QLatin1String(table) == QLatin1String("Loose") ? 7 : 1;
         const auto stored = [&] {
-            return Scalar(QStringLiteral("SELECT group_concat(ifnull(ID, 'NULL') || ':' || Title, ',') FROM "
-                                         "(SELECT * FROM %1 WHERE ID IS NOT 5 AND ID IS NOT 6 ORDER BY Title)")
-                              .arg(QLatin1String(table)))
+            return Scalar(
+                       QStringLiteral("SELECT group_concat(ifnull(ID, 'NULL') || ':' || Title, ',') FROM "
+                                      "(SELECT * FROM %1 WHERE ID IS NOT 5 AND ID IS NOT 6 ORDER BY Title)")
+                           .arg(QLatin1String(table)))
                 .toString();
         };
         loose.Append();
