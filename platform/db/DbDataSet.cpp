@@ -692,7 +692,7 @@ void DbDataSet::RaiseNotUpdated(int row, const QList<const DbField *> &changed)
         const QString how = key ? QStringLiteral("deleted it or changed its key %1").arg(key->FieldName())
                                 : QStringLiteral("deleted it");
         throw DbFinding(
-            QStringLiteral("Nothing was changed: %1 is no longer in the file; another program %2.")
+            QStringLiteral("Nothing was changed: the file no longer holds %1; another program %2.")
                 .arg(record, how),
             file);
     }

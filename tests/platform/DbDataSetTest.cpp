@@ -604,13 +604,13 @@ TEST_F(DbDataSetTest, UpdateThatChangesNoRowSaysWhy)
     };
     const Case cases[] = {
         {&items, 0, title,
-         "Nothing was changed: the record of Items with ID = 2 is no longer in the file; another program "
+         "Nothing was changed: the file no longer holds the record of Items with ID = 2; another program "
          "deleted it or changed its key ID."},
         {&loose, 1, looseTitle,
-         "Nothing was changed: the record of Loose with ID = 6 is no longer in the file; another program "
+         "Nothing was changed: the file no longer holds the record of Loose with ID = 6; another program "
          "deleted it or changed its key ID."},
         {&opts, 0, b,
-         "Nothing was changed: the record of Opts is no longer in the file; another program deleted it."},
+         "Nothing was changed: the file no longer holds the record of Opts; another program deleted it."},
         {&loose, 0, looseTitle,
          "Nothing was changed: the record of Loose has no value in its key ID, by which a record is found in "
          "the file."},
