@@ -4,6 +4,7 @@
 
 #include <db/DbConnection.h>
 #include <db/DbError.h>
+#include <db/DbFinding.h>
 #include <ui/ErrorBoundary.h>
 #include <ui/WaitCursor.h>
 
@@ -21,6 +22,8 @@ void StartUp::WireServices()
         } catch (const DbError &e) {
             return e.Message();
         } catch (const ERecordNotStored &e) {
+            return e.Message();
+        } catch (const DbFinding &e) {
             return e.Message();
         } catch (...) {
             return std::nullopt;
