@@ -433,8 +433,9 @@ QList<qint64> PickerKeys(const ListView &list)
 
 } // namespace
 
-// A course whose edit was refused is still in the file under its key: the picker offers it among the
-// others, and ticking it links that course; the edit stays pending as it was.
+// A course whose edit was refused is still in the file under its key and title: the picker offers it
+// among the others as the file holds it, not under the title the file refused, and ticking it links
+// that course; the edit stays pending as it was.
 TEST_F(CoursesOfGroupTest, PickerOffersACourseWhoseEditWasRefused)
 {
     Select(Child<ListView>(*frm, "lvCourses"), QStringLiteral("Astronomy"));
@@ -447,6 +448,7 @@ TEST_F(CoursesOfGroupTest, PickerOffersACourseWhoseEditWasRefused)
     ASSERT_TRUE(AddThroughPicker([](TfrmCourses &picker) {
         ListView *list = picker.lvCourses();
         EXPECT_EQ(PickerKeys(*list), (QList<qint64>{102, 100, 101}));
+        EXPECT_EQ(Texts(list), (QStringList{"Astronomy", "Chemistry", "Physics"}));
         const int edited = int(PickerKeys(*list).indexOf(102));
         EXPECT_GE(edited, 0);
         if (edited >= 0)

@@ -829,7 +829,7 @@ TEST_F(Keyboard, OtherArrowKeysLeaveAnEditsButtonAlone)
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
     } keys[] = {
-        {"Down", Qt::Key_Down, Qt::NoModifier},         {"Up", Qt::Key_Up, Qt::NoModifier},
+        {"Down", Qt::Key_Down, Qt::NoModifier},           {"Up", Qt::Key_Up, Qt::NoModifier},
         {"Ctrl+Down", Qt::Key_Down, Qt::ControlModifier}, {"Shift+Down", Qt::Key_Down, Qt::ShiftModifier},
         {"Alt+Up", Qt::Key_Up, Qt::AltModifier},
     };
@@ -855,7 +855,8 @@ TEST_F(Keyboard, OtherArrowKeysLeaveAnEditsButtonAlone)
         EXPECT_EQ(edit->text(), e.text);
     }
     key(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(Rows(QStringLiteral("SELECT BasePathForCourses || BasePathForGroups || FolderName FROM Main, Report")),
+    EXPECT_EQ(Rows(QStringLiteral(
+                  "SELECT BasePathForCourses || BasePathForGroups || FolderName FROM Main, Report")),
               QStringList{"/courses/divisionsreports"});
 }
 

@@ -259,8 +259,8 @@ TEST_F(Bindings, FillLinkOfStoredRowsLeavesOutTheRowBeingAppended)
 }
 
 // The stored rows are the file's records whatever the dataset is doing: a stored row being edited
-// stays listed under its key, also in a list filled meanwhile, and a row being appended is left out
-// from the moment it is appended, before any of its fields is set.
+// stays listed under its key and its stored text, also in a list filled meanwhile, and a row being
+// appended is left out from the moment it is appended, before any of its fields is set.
 TEST_F(Bindings, FillLinkOfStoredRowsKeepsARowBeingEditedAndLeavesOutAnAppendAtOnce)
 {
     const auto linkStored = [this](FillLink &link) {
@@ -291,6 +291,7 @@ TEST_F(Bindings, FillLinkOfStoredRowsKeepsARowBeingEditedAndLeavesOutAnAppendAtO
     EXPECT_EQ(keys(list), stored);
     title->SetAsString("Bravo");
     EXPECT_EQ(keys(list), stored);
+    EXPECT_EQ(list.Text(1), "Beta");
     {
         ListView later; // as a picker made while the row is edited
         FillLink laterLink(&items, &later);
@@ -298,6 +299,7 @@ TEST_F(Bindings, FillLinkOfStoredRowsKeepsARowBeingEditedAndLeavesOutAnAppendAtO
         laterLink.Fill();
         ASSERT_EQ(keys(later), stored);
         EXPECT_EQ(later.Text(0), "Alpha");
+        EXPECT_EQ(later.Text(1), "Beta");
         EXPECT_EQ(later.Text(2), "Gamma");
     }
     items.Cancel();
