@@ -340,7 +340,6 @@ TEST(ListView, AnUnreadableRowIsReportedOnceAfterThePaintAndTheRestIsDrawn)
     // failure is told once. The report is queued, so running the events queued so far lets it out.
     const auto paint = [&list] {
         list.viewport()->repaint();
-        QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.AskedDialogs().isEmpty(); }));
