@@ -39,7 +39,11 @@ int ListLinkModel::sourceRow(int row) const
 
 QString ListLinkModel::textOf(int row, const DbField *field) const
 {
-    return field ? m_source->RowText(sourceRow(row), field) : QString();
+    if (!field)
+        return QString();
+    // A list of stored records names each as the file holds it, also one being edited.
+    return m_storedOnly ? m_source->StoredRowText(sourceRow(row), field)
+                        : m_source->RowText(sourceRow(row), field);
 }
 
 QString ListLinkModel::Text(int row) const
@@ -61,7 +65,11 @@ qint64 ListLinkModel::Tag(int row) const
 {
     // The key is read as it is stored: a 64-bit integer, never cut to fit a smaller type.
     const int source = sourceRow(row);
-    ListLinkItem item(source, m_keyField ? m_source->RowValue(source, m_keyField).toLongLong() : 0);
+    QVariant key;
+    if (m_keyField)
+        key = m_storedOnly ? m_source->StoredRowValue(source, m_keyField)
+                           : m_source->RowValue(source, m_keyField);
+    ListLinkItem item(source, key.toLongLong());
     if (m_filledListItem && *m_filledListItem)
         (*m_filledListItem)(item);
     return item.Tag();

@@ -905,6 +905,17 @@ QString DbDataSet::RowText(int row, const DbField *field, bool displayText) cons
     return text;
 }
 
+QVariant DbDataSet::StoredRowValue(int row, const DbField *field) const
+{
+    return m_rows.Value(row, field->Index());
+}
+
+QString DbDataSet::StoredRowText(int row, const DbField *field, bool displayText) const
+{
+    const QScopedValueRollback<int> reading(m_readRow, row);
+    return field->GetTextVia(displayText);
+}
+
 void DbDataSet::ForEachRow(const std::function<void(int row)> &visit) const
 {
     for (int row = 0; row < m_rows.RowCount(); ++row)

@@ -108,6 +108,9 @@ public:
     // The value of a row as read from the file (or last written to it), without a pending edit.
     QVariant ReadValue(int row, const DbField *field) const;
     QString RowText(int row, const DbField *field, bool displayText = true) const;
+    // The same as the file holds the row: the values entered into the current row are left aside.
+    QVariant StoredRowValue(int row, const DbField *field) const;
+    QString StoredRowText(int row, const DbField *field, bool displayText = true) const;
     // Calls visit(row) for every row; meanwhile the fields read that row. No event fires.
     void ForEachRow(const std::function<void(int row)> &visit) const;
     // Calls read() while the fields read one row, as ForEachRow does for each. No event fires.
