@@ -476,19 +476,19 @@ TEST_F(DeleteRecordsTest, UnsavedRecordIsDroppedByARunOnlyAfterTheUserAgrees)
         const char *add;       // adds the record whose save is refused
         const char *duplicate; // its title, which the file holds already
         const char *toggle, *list, *del;
-        const char *ticked;   // a stored record of the run's list
-        int dependencyYes;    // questions the run asks about the ticked record
-        const char *goneSql;  // counts the ticked record in the file
+        const char *ticked;  // a stored record of the run's list
+        int dependencyYes;   // questions the run asks about the ticked record
+        const char *goneSql; // counts the ticked record in the file
     } cases[] = {
         {"course", "CourseAdd", "Physics", "CourseSetEditMode", "lvCourses", "CourseDel", "Unused", 0,
          "SELECT COUNT(*) FROM Courses WHERE Title='Unused'"},
         {"group", "GroupAdd", "G-Alpha", "GroupSetEditMode", "lvGroups", "GroupDel", "Lonely", 0,
          "SELECT COUNT(*) FROM Groups WHERE Title='Lonely'"},
-        {"division", "DivisionAdd", "Science", "DivisionSetEditMode", "lvDivisions", "DivisionDel", "Empty", 0,
-         "SELECT COUNT(*) FROM Divisions WHERE Title='Empty'"},
+        {"division", "DivisionAdd", "Science", "DivisionSetEditMode", "lvDivisions", "DivisionDel", "Empty",
+         0, "SELECT COUNT(*) FROM Divisions WHERE Title='Empty'"},
         // The groups of the current division are read again with the divisions.
-        {"group of a division", "GroupAdd", "G-Beta", "DivisionSetEditMode", "lvDivisions", "DivisionDel", "Arts",
-         1, "SELECT COUNT(*) FROM Divisions WHERE Title='Arts'"},
+        {"group of a division", "GroupAdd", "G-Beta", "DivisionSetEditMode", "lvDivisions", "DivisionDel",
+         "Arts", 1, "SELECT COUNT(*) FROM Divisions WHERE Title='Arts'"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -507,7 +507,7 @@ TEST_F(DeleteRecordsTest, UnsavedRecordIsDroppedByARunOnlyAfterTheUserAgrees)
         }
         ASSERT_EQ(ConfigurationErrors().size(), 1);
         ASSERT_TRUE(ConfigurationErrors().first().contains(QStringLiteral("UNIQUE constraint failed")));
-        DbDataSet *pending = QLatin1String(c.add) == QLatin1String("CourseAdd")   ? DM->qCourse
+        DbDataSet *pending = QLatin1String(c.add) == QLatin1String("CourseAdd")  ? DM->qCourse
                              : QLatin1String(c.add) == QLatin1String("GroupAdd") ? DM->qGroup
                                                                                  : DM->qDivision;
         ASSERT_EQ(pending->State(), DbDataSetState::Insert);

@@ -38,8 +38,9 @@ struct Kind {
 };
 const Kind kGroups{"lvGroups", "GroupSetEditMode", "GroupDel", "GroupEdit", "GroupAdd", "Groups", "GroupID"};
 const Kind kDivisions{"lvDivisions", "DivisionSetEditMode", "DivisionDel", "DivisionEdit",
-                      "DivisionAdd", "Divisions", "DivisionID"};
-const Kind kCourses{"lvCourses", "CourseSetEditMode", "CourseDel", "CourseEdit", "CourseAdd", "Courses", "CourseID"};
+                      "DivisionAdd", "Divisions",           "DivisionID"};
+const Kind kCourses{"lvCourses", "CourseSetEditMode", "CourseDel", "CourseEdit",
+                    "CourseAdd", "Courses",           "CourseID"};
 
 class SearchedListsTest : public EditorFixture
 {
@@ -130,11 +131,13 @@ protected:
         } else {
             EXPECT_TRUE(edited);
             EXPECT_EQ(openedWith, QString::fromUtf8(e.current));
-            EXPECT_EQ(Rows(QStringLiteral("SELECT %1 FROM %2 WHERE Title='Renamed-one'").arg(kind.key, kind.table)),
-                      QStringList{QString::number(e.key)});
+            EXPECT_EQ(
+                Rows(QStringLiteral("SELECT %1 FROM %2 WHERE Title='Renamed-one'").arg(kind.key, kind.table)),
+                QStringList{QString::number(e.key)});
         }
 
-        const QStringList links = Rows(QStringLiteral("SELECT GroupID || '-' || CourseID FROM GroupsCourses"));
+        const QStringList links =
+            Rows(QStringLiteral("SELECT GroupID || '-' || CourseID FROM GroupsCourses"));
         const bool added = AddCoursesToGroup({QStringLiteral("Zulu")});
         EXPECT_EQ(added, e.linkedGroup != 0);
         if (e.linkedGroup != 0)
@@ -173,9 +176,9 @@ TEST_F(SearchedListsTest, DeleteRunWithASearchLeavesTheFirstShownRecordCurrentOr
         for (int i = 0; i < c.ticked.size(); ++i)
             dialogs.Answer(DialogButton::Yes);
         ASSERT_TRUE(run(Action(c.kind.del)));
-        ASSERT_TRUE(Rows(QStringLiteral("SELECT Title FROM %1 WHERE Title='%2'")
-                             .arg(c.kind.table, c.ticked.first()))
-                        .isEmpty());
+        ASSERT_TRUE(
+            Rows(QStringLiteral("SELECT Title FROM %1 WHERE Title='%2'").arg(c.kind.table, c.ticked.first()))
+                .isEmpty());
         ExpectStandsOn(c.kind, c.expected);
         ASSERT_TRUE(run(Action(c.kind.toggle)));
     }
@@ -194,10 +197,25 @@ TEST_F(SearchedListsTest, OtherRereadsWithASearchLeaveTheFirstShownRecordCurrent
         const char *added; // the title of the record added
         Expected expected;
     } cases[] = {
-        {"reopen-groups", kGroups, "one", Reread::Reopen, "", {"G-one", {"G-big", "G-one", "G-one2"}, {}, 11, 11}},
+        {"reopen-groups",
+         kGroups,
+         "one",
+         Reread::Reopen,
+         "",
+         {"G-one", {"G-big", "G-one", "G-one2"}, {}, 11, 11}},
         {"reopen-divisions", kDivisions, "one", Reread::Reopen, "", {"D-one", {}, {}, 2, 0}},
-        {"added-group", kGroups, "one", Reread::Add, "G-new", {"G-one", {"G-big", "G-one", "G-one2", "G-new"}, {}, 11, 11}},
-        {"added-course", kCourses, "one", Reread::Add, "Zed", {"C-one", {"G-big", "G-one", "G-one2"}, {"Alpha"}, 102, 10}},
+        {"added-group",
+         kGroups,
+         "one",
+         Reread::Add,
+         "G-new",
+         {"G-one", {"G-big", "G-one", "G-one2", "G-new"}, {}, 11, 11}},
+        {"added-course",
+         kCourses,
+         "one",
+         Reread::Add,
+         "Zed",
+         {"C-one", {"G-big", "G-one", "G-one2"}, {"Alpha"}, 102, 10}},
         {"added-division", kDivisions, "one", Reread::Add, "D-new", {"D-one", {}, {}, 2, 0}},
         {"typed-groups", kGroups, "nothing", Reread::None, "", {"", {"G-big", "G-one", "G-one2"}, {}, 0, 0}},
         {"typed-divisions", kDivisions, "nothing", Reread::None, "", {"", {}, {}, 0, 0}},
@@ -211,7 +229,9 @@ TEST_F(SearchedListsTest, OtherRereadsWithASearchLeaveTheFirstShownRecordCurrent
         if (c.reread == Reread::Add) {
             const QString title = QString::fromUtf8(c.added);
             ASSERT_TRUE(runEditDialog(Action(c.kind.add), title, QStringLiteral("/new/") + title));
-            ASSERT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Title='%2'").arg(c.kind.table, title)), 1);
+            ASSERT_EQ(
+                Count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Title='%2'").arg(c.kind.table, title)),
+                1);
         }
         ExpectStandsOn(c.kind, c.expected);
     }

@@ -197,7 +197,9 @@ TEST_F(Bindings, ListLinkKeepsTheCurrentRowOneTheSearchShows)
     ListLink link(&items, &list);
     linkList(link);
     QStringList scrolledTo; // the title each after-scroll event found current
-    items.AfterScroll = [&](DbDataSet &) { scrolledTo << (items.CurrentRow() < 0 ? "none" : title->AsString()); };
+    items.AfterScroll = [&](DbDataSet &) {
+        scrolledTo << (items.CurrentRow() < 0 ? "none" : title->AsString());
+    };
     const auto current = [&] {
         EXPECT_EQ(list.CurrentRow(), items.CurrentRow());
         return items.CurrentRow() < 0 ? QString("none") : title->AsString();
