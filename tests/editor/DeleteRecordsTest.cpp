@@ -473,7 +473,7 @@ TEST_F(DeleteRecordsTest, UnsavedRecordIsDroppedByARunOnlyAfterTheUserAgrees)
 {
     const struct {
         const char *name;
-        const char *add;       // adds the record whose save is refused
+        const char *add;       // adds the record whose save is refused, or edits the current one
         const char *duplicate; // its title, which the file holds already
         const char *toggle, *list, *del;
         const char *ticked;  // a stored record of the run's list
@@ -482,6 +482,9 @@ TEST_F(DeleteRecordsTest, UnsavedRecordIsDroppedByARunOnlyAfterTheUserAgrees)
     } cases[] = {
         {"course", "CourseAdd", "Physics", "CourseSetEditMode", "lvCourses", "CourseDel", "Unused", 0,
          "SELECT COUNT(*) FROM Courses WHERE Title='Unused'"},
+        // Chemistry, the current course, renamed.
+        {"edited course", "CourseEdit", "Physics", "CourseSetEditMode", "lvCourses", "CourseDel", "Drawing",
+         1, "SELECT COUNT(*) FROM Courses WHERE Title='Drawing'"},
         {"group", "GroupAdd", "G-Alpha", "GroupSetEditMode", "lvGroups", "GroupDel", "Lonely", 0,
          "SELECT COUNT(*) FROM Groups WHERE Title='Lonely'"},
         {"division", "DivisionAdd", "Science", "DivisionSetEditMode", "lvDivisions", "DivisionDel", "Empty",
@@ -498,8 +501,11 @@ TEST_F(DeleteRecordsTest, UnsavedRecordIsDroppedByARunOnlyAfterTheUserAgrees)
             ModalRunner::Scoped runner([&](QDialog &form) {
                 for (const auto &[name, text] : {std::pair{"edTitle", QString::fromUtf8(c.duplicate)},
                                                  std::pair{"edPath", QStringLiteral("typed path")},
-                                                 std::pair{"edNotes", QStringLiteral("typed notes")}})
-                    QTest::keyClicks(form.findChild<QLineEdit *>(QString::fromLatin1(name)), text);
+                                                 std::pair{"edNotes", QStringLiteral("typed notes")}}) {
+                    auto *edit = form.findChild<QLineEdit *>(QString::fromLatin1(name));
+                    edit->selectAll();
+                    QTest::keyClicks(edit, text);
+                }
                 form.findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
                 return form.result();
             });
@@ -507,10 +513,13 @@ TEST_F(DeleteRecordsTest, UnsavedRecordIsDroppedByARunOnlyAfterTheUserAgrees)
         }
         ASSERT_EQ(ConfigurationErrors().size(), 1);
         ASSERT_TRUE(ConfigurationErrors().first().contains(QStringLiteral("UNIQUE constraint failed")));
-        DbDataSet *pending = QLatin1String(c.add) == QLatin1String("CourseAdd")  ? DM->qCourse
-                             : QLatin1String(c.add) == QLatin1String("GroupAdd") ? DM->qGroup
-                                                                                 : DM->qDivision;
-        ASSERT_EQ(pending->State(), DbDataSetState::Insert);
+        const QLatin1String action(c.add);
+        DbDataSet *pending = action.startsWith(QLatin1String("Course"))  ? DM->qCourse
+                             : action.startsWith(QLatin1String("Group")) ? DM->qGroup
+                                                                         : DM->qDivision;
+        const DbDataSetState state =
+            action.endsWith(QLatin1String("Add")) ? DbDataSetState::Insert : DbDataSetState::Edit;
+        ASSERT_EQ(pending->State(), state);
         const auto typed = [&] {
             return QStringList{pending->FieldByName(QStringLiteral("Title"))->AsString(),
                                pending->FieldByName(QStringLiteral("Path"))->AsString(),
@@ -530,7 +539,7 @@ TEST_F(DeleteRecordsTest, UnsavedRecordIsDroppedByARunOnlyAfterTheUserAgrees)
         ASSERT_EQ(Questions(), QStringList{question});
         EXPECT_EQ(dialogs.AskedDialogs().last().defaultButton, DialogButton::No);
         EXPECT_EQ(Count(QString::fromUtf8(c.goneSql)), 1);
-        EXPECT_EQ(pending->State(), DbDataSetState::Insert);
+        EXPECT_EQ(pending->State(), state);
         EXPECT_EQ(typed(), entered);
         EXPECT_EQ(list->CheckedRows().size(), 1);
 
