@@ -228,7 +228,11 @@ TEST_F(SearchedListsTest, OtherRereadsWithASearchLeaveTheFirstShownRecordCurrent
             DM->OpenConfig(file);
         if (c.reread == Reread::Add) {
             const QString title = QString::fromUtf8(c.added);
-            ASSERT_TRUE(runEditDialog(Action(c.kind.add), title, QStringLiteral("/new/") + title));
+            // A search that does not match the new record's empty title must not keep the dialog shut.
+            if (!runEditDialog(Action(c.kind.add), title, QStringLiteral("/new/") + title)) {
+                ADD_FAILURE() << "no dialog to add " << c.added;
+                continue;
+            }
             ASSERT_EQ(
                 Count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Title='%2'").arg(c.kind.table, title)),
                 1);

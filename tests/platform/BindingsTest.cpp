@@ -213,9 +213,9 @@ TEST_F(Bindings, ListLinkKeepsTheCurrentRowOneTheSearchShows)
     EXPECT_EQ(current(), "Gamma");
 
     items.Append();
-    EXPECT_TRUE(list.RowShown(items.CurrentRow()));
+    EXPECT_FALSE(IsRowHidden(list, items.CurrentRow()));
     title->SetAsString("Delta");
-    EXPECT_TRUE(list.RowShown(items.CurrentRow()));
+    EXPECT_FALSE(IsRowHidden(list, items.CurrentRow()));
     EXPECT_EQ(current(), "Delta");
     items.Post();
     EXPECT_EQ(current(), "Gamma");
