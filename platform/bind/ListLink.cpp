@@ -8,15 +8,13 @@ ListLink::ListLink(DbDataSet *source, ListView *list, QObject *parent)
 {
     m_rows->SetFilledListItem(&OnFilledListItem);
     connect(source, &DbDataSet::rowsReset, this, &ListLink::Fill);
-    // A changed row may now be one the search hides, or shows.
-    connect(source, &DbDataSet::rowInserted, this, [this](int row) {
-        quietly([&] { m_rows->InsertRow(row); });
-        keepCurrentShown();
-    });
-    connect(source, &DbDataSet::rowRemoved, this, [this](int row) {
-        quietly([&] { m_rows->RemoveRow(row); });
-        keepCurrentShown();
-    });
+    // An appended row is the one being filled in, which is always shown; a removed row is followed by
+    // the dataset landing on another, which is looked at then.
+    connect(source, &DbDataSet::rowInserted, this,
+            [this](int row) { quietly([&] { m_rows->InsertRow(row); }); });
+    connect(source, &DbDataSet::rowRemoved, this,
+            [this](int row) { quietly([&] { m_rows->RemoveRow(row); }); });
+    // A posted or restored row may now be one the search hides.
     connect(source, &DbDataSet::rowUpdated, this, [this](int row) {
         quietly([&] { m_rows->UpdateRow(row); });
         keepCurrentShown();
