@@ -75,6 +75,13 @@ qint64 ListLinkModel::Tag(int row) const
     return item.Tag();
 }
 
+bool ListLinkModel::AlwaysShown(int row) const
+{
+    const DbDataSetState state = m_source->State();
+    return (state == DbDataSetState::Insert || state == DbDataSetState::Edit) &&
+           sourceRow(row) == m_source->CurrentRow();
+}
+
 void ListLinkModel::Reset()
 {
     beginResetModel();

@@ -38,6 +38,9 @@ public:
     int ImageIndex(int row) const override;
     // The row's key from the key field (0 without one), as the hook leaves it.
     qint64 Tag(int row) const override;
+    // The row being appended or edited, which the user is filling in: a search that does not match
+    // what was typed so far never takes it out of sight.
+    bool AlwaysShown(int row) const override;
 
     // What the dataset did, as the model's rows.
     void Reset();

@@ -446,6 +446,16 @@ void DbDataSet::MoveTo(int row)
     SetCurrent(row, true);
 }
 
+void DbDataSet::MoveToNone()
+{
+    RequireActive();
+    if (m_current < 0)
+        return;
+    CheckBrowseMode();
+    m_eof = m_rows.IsEmpty();
+    SetCurrent(-1, true);
+}
+
 void DbDataSet::Append()
 {
     RequireActive();

@@ -88,6 +88,9 @@ public:
     void Next();
     void Prior();
     void MoveTo(int row); // a row outside 0..RecordCount()-1 raises DbDataSetError
+    // Leaves the rows without a current one (CurrentRow() -1, the fields read NULL), as a list that
+    // shows none of them has no current record; AfterScroll runs, so details follow.
+    void MoveToNone();
     bool Eof() const { return m_eof; }
 
     // Changing rows.

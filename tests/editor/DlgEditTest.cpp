@@ -710,15 +710,16 @@ TEST_F(RecordHandlersTest, AddingKeepsEveryOtherItemWithItsTextAndKey)
     ASSERT_EQ(DM->qCourse->State(), DbDataSetState::Insert);
     EXPECT_EQ(items(), whole);
 
-    // Ticking the stored courses and deleting them, Yes to each question, leaves no course.
+    // Ticking the stored courses and deleting them, Yes to each question (the first lets the unsaved
+    // course go), leaves no course.
     ASSERT_TRUE(run(Child<QAction>(*frm, "CourseSetEditMode")));
     for (int i = 0; i < Child<ListView>(*frm, "lvCourses")->Count(); ++i)
         if (Child<ListView>(*frm, "lvCourses")->Tag(i) != 0)
             Child<ListView>(*frm, "lvCourses")->SetChecked(i, true);
-    dialogs.Answer(DialogButton::Yes);
-    dialogs.Answer(DialogButton::Yes);
+    for (int i = 0; i < 3; ++i)
+        dialogs.Answer(DialogButton::Yes);
     ASSERT_TRUE(run(Child<QAction>(*frm, "CourseDel")));
-    EXPECT_EQ(Questions().size(), 2);
+    EXPECT_EQ(Questions().size(), 3);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Courses")), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM GroupsCourses")), 0);
 }

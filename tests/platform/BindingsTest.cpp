@@ -188,6 +188,49 @@ TEST_F(Bindings, ListLinkKeepsCurrentItemAndCurrentRowInStep)
     EXPECT_EQ(list.Count(), 0);
 }
 
+// The dataset's current row is always one the list shows: a search that hides it, a reopen and a
+// posted row the search hides move it to the first row shown, or to none when none is; the row being
+// appended is shown whatever the search.
+TEST_F(Bindings, ListLinkKeepsTheCurrentRowOneTheSearchShows)
+{
+    ListView list;
+    ListLink link(&items, &list);
+    linkList(link);
+    QStringList scrolledTo; // the title each after-scroll event found current
+    items.AfterScroll = [&](DbDataSet &) {
+        scrolledTo << (items.CurrentRow() < 0 ? "none" : title->AsString());
+    };
+    const auto current = [&] {
+        EXPECT_EQ(list.CurrentRow(), items.CurrentRow());
+        return items.CurrentRow() < 0 ? QString("none") : title->AsString();
+    };
+    list.SetFilterText("mm"); // Gamma alone
+    items.Open();
+    EXPECT_EQ(current(), "Gamma");
+    EXPECT_EQ(scrolledTo.last(), "Gamma");
+    items.Close();
+    items.Open();
+    EXPECT_EQ(current(), "Gamma");
+
+    items.Append();
+    EXPECT_FALSE(IsRowHidden(list, items.CurrentRow()));
+    title->SetAsString("Delta");
+    EXPECT_FALSE(IsRowHidden(list, items.CurrentRow()));
+    EXPECT_EQ(current(), "Delta");
+    items.Post();
+    EXPECT_EQ(current(), "Gamma");
+
+    scrolledTo.clear();
+    list.SetFilterText("zz");
+    EXPECT_EQ(current(), "none");
+    EXPECT_TRUE(title->IsNull());
+    EXPECT_EQ(scrolledTo, QStringList{"none"});
+    list.SetFilterText("");
+    EXPECT_EQ(current(), "none");
+    list.SetCurrentRow(1);
+    EXPECT_EQ(current(), "Beta");
+}
+
 TEST_F(Bindings, RefusedMoveIsReportedAndTheListFollowsTheDataSetBack)
 {
     ListView list;
