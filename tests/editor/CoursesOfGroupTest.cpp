@@ -196,6 +196,21 @@ TEST_F(CoursesOfGroupTest, FailedRemoveRunRestoresEveryLink)
     EXPECT_EQ(GroupCourses().size(), 2);
 }
 
+// Another program deleted the group while the picker was open: no link is written to it, and the
+// error names the file.
+TEST_F(CoursesOfGroupTest, GroupGoneMeanwhileFailsTheAddRun)
+{
+    ASSERT_EQ(DM->qGroupTitle->AsString(), QStringLiteral("Alpha"));
+    ASSERT_TRUE(AddThroughPicker([this](TfrmCourses &picker) {
+        Exec(QStringLiteral("DELETE FROM Groups WHERE GroupID=10"));
+        return TickAndAdd(picker, {"Astronomy"});
+    }));
+    EXPECT_EQ(
+        ConfigurationErrors(),
+        QStringList{"The group is not in the configuration. No course was added to it.\nFile: " + file});
+    EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-100", "11-101"}));
+}
+
 TEST_F(CoursesOfGroupTest, LinkGoneMeanwhileFailsTheRemoveRun)
 {
     Select(Child<ListView>(*frm, "lvGroups"), QStringLiteral("Beta"));
@@ -206,7 +221,7 @@ TEST_F(CoursesOfGroupTest, LinkGoneMeanwhileFailsTheRemoveRun)
     ASSERT_TRUE(run(Child<QAction>(*frm, "CourseGroupDel")));
     EXPECT_EQ(
         ConfigurationErrors(),
-        QStringList{QStringLiteral("The group no longer has the course \"Physics\". No link was removed.")});
+        QStringList{"The group no longer has the course \"Physics\". No link was removed.\nFile: " + file});
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-100"}));
     EXPECT_EQ(GroupCourses(), QStringList{"Chemistry"});
 }

@@ -508,9 +508,11 @@ TEST_F(DeleteRecordsTest, TickedItemWithoutAStoredRecordFailsTheRun)
         const QStringList before = Titles(c.table);
 
         EXPECT_TRUE(run(c.del));
-        EXPECT_EQ(ConfigurationErrors(),
-                  QStringList{QStringLiteral("\"%1\" is no longer in the configuration. Nothing was deleted.")
-                                  .arg(c.ticked.first())});
+        EXPECT_EQ(
+            ConfigurationErrors(),
+            QStringList{QStringLiteral("\"%1\" is no longer in the configuration. Nothing was deleted.\n"
+                                       "File: %2")
+                            .arg(c.ticked.first(), file)});
         EXPECT_EQ(Titles(c.table), before);
         EXPECT_FALSE(DM->Connection->InTransaction());
         // The list is refilled from the file.
