@@ -172,7 +172,7 @@ TEST_F(CoursesOfGroupTest, FailedLinkRunWritesNothingAndTheWindowGoesOn)
     ASSERT_TRUE(AddThroughPicker([](TfrmCourses &picker) {
         return TickAndAdd(picker, {"Astronomy", "Chemistry", "Physics"});
     }));
-    EXPECT_EQ(ConfigurationErrors(), QStringList{"Astronomy is closed"});
+    EXPECT_EQ(ConfigurationErrors(), QStringList{"Astronomy is closed\nFile: " + file});
     EXPECT_FALSE(DM->Connection->InTransaction());
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-100", "11-101"}));
     EXPECT_EQ(GroupCourses(), QStringList{"Chemistry"});
@@ -191,7 +191,7 @@ TEST_F(CoursesOfGroupTest, FailedRemoveRunRestoresEveryLink)
          {"Chemistry", "Physics"});
     Child<ListView>(*frm, "lvGroupCourses")->SetCurrentRow(0);
     ASSERT_TRUE(run(Child<QAction>(*frm, "CourseGroupDel")));
-    EXPECT_EQ(ConfigurationErrors(), QStringList{"link is kept"});
+    EXPECT_EQ(ConfigurationErrors(), QStringList{"link is kept\nFile: " + file});
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-100", "11-101"}));
     EXPECT_EQ(GroupCourses().size(), 2);
 }

@@ -566,7 +566,7 @@ TEST_F(DeleteRecordsTest, FailedGroupRunDeletesNothingShowsTheErrorAndReopens)
     dialogs.Answer(DialogButton::Yes); // G-Alpha, which fails
     EXPECT_TRUE(run(Child<QAction>(*frm, "GroupDel")));
 
-    EXPECT_EQ(ConfigurationErrors(), QStringList{"G-Alpha is kept"});
+    EXPECT_EQ(ConfigurationErrors(), QStringList{"G-Alpha is kept\nFile: " + file});
     EXPECT_FALSE(DM->Connection->InTransaction());
     // Lonely and G-Gamma went before the failure; the rollback brings them back.
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Groups")), 6);
@@ -591,7 +591,7 @@ TEST_F(DeleteRecordsTest, FailedCourseRunKeepsTheLinksItRemovedFirst)
     dialogs.Answer(DialogButton::Yes); // Physics
     dialogs.Answer(DialogButton::Yes); // Chemistry: its links go, then the course fails
     EXPECT_TRUE(run(Child<QAction>(*frm, "CourseDel")));
-    EXPECT_EQ(ConfigurationErrors(), QStringList{"Chemistry is kept"});
+    EXPECT_EQ(ConfigurationErrors(), QStringList{"Chemistry is kept\nFile: " + file});
     EXPECT_EQ(Rows(kAllLinks), links);
     EXPECT_EQ(Titles("Courses"), (QStringList{"Chemistry", "Drawing", "Physics", "Unused"}));
     EXPECT_EQ(Texts(Child<ListView>(*frm, "lvCourses")),
