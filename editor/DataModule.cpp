@@ -638,7 +638,16 @@ bool TDM::IsInGroupCourses(Key CourseID)
 
 bool TDM::HasCurrentGroup() const
 {
-    return qGroup->Active() && qGroup->CurrentRow() >= 0 && !qGroupGroupID->IsNull();
+    if (!qGroup->Active() || qGroup->CurrentRow() < 0 || qGroupGroupID->IsNull())
+        return false;
+    // A key no key can hold names no group a link could point at; its finding was told when the
+    // group became current.
+    try {
+        qGroupGroupID->AsInteger();
+        return true;
+    } catch (const EConvertError &) {
+        return false;
+    }
 }
 
 void TDM::Reopen(DbDataSet *DataSet)

@@ -100,7 +100,8 @@ public:
     // the master rows are now (a row posted since has its key), and a master that comes back empty
     // empties its details.
     void Reopen(DbDataSet *DataSet);
-    // Whether a stored group is current, whose key the link statements take.
+    // Whether a stored group is current, whose key the link statements take (a key no field can read
+    // is none).
     bool HasCurrentGroup() const;
     // Raises the error of a run that names a record the file no longer holds (another program
     // deleted it, or the list shows a row that was never stored): ERecordNotStored, naming the open

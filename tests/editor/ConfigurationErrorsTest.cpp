@@ -100,12 +100,19 @@ TEST_F(ConfigurationErrorsTest, OpenKeepsTheFileWhenARecordsKeyCannotBeRead)
         EXPECT_TRUE(RecentFiles().contains(path));
         EXPECT_EQ(Texts(List(c.master)), (QStringList{"A-bad", "B-good"}));
         EXPECT_TRUE(Texts(List(c.details)).isEmpty());
+        // No group is current whose key a link could take.
+        frm->Updater()->UpdateActions();
+        EXPECT_FALSE(Child<QAction>(*frm, "CourseGroupAdd")->isEnabled());
 
         Select(List(c.master), QStringLiteral("B-good"));
         EXPECT_EQ(Texts(List(c.details)), QStringList{QString::fromLatin1(c.goodDetail)});
+        frm->Updater()->UpdateActions();
+        EXPECT_TRUE(Child<QAction>(*frm, "CourseGroupAdd")->isEnabled());
         Select(List(c.master), QStringLiteral("A-bad"));
         EXPECT_EQ(ConfigurationErrors(), (QStringList{finding, finding}));
         EXPECT_TRUE(Texts(List(c.details)).isEmpty());
+        frm->Updater()->UpdateActions();
+        EXPECT_FALSE(Child<QAction>(*frm, "CourseGroupAdd")->isEnabled());
     }
 }
 
