@@ -5,6 +5,7 @@
 #include <ui/ListView.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QTabWidget>
 #include <QWidget>
@@ -113,6 +114,12 @@ TEST_F(ConfigurationErrorsTest, OpenKeepsTheFileWhenARecordsKeyCannotBeRead)
         EXPECT_TRUE(Texts(List(c.details)).isEmpty());
         frm->Updater()->UpdateActions();
         EXPECT_FALSE(Child<QAction>(*frm, "CourseGroupAdd")->isEnabled());
+
+        // The options are open for editing as in any file, and saving writes them.
+        Child<QCheckBox>(*frm, "cbViewMenu")->click();
+        run(Child<QAction>(*frm, "FileSave"));
+        EXPECT_EQ(Errors().size(), 2);
+        EXPECT_EQ(Rows(path, "SELECT ViewMenu FROM Main"), QStringList{"0"});
     }
 }
 
