@@ -134,6 +134,24 @@ struct KindSQL {
     QStringList deletes; // deleting the records of the set, in this order
 };
 
+// Names a record in the messages about it by its kind and its title as read from the file.
+DbDataSet::RowNamer NamedByTitle(const char *kind)
+{
+    return [kind](const DbDataSet &dataSet, int row) {
+        return QStringLiteral("the %1 \"%2\"")
+            .arg(QLatin1String(kind),
+                 dataSet.ReadValue(row, dataSet.FieldByName(QStringLiteral("Title"))).toString());
+    };
+}
+
+// Names the one row of an option table by the page that shows it.
+DbDataSet::RowNamer NamedByPage(const char *options, const char *page)
+{
+    return [options, page](const DbDataSet &, int) {
+        return QStringLiteral("the %1 (page \"%2\")").arg(QLatin1String(options), QLatin1String(page));
+    };
+}
+
 // Opening a master dataset without rows moves to no row, so its after-scroll handler would not run
 // and its details would keep the rows of the master row before; run here, it empties them.
 void EmptyDetailsOfEmptyMaster(DbDataSet &master)
@@ -268,6 +286,7 @@ void TDM::CreateComponents()
     using T = DbFieldType;
 
     qMain = makeDataSet("qMain", QStringLiteral("SELECT * FROM Main"));
+    qMain->RecordName = NamedByPage("general options", "Main");
     qMainAutoConfig = qMain->AddField(QStringLiteral("AutoConfig"), T::Boolean);
     qMainBasePathForCourses = qMain->AddField(QStringLiteral("BasePathForCourses"), T::Text);
     qMainBasePathForGroups = qMain->AddField(QStringLiteral("BasePathForGroups"), T::Text);
@@ -281,6 +300,7 @@ void TDM::CreateComponents()
     qMainAllowClearBookHistory = qMain->AddField(QStringLiteral("AllowClearBookHistory"), T::Boolean);
 
     qDivision = makeDataSet("qDivision", QStringLiteral("SELECT * FROM Divisions ORDER BY Title"));
+    qDivision->RecordName = NamedByTitle("division");
     qDivisionDivisionID = qDivision->AddField(QStringLiteral("DivisionID"), T::AutoInc);
     qDivisionEnabled = qDivision->AddField(QStringLiteral("Enabled"), T::Boolean, true);
     qDivisionTitle = qDivision->AddField(QStringLiteral("Title"), T::Text, true);
@@ -290,6 +310,7 @@ void TDM::CreateComponents()
     qDivision->AfterScroll = [this](DbDataSet &d) { qDivisionAfterScroll(d); };
 
     qGroup = makeDataSet("qGroup", GroupsSQL);
+    qGroup->RecordName = NamedByTitle("group");
     qGroupGroupID = qGroup->AddField(QStringLiteral("GroupID"), T::AutoInc);
     qGroupDivisionID = qGroup->AddField(QStringLiteral("DivisionID"), T::Integer, true);
     qGroupEnabled = qGroup->AddField(QStringLiteral("Enabled"), T::Boolean, true);
@@ -300,6 +321,7 @@ void TDM::CreateComponents()
     qGroup->AfterScroll = [this](DbDataSet &d) { qGroupAfterScroll(d); };
 
     qCourse = makeDataSet("qCourse", QStringLiteral("SELECT * FROM Courses ORDER BY Title"));
+    qCourse->RecordName = NamedByTitle("course");
     qCourseCourseID = qCourse->AddField(QStringLiteral("CourseID"), T::AutoInc);
     qCourseEnabled = qCourse->AddField(QStringLiteral("Enabled"), T::Boolean);
     qCourseTitle = qCourse->AddField(QStringLiteral("Title"), T::Text, true);
@@ -327,6 +349,7 @@ void TDM::CreateComponents()
     qGroupCoursesCourseID = qGroupCourses->AddField(QStringLiteral("CourseID"), T::Integer, true);
 
     qReport = makeDataSet("qReport", QStringLiteral("SELECT * FROM Report"));
+    qReport->RecordName = NamedByPage("report options", "Report");
     qReportAllowExport = qReport->AddField(QStringLiteral("AllowExport"), T::Boolean);
     qReportAllowPrint = qReport->AddField(QStringLiteral("AllowPrint"), T::Boolean);
     qReportAutoSave = qReport->AddField(QStringLiteral("AutoSave"), T::Boolean);

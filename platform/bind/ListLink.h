@@ -72,6 +72,7 @@ class FillLink : public ListLink
 public:
     FillLink(DbDataSet *source, ListView *list, QObject *parent = nullptr);
 
-    // Lists the stored rows alone, without the row being appended until it is posted.
+    // Lists the stored rows alone, as stored: without the row being appended until it is posted,
+    // and a row being edited with its stored values.
     void SetStoredRowsOnly(bool on) { Rows()->SetStoredRowsOnly(on); }
 };

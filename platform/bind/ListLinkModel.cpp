@@ -59,7 +59,11 @@ QString ListLinkModel::textOf(int row, const DbField *field) const
 {
     if (!field)
         return QString();
-    return Readable(*field, [&] { return m_source->RowText(sourceRow(row), field); });
+    // A list of stored records names each as the file holds it, also one being edited.
+    return Readable(*field, [&] {
+        return m_storedOnly ? m_source->StoredRowText(sourceRow(row), field)
+                            : m_source->RowText(sourceRow(row), field);
+    });
 }
 
 QString ListLinkModel::Text(int row) const
@@ -82,6 +86,7 @@ qint64 ListLinkModel::Tag(int row) const
     // The key is read as it is stored: a 64-bit integer, never cut to fit a smaller type, and a value
     // no key can hold is no key at all.
     const int source = sourceRow(row);
+    // An edit never writes the key, so the row as the user sees it holds the stored one.
     qint64 key = 0;
     if (m_keyField)
         m_source->ReadRow(source,

@@ -26,8 +26,9 @@ public:
     void SetKeyField(DbField *field) { m_keyField = field; }
     void SetImageField(DbField *field, ImageFormat format);
     void SetFilledListItem(const FilledListItem *hook) { m_filledListItem = hook; }
-    // Leaves out the row being appended until it is posted: a list to pick stored records from
-    // must not offer one the file does not hold. The model's rows are then no longer the dataset's
+    // Leaves out the row being appended until it is posted, and shows a row being edited as it is
+    // stored: a list to pick stored records from must not offer one the file does not hold, nor
+    // name one by a text the file does not hold. The model's rows are then no longer the dataset's
     // row numbers, so only a list that never moves the dataset's current row may use it.
     void SetStoredRowsOnly(bool on);
 

@@ -295,6 +295,61 @@ TEST_F(Bindings, FillLinkOfStoredRowsLeavesOutTheRowBeingAppended)
     EXPECT_EQ(texts(), (QStringList{"Alpha=2", "Beta=1", "Gamma=3", "Epsilon=4"}));
 }
 
+// The stored rows are the file's records whatever the dataset is doing: a stored row being edited
+// stays listed under its key and its stored text, also in a list filled meanwhile, and a row being
+// appended is left out from the moment it is appended, before any of its fields is set.
+TEST_F(Bindings, FillLinkOfStoredRowsKeepsARowBeingEditedAndLeavesOutAnAppendAtOnce)
+{
+    const auto linkStored = [this](FillLink &link) {
+        link.SetTextField(title);
+        link.SetKeyField(id);
+        link.SetStoredRowsOnly(true);
+    };
+    // The keys the list offers, as the list counts its rows and as the view is told of them; a list
+    // that counts other than the file's records gives its count alone, as its rows cannot be read.
+    const auto keys = [this](const ListView &list) {
+        EXPECT_EQ(list.model()->rowCount(), list.Count());
+        if (list.Count() != connection.ExecSQLScalar("SELECT COUNT(*) FROM Items").toInt())
+            return QList<qint64>{-list.Count()};
+        QList<qint64> all;
+        for (int i = 0; i < list.Count(); ++i)
+            all << list.Tag(i);
+        return all;
+    };
+    const QList<qint64> stored{2, 1, 3}; // Alpha, Beta, Gamma
+    ListView list;
+    FillLink link(&items, &list);
+    linkStored(link);
+    items.Open();
+    ASSERT_EQ(keys(list), stored);
+
+    items.MoveTo(1); // Beta
+    items.Edit();
+    EXPECT_EQ(keys(list), stored);
+    title->SetAsString("Bravo");
+    EXPECT_EQ(keys(list), stored);
+    EXPECT_EQ(list.Text(1), "Beta");
+    {
+        ListView later; // as a picker made while the row is edited
+        FillLink laterLink(&items, &later);
+        linkStored(laterLink);
+        laterLink.Fill();
+        ASSERT_EQ(keys(later), stored);
+        EXPECT_EQ(later.Text(0), "Alpha");
+        EXPECT_EQ(later.Text(1), "Beta");
+        EXPECT_EQ(later.Text(2), "Gamma");
+    }
+    items.Cancel();
+    EXPECT_EQ(keys(list), stored);
+
+    items.Append(); // read at once: nothing set yet, so no field change has told the list anything
+    ASSERT_EQ(items.State(), DbDataSetState::Insert);
+    EXPECT_EQ(keys(list), stored);
+    EXPECT_EQ(list.Text(2), "Gamma");
+    items.Cancel();
+    EXPECT_EQ(keys(list), stored);
+}
+
 TEST_F(Bindings, CheckBoxWithTrackWritesEveryClickAndFollowsTheRow)
 {
     QCheckBox box;
