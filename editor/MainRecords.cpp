@@ -137,7 +137,7 @@ void DeleteTicked(TfrmMain &window, ListView *list, DbDataSet *dataSet, TDlgEdit
             }
             const auto count = counts.constFind(item.key);
             if (count == counts.cend())
-                TDM::RaiseNotStored(QString::fromUtf8(strNotStored).arg(item.text));
+                DM->RaiseNotStored(QString::fromUtf8(strNotStored).arg(item.text));
             DialogButton answer = DialogButton::Yes;
             if (*count > 0)
                 answer = Dialogs().Ask(FormatQuestion(question, item.text), DialogKind::Confirmation,
@@ -279,7 +279,7 @@ void TfrmMain::CourseGroupDelExecute()
         const QSet<TDM::Key> linked = DM->CoursesInGroup(groupId, courseIds);
         for (const TickedItem &item : ticked)
             if (!linked.contains(item.key))
-                TDM::RaiseNotStored(QString::fromUtf8(strNotLinked).arg(item.text));
+                DM->RaiseNotStored(QString::fromUtf8(strNotLinked).arg(item.text));
         DM->UnlinkCoursesFromGroup(groupId, courseIds);
     });
     DM->Reopen(DM->qGroupCourses);

@@ -33,6 +33,8 @@ public:
     void SetStoredRowsOnly(bool on);
 
     int Count() const override { return m_count; }
+    // A part of a row whose stored value its field cannot convert (a real beyond the integer range in
+    // a key column, say) raises DbFinding, naming the column and the file.
     QString Text(int row) const override;
     QString Detail(int row) const override;
     int ImageIndex(int row) const override;

@@ -7,6 +7,14 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+namespace
+{
+
+// The line under a message that names the file it is about.
+const QString FileLine = QStringLiteral("\nFile: ");
+
+} // namespace
+
 DbError DbError::FromHandle(sqlite3 *db, int rc, const QString &fileName)
 {
     // Read first: SQLite keeps no reason for a full disk, but the failed write left it here.
@@ -72,5 +80,10 @@ QString DbError::NamingFile(const QString &message, const QString &file)
 {
     if (file.isEmpty())
         return message;
-    return message + QStringLiteral("\nFile: ") + file;
+    return message + FileLine + file;
+}
+
+bool DbError::NamesFile(const QString &message)
+{
+    return message.contains(FileLine);
 }

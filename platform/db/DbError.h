@@ -25,6 +25,8 @@ public:
     // The message with the line that names the file under it ("File: ..."); the message alone when
     // no file is known. Every message about a configuration's file names it this way.
     static QString NamingFile(const QString &message, const QString &file);
+    // Whether a message has the line NamingFile writes.
+    static bool NamesFile(const QString &message);
 
     // message: SQLite's text (sqlite3_errmsg); code: the primary result code (SQLITE_BUSY, ...).
     DbError(QString message, int code) : Exception(std::move(message)), m_code(code) {}

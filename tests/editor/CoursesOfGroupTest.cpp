@@ -172,7 +172,7 @@ TEST_F(CoursesOfGroupTest, FailedLinkRunWritesNothingAndTheWindowGoesOn)
     ASSERT_TRUE(AddThroughPicker([](TfrmCourses &picker) {
         return TickAndAdd(picker, {"Astronomy", "Chemistry", "Physics"});
     }));
-    EXPECT_EQ(ConfigurationErrors(), QStringList{"Astronomy is closed"});
+    EXPECT_EQ(ConfigurationErrors(), QStringList{"Astronomy is closed\nFile: " + file});
     EXPECT_FALSE(DM->Connection->InTransaction());
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-100", "11-101"}));
     EXPECT_EQ(GroupCourses(), QStringList{"Chemistry"});
@@ -191,9 +191,24 @@ TEST_F(CoursesOfGroupTest, FailedRemoveRunRestoresEveryLink)
          {"Chemistry", "Physics"});
     Child<ListView>(*frm, "lvGroupCourses")->SetCurrentRow(0);
     ASSERT_TRUE(run(Child<QAction>(*frm, "CourseGroupDel")));
-    EXPECT_EQ(ConfigurationErrors(), QStringList{"link is kept"});
+    EXPECT_EQ(ConfigurationErrors(), QStringList{"link is kept\nFile: " + file});
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-100", "11-101"}));
     EXPECT_EQ(GroupCourses().size(), 2);
+}
+
+// Another program deleted the group while the picker was open: no link is written to it, and the
+// error names the file.
+TEST_F(CoursesOfGroupTest, GroupGoneMeanwhileFailsTheAddRun)
+{
+    ASSERT_EQ(DM->qGroupTitle->AsString(), QStringLiteral("Alpha"));
+    ASSERT_TRUE(AddThroughPicker([this](TfrmCourses &picker) {
+        Exec(QStringLiteral("DELETE FROM Groups WHERE GroupID=10"));
+        return TickAndAdd(picker, {"Astronomy"});
+    }));
+    EXPECT_EQ(
+        ConfigurationErrors(),
+        QStringList{"The group is not in the configuration. No course was added to it.\nFile: " + file});
+    EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-100", "11-101"}));
 }
 
 TEST_F(CoursesOfGroupTest, LinkGoneMeanwhileFailsTheRemoveRun)
@@ -206,7 +221,7 @@ TEST_F(CoursesOfGroupTest, LinkGoneMeanwhileFailsTheRemoveRun)
     ASSERT_TRUE(run(Child<QAction>(*frm, "CourseGroupDel")));
     EXPECT_EQ(
         ConfigurationErrors(),
-        QStringList{QStringLiteral("The group no longer has the course \"Physics\". No link was removed.")});
+        QStringList{"The group no longer has the course \"Physics\". No link was removed.\nFile: " + file});
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-100"}));
     EXPECT_EQ(GroupCourses(), QStringList{"Chemistry"});
 }

@@ -598,9 +598,11 @@ TEST_F(DeleteRecordsTest, TickedItemWithoutAStoredRecordFailsTheRun)
         const QStringList before = Titles(c.table);
 
         EXPECT_TRUE(run(c.del));
-        EXPECT_EQ(ConfigurationErrors(),
-                  QStringList{QStringLiteral("\"%1\" is no longer in the configuration. Nothing was deleted.")
-                                  .arg(c.ticked.first())});
+        EXPECT_EQ(
+            ConfigurationErrors(),
+            QStringList{QStringLiteral("\"%1\" is no longer in the configuration. Nothing was deleted.\n"
+                                       "File: %2")
+                            .arg(c.ticked.first(), file)});
         EXPECT_EQ(Titles(c.table), before);
         EXPECT_FALSE(DM->Connection->InTransaction());
         // The list is refilled from the file.
@@ -654,7 +656,7 @@ TEST_F(DeleteRecordsTest, FailedGroupRunDeletesNothingShowsTheErrorAndReopens)
     dialogs.Answer(DialogButton::Yes); // G-Alpha, which fails
     EXPECT_TRUE(run(Child<QAction>(*frm, "GroupDel")));
 
-    EXPECT_EQ(ConfigurationErrors(), QStringList{"G-Alpha is kept"});
+    EXPECT_EQ(ConfigurationErrors(), QStringList{"G-Alpha is kept\nFile: " + file});
     EXPECT_FALSE(DM->Connection->InTransaction());
     // Lonely and G-Gamma went before the failure; the rollback brings them back.
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Groups")), 6);
@@ -679,7 +681,7 @@ TEST_F(DeleteRecordsTest, FailedCourseRunKeepsTheLinksItRemovedFirst)
     dialogs.Answer(DialogButton::Yes); // Physics
     dialogs.Answer(DialogButton::Yes); // Chemistry: its links go, then the course fails
     EXPECT_TRUE(run(Child<QAction>(*frm, "CourseDel")));
-    EXPECT_EQ(ConfigurationErrors(), QStringList{"Chemistry is kept"});
+    EXPECT_EQ(ConfigurationErrors(), QStringList{"Chemistry is kept\nFile: " + file});
     EXPECT_EQ(Rows(kAllLinks), links);
     EXPECT_EQ(Titles("Courses"), (QStringList{"Chemistry", "Drawing", "Physics", "Unused"}));
     EXPECT_EQ(Texts(Child<ListView>(*frm, "lvCourses")),

@@ -11,6 +11,7 @@
 #include <db/DbDataSet.h>
 #include <db/DbError.h>
 #include <db/DbField.h>
+#include <db/DbFinding.h>
 #include <ui/ListView.h>
 
 #include <QCheckBox>
@@ -110,6 +111,42 @@ TEST_F(Bindings, ListLinkFillsItemsWithKeysAndRefillsOnReopen)
     EXPECT_EQ(list.Tag(1), 2);
     EXPECT_EQ(list.ImageIndex(1), 0); // enabled now: the picture shows after the refill
     EXPECT_EQ(items.CurrentRow(), 0); // the fill did not move the dataset
+}
+
+// A row whose stored value its field cannot convert is the file's fault, not the list's: reading it,
+// for the view or for a run that takes the row's key, raises the finding that names the column and
+// the file, and the report of the list's unreadable row shows that text.
+TEST_F(Bindings, ARowThatCannotBeReadIsReportedWithItsColumnAndFile)
+{
+    connection.ExecSQL("UPDATE Items SET Format = 'x1' WHERE Title = 'Beta'");
+    const QString finding =
+        "A value of Items.Format cannot be read ('x1' is not a valid integer value).\nFile: " +
+        connection.OpenFileName();
+    ListView list;
+    list.resize(300, 300);
+    ListLink link(&items, &list);
+    link.SetTextField(format); // its text is read through the hook, as an integer
+    ListLink keys(&items, new ListView(&list));
+    keys.SetTextField(title);
+    keys.SetKeyField(format);
+    items.Open();
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+
+    // The key of the row is asked for by code: the finding goes to the caller.
+    try {
+        keys.List()->Tag(1);
+        ADD_FAILURE() << "an unreadable key was read";
+    } catch (const DbFinding &error) {
+        EXPECT_EQ(error.Message(), finding);
+    }
+    EXPECT_EQ(keys.List()->Tag(2), 0);
+
+    // Painted, the row shows nothing, and the report names the column and the file.
+    list.viewport()->repaint();
+    QTRY_COMPARE(dialogs.AskedDialogs().size(), 1);
+    EXPECT_EQ(dialogs.AskedDialogs()[0].text, finding);
+    EXPECT_EQ(list.Text(0), "Text");
 }
 
 TEST_F(Bindings, AChangedRowChangesThatRowAloneAndKeepsTheOthersTicks)
