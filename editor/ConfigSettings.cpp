@@ -7,11 +7,17 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <type_traits>
+#include <unistd.h>
 #include <variant>
 
 namespace
@@ -319,6 +325,100 @@ void MendLoneSurrogates(QByteArray &text)
         }
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// What lies at the settings path.
+
+// The editor writes a few kilobytes; ten recent files with the longest paths the system takes,
+// every byte escaped, stay under a megabyte. A larger file is no settings file, and reading it whole
+// costs many times its size in memory (the text is held several times over, and a JSON value nested
+// a million deep takes tens of bytes a level), so it is not read.
+constexpr qint64 kMaxFileSize = qint64(TConfigManagerSettings::MaxFileSizeMiB) * 1024 * 1024;
+
+QString KindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISCHR(mode))
+        return QStringLiteral("a character device");
+    if (S_ISBLK(mode))
+        return QStringLiteral("a block device");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a named pipe");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("some other kind of file");
+}
+
+// Why the file at FileName, which stat found to be of this mode, is no regular file; a link is named
+// as such with what it leads to.
+QString NotRegular(const QString &FileName, mode_t mode)
+{
+    const QFileInfo link(FileName);
+    if (link.isSymLink())
+        return QStringLiteral("It is not a regular file but a link to %1, \"%2\".")
+            .arg(KindOf(mode), link.symLinkTarget());
+    return QStringLiteral("It is not a regular file but %1.").arg(KindOf(mode));
+}
+
+QString TooLarge()
+{
+    return QStringLiteral("It is larger than %1 MiB, more than any settings file holds.")
+        .arg(TConfigManagerSettings::MaxFileSizeMiB);
+}
+
+QString SystemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The bytes of the settings file; nullopt when there is none (or only a dangling link). Anything
+// but a regular file is refused before it is opened: opening a named pipe waits for a writer,
+// opening a device may act on it.
+std::optional<QByteArray> ReadSettingsFile(const QString &FileName)
+{
+    const QByteArray path = QFile::encodeName(FileName);
+    struct stat info = {};
+    if (::stat(path.constData(), &info) != 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return std::nullopt;
+        throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, SystemError(error)));
+    }
+    if (!S_ISREG(info.st_mode))
+        throw EInOutError(NotRegular(FileName, info.st_mode));
+    if (info.st_size > kMaxFileSize)
+        throw EInOutError(TooLarge());
+
+    // Not blocking, and checked again once open: the path may have changed since.
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, SystemError(errno)));
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
+    }
+    if (::fstat(fd, &info) != 0)
+        throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, SystemError(errno)));
+    if (!S_ISREG(info.st_mode))
+        throw EInOutError(NotRegular(FileName, info.st_mode));
+    // Sized by what stat found, and at most one byte past the limit: a file grown since it was
+    // looked at is still not read whole.
+    QByteArray bytes;
+    for (qint64 wanted = qMin<qint64>(info.st_size, kMaxFileSize) + 1; wanted > 0;
+         wanted = kMaxFileSize + 1 - bytes.size()) {
+        const QByteArray part = file.read(wanted);
+        if (part.isEmpty())
+            break;
+        bytes += part;
+    }
+    if (file.error() != QFileDevice::NoError)
+        throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, file.errorString()));
+    if (bytes.size() > kMaxFileSize)
+        throw EInOutError(TooLarge());
+    return bytes;
+}
 } // namespace
 
 TConfigManagerSettings::TConfigManagerSettings() : TMorvelSettings(ApplicationFolder) {}
@@ -380,6 +480,12 @@ std::unique_ptr<TConfigManagerSettings> TConfigManagerSettings::FromJSONString(c
 void TConfigManagerSettings::SaveToFile(const QString &FileName)
 {
     TMorvelSettings::SaveToFile(FileName);
+    // Only a regular file is replaced: a folder, device or pipe at the path (or a link to one) is
+    // not the settings file and is left alone. A link to a regular file is written through.
+    struct stat info = {};
+    if (::stat(QFile::encodeName(FileName).constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        throw EInOutError(QStringLiteral("Cannot create file \"%1\". %2")
+                              .arg(FileName, NotRegular(FileName, info.st_mode)));
     // Written whole to a temporary file that then replaces the old one: a failure mid-way leaves
     // the previous settings intact.
     MVFiles::WriteWholeFile(FileName, ToJSONString());
@@ -388,20 +494,10 @@ void TConfigManagerSettings::SaveToFile(const QString &FileName)
 void TConfigManagerSettings::LoadFromFile(std::unique_ptr<TConfigManagerSettings> &Settings)
 {
     const QString fileName = GetSettingsFileName(ApplicationFolder);
-    std::unique_ptr<TConfigManagerSettings> loaded;
-    if (QFileInfo(fileName).isFile()) {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            throw EInOutError(
-                QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            throw EInOutError(
-                QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
-        loaded = FromJSONString(bytes);
-    } else {
-        loaded = std::make_unique<TConfigManagerSettings>();
-    }
+    const std::optional<QByteArray> bytes = ReadSettingsFile(fileName);
+    // An empty file holds no setting to keep: it counts as none, and the close writes one.
+    std::unique_ptr<TConfigManagerSettings> loaded =
+        bytes && !bytes->isEmpty() ? FromJSONString(*bytes) : std::make_unique<TConfigManagerSettings>();
     loaded->SetupDirsAndFiles(ApplicationFolder);
     Settings = std::move(loaded);
 }

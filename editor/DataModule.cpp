@@ -7,12 +7,15 @@
 #include <Morvel.Common.h>
 #include <Morvel.Errors.h>
 #include <db/DbError.h>
+#include <db/DbFinding.h>
 #include <db/DbStatement.h>
 
 #include <QDebug>
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <sqlite3.h>
+#include <utility>
 
 TDM *DM = nullptr;
 TConfigManagerSettings *Settings = nullptr;
@@ -131,12 +134,49 @@ struct KindSQL {
     QStringList deletes; // deleting the records of the set, in this order
 };
 
+// Names a record in the messages about it by its kind and its title as read from the file.
+DbDataSet::RowNamer NamedByTitle(const char *kind)
+{
+    return [kind](const DbDataSet &dataSet, int row) {
+        return QStringLiteral("the %1 \"%2\"")
+            .arg(QLatin1String(kind),
+                 dataSet.ReadValue(row, dataSet.FieldByName(QStringLiteral("Title"))).toString());
+    };
+}
+
+// Names the one row of an option table by the page that shows it.
+DbDataSet::RowNamer NamedByPage(const char *options, const char *page)
+{
+    return [options, page](const DbDataSet &, int) {
+        return QStringLiteral("the %1 (page \"%2\")").arg(QLatin1String(options), QLatin1String(page));
+    };
+}
+
 // Opening a master dataset without rows moves to no row, so its after-scroll handler would not run
 // and its details would keep the rows of the master row before; run here, it empties them.
 void EmptyDetailsOfEmptyMaster(DbDataSet &master)
 {
     if (master.IsEmpty() && master.AfterScroll)
         master.AfterScroll(master);
+}
+
+// Opens the details of a master's current row, given its key. A value no key can hold (another tool
+// wrote a real beyond the integer range into a key column without PRIMARY KEY) names no rows: the
+// details open empty (a null key matches none) rather than stay on the rows of the record before,
+// and then the finding names the column and the file.
+void OpenDetailsOf(const DbField &key, const std::function<void(const QVariant &key)> &open)
+{
+    QVariant value;
+    std::optional<DbFinding> finding;
+    try {
+        value = key.AsInteger();
+    } catch (const EConvertError &error) {
+        finding = DbFinding::UnreadableValue(key, error.Message(),
+                                             QStringLiteral("The records that belong to it are not shown."));
+    }
+    open(value);
+    if (finding)
+        throw *finding;
 }
 
 // The statements of a kind of record stored in table under key, whose dependents are the rows of
@@ -246,6 +286,7 @@ void TDM::CreateComponents()
     using T = DbFieldType;
 
     qMain = makeDataSet("qMain", QStringLiteral("SELECT * FROM Main"));
+    qMain->RecordName = NamedByPage("general options", "Main");
     qMainAutoConfig = qMain->AddField(QStringLiteral("AutoConfig"), T::Boolean);
     qMainBasePathForCourses = qMain->AddField(QStringLiteral("BasePathForCourses"), T::Text);
     qMainBasePathForGroups = qMain->AddField(QStringLiteral("BasePathForGroups"), T::Text);
@@ -259,6 +300,7 @@ void TDM::CreateComponents()
     qMainAllowClearBookHistory = qMain->AddField(QStringLiteral("AllowClearBookHistory"), T::Boolean);
 
     qDivision = makeDataSet("qDivision", QStringLiteral("SELECT * FROM Divisions ORDER BY Title"));
+    qDivision->RecordName = NamedByTitle("division");
     qDivisionDivisionID = qDivision->AddField(QStringLiteral("DivisionID"), T::AutoInc);
     qDivisionEnabled = qDivision->AddField(QStringLiteral("Enabled"), T::Boolean, true);
     qDivisionTitle = qDivision->AddField(QStringLiteral("Title"), T::Text, true);
@@ -268,6 +310,7 @@ void TDM::CreateComponents()
     qDivision->AfterScroll = [this](DbDataSet &d) { qDivisionAfterScroll(d); };
 
     qGroup = makeDataSet("qGroup", GroupsSQL);
+    qGroup->RecordName = NamedByTitle("group");
     qGroupGroupID = qGroup->AddField(QStringLiteral("GroupID"), T::AutoInc);
     qGroupDivisionID = qGroup->AddField(QStringLiteral("DivisionID"), T::Integer, true);
     qGroupEnabled = qGroup->AddField(QStringLiteral("Enabled"), T::Boolean, true);
@@ -278,6 +321,7 @@ void TDM::CreateComponents()
     qGroup->AfterScroll = [this](DbDataSet &d) { qGroupAfterScroll(d); };
 
     qCourse = makeDataSet("qCourse", QStringLiteral("SELECT * FROM Courses ORDER BY Title"));
+    qCourse->RecordName = NamedByTitle("course");
     qCourseCourseID = qCourse->AddField(QStringLiteral("CourseID"), T::AutoInc);
     qCourseEnabled = qCourse->AddField(QStringLiteral("Enabled"), T::Boolean);
     qCourseTitle = qCourse->AddField(QStringLiteral("Title"), T::Text, true);
@@ -305,6 +349,7 @@ void TDM::CreateComponents()
     qGroupCoursesCourseID = qGroupCourses->AddField(QStringLiteral("CourseID"), T::Integer, true);
 
     qReport = makeDataSet("qReport", QStringLiteral("SELECT * FROM Report"));
+    qReport->RecordName = NamedByPage("report options", "Report");
     qReportAllowExport = qReport->AddField(QStringLiteral("AllowExport"), T::Boolean);
     qReportAllowPrint = qReport->AddField(QStringLiteral("AllowPrint"), T::Boolean);
     qReportAutoSave = qReport->AddField(QStringLiteral("AutoSave"), T::Boolean);
@@ -340,6 +385,7 @@ void TDM::CreateConfig(const QString &FileName)
 
 void TDM::OpenConfig(const QString &FileName)
 {
+    m_openFinding = nullptr;
     Connection->Close();
     Connection->Params().clear();
     Connection->SetDatabase(FileName);
@@ -353,16 +399,24 @@ void TDM::OpenConfig(const QString &FileName)
         qReport->Open();
         qGroup->Open();
         qCourse->Open();
-        qDivision->Open();
-        qDivision->First();
+        // A record whose details cannot be read leaves them empty; the rest of the file is the
+        // user's all the same, so the open goes on and the finding waits for the caller. Opening
+        // the divisions moves to the first already.
+        try {
+            qDivision->Open();
+            qDivision->First();
+        } catch (const DbFinding &) {
+            m_openFinding = std::current_exception();
+        }
     } catch (const DbError &error) {
         // A database without the tables and columns the datasets read (another program's file, an
         // empty one) is no configuration; SQLite's words say what is missing.
         if (error.Code() != SQLITE_ERROR)
             throw;
-        throw DbError(QStringLiteral("file is not a Morvel configuration (%1)\nFile: %2")
-                          .arg(error.Message(), FileName),
-                      error.Code());
+        throw DbError(
+            DbError::NamingFile(
+                QStringLiteral("file is not a Morvel configuration (%1)").arg(error.Message()), FileName),
+            error.Code());
     }
 
     // The option tables hold exactly one row; a file without it gets one with the table's defaults.
@@ -379,6 +433,11 @@ void TDM::OpenConfig(const QString &FileName)
     qReport->Edit();
 }
 
+std::exception_ptr TDM::TakeOpenFinding()
+{
+    return std::exchange(m_openFinding, nullptr);
+}
+
 void TDM::PostPending()
 {
     for (DbDataSet *dataSet : {qMain, qReport, qDivision, qGroup, qCourse}) {
@@ -391,15 +450,19 @@ void TDM::PostPending()
 void TDM::qDivisionAfterScroll(DbDataSet &)
 {
     // A division without a key (none, or one being appended) gives 0, which matches no group.
-    qGroup->Open(GroupsSQL, {qDivisionDivisionID->AsInteger()});
-    EmptyDetailsOfEmptyMaster(*qGroup);
+    OpenDetailsOf(*qDivisionDivisionID, [this](const QVariant &division) {
+        qGroup->Open(GroupsSQL, {division});
+        EmptyDetailsOfEmptyMaster(*qGroup);
+    });
 }
 
 void TDM::qGroupAfterScroll(DbDataSet &)
 {
-    qGroupCourses->Close();
-    qGroupCourses->SetParamValue(QStringLiteral("GroupID"), qGroupGroupID->AsInteger());
-    qGroupCourses->Open();
+    OpenDetailsOf(*qGroupGroupID, [this](const QVariant &group) {
+        qGroupCourses->Close();
+        qGroupCourses->SetParamValue(QStringLiteral("GroupID"), group);
+        qGroupCourses->Open();
+    });
 }
 
 void TDM::qDivisionAfterInsert(DbDataSet &)
@@ -527,12 +590,11 @@ void TDM::DeleteStored(TDlgEditType TableType, const KeyList &IDs, const StoredR
     const auto shared =
         std::count_if(rowsOfKey.cbegin(), rowsOfKey.cend(), [](int rows) { return rows > 1; });
     if (shared > 0) {
-        throw DbError(QStringLiteral("Records to delete share their key with other records: %1 of %2. "
-                                     "Nothing was deleted.\nFile: %3")
-                          .arg(shared)
-                          .arg(wanted)
-                          .arg(Connection->OpenFileName()),
-                      SQLITE_CONSTRAINT);
+        throw DbFinding(QStringLiteral("Records to delete share their key with other records: %1 of %2. "
+                                       "Nothing was deleted.")
+                            .arg(shared)
+                            .arg(wanted),
+                        Connection->OpenFileName());
     }
     for (const QString &statement : sql.deletes)
         Connection->ExecSQL(statement, keys);
@@ -640,7 +702,16 @@ bool TDM::IsInGroupCourses(Key CourseID)
 
 bool TDM::HasCurrentGroup() const
 {
-    return qGroup->Active() && qGroup->CurrentRow() >= 0 && !qGroupGroupID->IsNull();
+    if (!qGroup->Active() || qGroup->CurrentRow() < 0 || qGroupGroupID->IsNull())
+        return false;
+    // A key no key can hold names no group a link could point at; its finding was told when the
+    // group became current.
+    try {
+        qGroupGroupID->AsInteger();
+        return true;
+    } catch (const EConvertError &) {
+        return false;
+    }
 }
 
 void TDM::Reopen(DbDataSet *DataSet)
@@ -655,9 +726,9 @@ void TDM::Reopen(DbDataSet *DataSet)
     EmptyDetailsOfEmptyMaster(*DataSet);
 }
 
-void TDM::RaiseNotStored(const QString &Message)
+void TDM::RaiseNotStored(const QString &Message) const
 {
-    throw ERecordNotStored(Message);
+    throw ERecordNotStored(Message, Connection->OpenFileName());
 }
 
 void TDM::WriteLog(const QString &Value)

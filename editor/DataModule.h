@@ -46,8 +46,12 @@ public:
 
     // Creates the schema and the first rows in FileName, then closes the connection.
     void CreateConfig(const QString &FileName);
-    // Connects to FileName and opens the datasets; qMain and qReport are left in edit state.
+    // Connects to FileName and opens the datasets; qMain and qReport are left in edit state. A value
+    // of the file that a record's details cannot be read by (DbFinding) leaves those details empty
+    // and the file open; the finding is kept for TakeOpenFinding.
     void OpenConfig(const QString &FileName);
+    // The finding of the last OpenConfig, once; null when there was none.
+    std::exception_ptr TakeOpenFinding();
 
     // Posts each of qMain, qReport, qDivision, qGroup and qCourse, in this order, that is in insert or
     // edit state; the others are left alone. A refused post raises and leaves the datasets after it
@@ -109,12 +113,13 @@ public:
     // the master rows are now (a row posted since has its key), and a master that comes back empty
     // empties its details.
     void Reopen(DbDataSet *DataSet);
-    // Whether a stored group is current, whose key the link statements take.
+    // Whether a stored group is current, whose key the link statements take (a key no field can read
+    // is none).
     bool HasCurrentGroup() const;
     // Raises the error of a run that names a record the file no longer holds (another program
-    // deleted it, or the list shows a row that was never stored): ERecordNotStored, which ends the
-    // run and is shown under the same caption as a failed statement.
-    [[noreturn]] static void RaiseNotStored(const QString &Message);
+    // deleted it, or the list shows a row that was never stored): ERecordNotStored, naming the open
+    // file, which ends the run and is shown under the same caption as a failed statement.
+    [[noreturn]] void RaiseNotStored(const QString &Message) const;
     // Appends a log line when logging is on (it never is in this program).
     void WriteLog(const QString &Value);
     // The Russian line of the stored translation table for AString; empty when it has none.
@@ -196,6 +201,7 @@ private:
     bool m_courseInserted = false;                      // whether the course posted last was a new one
     std::unique_ptr<TConfigManagerSettings> m_settings; // reached through the global Settings
     bool m_settingsFileUnreadable = false;
+    std::exception_ptr m_openFinding;
 };
 
 // The one data module of the program, and the settings object it owns.

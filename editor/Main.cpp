@@ -542,14 +542,16 @@ void TfrmMain::CourseDelUpdate()
     ui->CourseDel->setEnabled(ui->CourseSetEditMode->isChecked() && DM->qCourse->Active());
 }
 
+// Edit works on the current record. A dataset with rows stands on one, unless the list's search shows
+// none of them: then there is none to edit.
 void TfrmMain::DivisionEditUpdate()
 {
-    ui->DivisionEdit->setEnabled(DM->qDivision->Active() && DM->qDivision->RecordCount() > 0);
+    ui->DivisionEdit->setEnabled(DM->qDivision->Active() && DM->qDivision->CurrentRow() >= 0);
 }
 
 void TfrmMain::GroupEditUpdate()
 {
-    ui->GroupEdit->setEnabled(DM->qGroup->Active() && DM->qGroup->RecordCount() > 0);
+    ui->GroupEdit->setEnabled(DM->qGroup->Active() && DM->qGroup->CurrentRow() >= 0);
 }
 
 void TfrmMain::CourseEditUpdate()

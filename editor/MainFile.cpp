@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <exception>
 #include <optional>
 
 namespace
@@ -163,6 +164,9 @@ void TfrmMain::OpenConfigFile(const QString &FileName)
     // The main menu's "Recent" stays in use after the welcome page is gone; it shows the new entry.
     FillRecentList();
     ReportUnreadableOptions();
+    // A record whose details could not be read shows none; the rest of the file is open.
+    if (const std::exception_ptr finding = DM->TakeOpenFinding())
+        ErrorBoundary::Run([&] { std::rethrow_exception(finding); });
     // Keys typed next go to the page chooser, never into an option edit of the file just opened,
     // whatever had the focus before. In a window not yet active again after the file dialog, this
     // is the control that gets the focus when the activation comes back.

@@ -26,6 +26,11 @@ const char *const strConfirmDelDivision = "A division \"%s\" contain some groups
 const char *const strConfirmDeleteGroup = "A group \"%s\" contain some courses. Delete group?";
 const char *const strConfirmDeleteCourse = "A course \"%s\" is used. Delete course?";
 
+// A run reads its list again at the end, which drops a record whose save was refused; "%1" stands
+// for the record's title as typed.
+const char *const strUnsavedDiscarded =
+    "\"%1\" has not been saved: the list is read again after the delete, which discards it. Delete anyway?";
+
 // A ticked item whose record the file no longer holds ends the run; "%1" stands for the item's text.
 const char *const strNotStored = "\"%1\" is no longer in the configuration. Nothing was deleted.";
 const char *const strNotLinked = "The group no longer has the course \"%1\". No link was removed.";
@@ -80,12 +85,38 @@ TDM::KeyList Keys(const QList<TickedItem> &items)
     return keys;
 }
 
-// One delete run over the ticked items of a record list, closed by the kind's closing routine.
+bool IsPending(const DbDataSet *dataSet)
+{
+    return dataSet->State() == DbDataSetState::Insert || dataSet->State() == DbDataSetState::Edit;
+}
+
+// Whether the user lets the run's reread drop the records still pending in the datasets it reads
+// again: the list's own, unless ticked (which discards it as asked), and the details that follow it.
+// Nothing is dropped without a word; No leaves everything as it is.
+bool UnsavedMayGo(const ListView *list, DbDataSet *dataSet, DbDataSet *details)
+{
+    for (DbDataSet *reread : {dataSet, details}) {
+        if (!reread || !IsPending(reread))
+            continue;
+        if (reread == dataSet && list->CheckedRows().contains(dataSet->CurrentRow()))
+            continue;
+        const QString title = reread->FieldByName(QStringLiteral("Title"))->AsString();
+        if (Dialogs().Ask(QString::fromUtf8(strUnsavedDiscarded).arg(title), DialogKind::Confirmation,
+                          DialogButton::Yes | DialogButton::No, DialogButton::No) != DialogButton::Yes)
+            return false;
+    }
+    return true;
+}
+
+// One delete run over the ticked items of a record list, closed by the kind's closing routine, which
+// reads the list again, and with it details, if given.
 void DeleteTicked(TfrmMain &window, ListView *list, DbDataSet *dataSet, TDlgEditType kind,
                   const char *question,
                   void (TDM::*deleteRecords)(const TDM::KeyList &, const TDM::StoredRows &),
-                  void (TfrmMain::*closing)())
+                  void (TfrmMain::*closing)(), DbDataSet *details = nullptr)
 {
+    if (!UnsavedMayGo(list, dataSet, details))
+        return;
     bool discardPending = false;
     const bool done = RunAsOneUnit([&] {
         const QList<TickedItem> ticked = TickedItems(list, Visit::BottomUp, dataSet);
@@ -108,7 +139,7 @@ void DeleteTicked(TfrmMain &window, ListView *list, DbDataSet *dataSet, TDlgEdit
             }
             const auto count = counts.constFind(item.key);
             if (count == counts.cend())
-                TDM::RaiseNotStored(QString::fromUtf8(strNotStored).arg(item.text));
+                DM->RaiseNotStored(QString::fromUtf8(strNotStored).arg(item.text));
             DialogButton answer = DialogButton::Yes;
             if (*count > 0)
                 answer = Dialogs().Ask(FormatQuestion(question, item.text), DialogKind::Confirmation,
@@ -177,7 +208,7 @@ void TfrmMain::GroupEditExecute()
 void TfrmMain::DivisionDelExecute()
 {
     DeleteTicked(*this, ui->lvDivisions, DM->qDivision, detDivisions, strConfirmDelDivision,
-                 &TDM::DeleteDivisions, &TfrmMain::CommitAndReopenDivisions);
+                 &TDM::DeleteDivisions, &TfrmMain::CommitAndReopenDivisions, DM->qGroup);
 }
 
 void TfrmMain::GroupDelExecute()
@@ -250,7 +281,7 @@ void TfrmMain::CourseGroupDelExecute()
         const QSet<TDM::Key> linked = DM->CoursesInGroup(groupId, courseIds);
         for (const TickedItem &item : ticked)
             if (!linked.contains(item.key))
-                TDM::RaiseNotStored(QString::fromUtf8(strNotLinked).arg(item.text));
+                DM->RaiseNotStored(QString::fromUtf8(strNotLinked).arg(item.text));
         DM->UnlinkCoursesFromGroup(groupId, courseIds);
     });
     DM->Reopen(DM->qGroupCourses);

@@ -8,18 +8,24 @@ ListLink::ListLink(DbDataSet *source, ListView *list, QObject *parent)
 {
     m_rows->SetFilledListItem(&OnFilledListItem);
     connect(source, &DbDataSet::rowsReset, this, &ListLink::Fill);
+    // An appended row is the one being filled in, which is always shown; a removed row is followed by
+    // the dataset landing on another, which is looked at then.
     connect(source, &DbDataSet::rowInserted, this,
             [this](int row) { quietly([&] { m_rows->InsertRow(row); }); });
     connect(source, &DbDataSet::rowRemoved, this,
             [this](int row) { quietly([&] { m_rows->RemoveRow(row); }); });
-    connect(source, &DbDataSet::rowUpdated, this,
-            [this](int row) { quietly([&] { m_rows->UpdateRow(row); }); });
+    // A posted or restored row may now be one the search hides.
+    connect(source, &DbDataSet::rowUpdated, this, [this](int row) {
+        quietly([&] { m_rows->UpdateRow(row); });
+        keepCurrentShown();
+    });
     // A field of the row being appended or edited changed: its item is drawn anew, so the list shows
     // the row as it is filled, not as it was stored.
     connect(source, &DbDataSet::fieldValueChanged, this,
             [this] { quietly([&] { m_rows->UpdateRow(m_source->CurrentRow()); }); });
     connect(source, &DbDataSet::currentRowChanged, this, &ListLink::onDataSetRowChanged);
     connect(list, &ListView::currentRowChanged, this, &ListLink::onListRowChanged);
+    connect(list, &ListView::filterChanged, this, &ListLink::keepCurrentShown);
 }
 
 template <typename Change> void ListLink::quietly(Change change)
@@ -41,13 +47,39 @@ void ListLink::Fill()
         if (m_list)
             m_list->SetCurrentRow(m_trackCurrentRow && m_source->Active() ? m_source->CurrentRow() : -1);
     });
+    keepCurrentShown();
 }
 
 void ListLink::onDataSetRowChanged(int row)
 {
-    if (!m_trackCurrentRow || m_syncing || !m_list || m_list->CurrentRow() == row)
+    if (!m_trackCurrentRow || m_syncing || !m_list)
         return;
-    quietly([&] { m_list->SetCurrentRow(row); });
+    if (m_list->CurrentRow() != row)
+        quietly([&] { m_list->SetCurrentRow(row); });
+    keepCurrentShown();
+}
+
+void ListLink::keepCurrentShown()
+{
+    // A row being appended or edited is always shown; moving off it would post it.
+    if (!m_trackCurrentRow || m_syncing || !m_list || m_source->State() != DbDataSetState::Browse)
+        return;
+    quietly([this] {
+        const int current = m_source->CurrentRow();
+        if (current >= 0 && !m_list->RowShown(current)) {
+            const int first = m_list->FirstShownRow();
+            ErrorBoundary::Run([&] {
+                if (first >= 0)
+                    m_source->MoveTo(first);
+                else
+                    m_source->MoveToNone();
+            });
+        }
+        // The list's current item is the dataset's row, also where the view moved it meanwhile
+        // (off a row that went out of sight, say).
+        if (m_list->CurrentRow() != m_source->CurrentRow())
+            m_list->SetCurrentRow(m_source->CurrentRow());
+    });
 }
 
 void ListLink::onListRowChanged(int row)

@@ -5,6 +5,12 @@
 //
 // The list is a view over the rows (ListLinkModel): opening or closing the dataset resets it, and an
 // appended, posted, cancelled or deleted row changes that row alone.
+//
+// The dataset's current row is always one the list shows: whenever the rows, the dataset's current
+// row or the list's search change and the search hides the current row, the first row shown becomes
+// current, or, when the search shows none, no row is. What the window acts on (editing, the details
+// read for the current row) is then what the user sees. The row being appended or edited is always
+// shown.
 #pragma once
 
 #include "ListLinkItem.h"
@@ -57,6 +63,8 @@ private:
     template <typename Change> void quietly(Change change);
     void onDataSetRowChanged(int row);
     void onListRowChanged(int row);
+    // Moves the dataset off a row the search hides, and the list's current item with it.
+    void keepCurrentShown();
 
     DbDataSet *m_source;
     QPointer<ListView> m_list;
@@ -72,6 +80,7 @@ class FillLink : public ListLink
 public:
     FillLink(DbDataSet *source, ListView *list, QObject *parent = nullptr);
 
-    // Lists the stored rows alone, without the row being appended until it is posted.
+    // Lists the stored rows alone, as stored: without the row being appended until it is posted,
+    // and a row being edited with its stored values.
     void SetStoredRowsOnly(bool on) { Rows()->SetStoredRowsOnly(on); }
 };

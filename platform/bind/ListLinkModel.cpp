@@ -1,7 +1,25 @@
 #include "ListLinkModel.h"
 
+#include <Morvel.Errors.h>
 #include <db/DbDataSet.h>
 #include <db/DbField.h>
+#include <db/DbFinding.h>
+
+namespace
+{
+
+// Reads one part of a row through field. A value the file holds that the field cannot convert is the
+// file's, not the list's: the finding names the column and the file.
+template <typename Read> auto Readable(const DbField &field, Read read)
+{
+    try {
+        return read();
+    } catch (const EConvertError &error) {
+        throw DbFinding::UnreadableValue(field, error.Message());
+    }
+}
+
+} // namespace
 
 ListLinkModel::ListLinkModel(DbDataSet *source, QObject *parent) : ListViewModel(parent), m_source(source) {}
 
@@ -39,7 +57,13 @@ int ListLinkModel::sourceRow(int row) const
 
 QString ListLinkModel::textOf(int row, const DbField *field) const
 {
-    return field ? m_source->RowText(sourceRow(row), field) : QString();
+    if (!field)
+        return QString();
+    // A list of stored records names each as the file holds it, also one being edited.
+    return Readable(*field, [&] {
+        return m_storedOnly ? m_source->StoredRowText(sourceRow(row), field)
+                            : m_source->RowText(sourceRow(row), field);
+    });
 }
 
 QString ListLinkModel::Text(int row) const
@@ -59,12 +83,25 @@ int ListLinkModel::ImageIndex(int row) const
 
 qint64 ListLinkModel::Tag(int row) const
 {
-    // The key is read as it is stored: a 64-bit integer, never cut to fit a smaller type.
+    // The key is read as it is stored: a 64-bit integer, never cut to fit a smaller type, and a value
+    // no key can hold is no key at all.
     const int source = sourceRow(row);
-    ListLinkItem item(source, m_keyField ? m_source->RowValue(source, m_keyField).toLongLong() : 0);
+    // An edit never writes the key, so the row as the user sees it holds the stored one.
+    qint64 key = 0;
+    if (m_keyField)
+        m_source->ReadRow(source,
+                          [&] { key = Readable(*m_keyField, [&] { return m_keyField->AsInteger(); }); });
+    ListLinkItem item(source, key);
     if (m_filledListItem && *m_filledListItem)
         (*m_filledListItem)(item);
     return item.Tag();
+}
+
+bool ListLinkModel::AlwaysShown(int row) const
+{
+    const DbDataSetState state = m_source->State();
+    return (state == DbDataSetState::Insert || state == DbDataSetState::Edit) &&
+           sourceRow(row) == m_source->CurrentRow();
 }
 
 void ListLinkModel::Reset()

@@ -26,17 +26,23 @@ public:
     void SetKeyField(DbField *field) { m_keyField = field; }
     void SetImageField(DbField *field, ImageFormat format);
     void SetFilledListItem(const FilledListItem *hook) { m_filledListItem = hook; }
-    // Leaves out the row being appended until it is posted: a list to pick stored records from
-    // must not offer one the file does not hold. The model's rows are then no longer the dataset's
+    // Leaves out the row being appended until it is posted, and shows a row being edited as it is
+    // stored: a list to pick stored records from must not offer one the file does not hold, nor
+    // name one by a text the file does not hold. The model's rows are then no longer the dataset's
     // row numbers, so only a list that never moves the dataset's current row may use it.
     void SetStoredRowsOnly(bool on);
 
     int Count() const override { return m_count; }
+    // A part of a row whose stored value its field cannot convert (a real beyond the integer range in
+    // a key column, say) raises DbFinding, naming the column and the file.
     QString Text(int row) const override;
     QString Detail(int row) const override;
     int ImageIndex(int row) const override;
     // The row's key from the key field (0 without one), as the hook leaves it.
     qint64 Tag(int row) const override;
+    // The row being appended or edited, which the user is filling in: a search that does not match
+    // what was typed so far never takes it out of sight.
+    bool AlwaysShown(int row) const override;
 
     // What the dataset did, as the model's rows.
     void Reset();

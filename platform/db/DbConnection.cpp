@@ -6,7 +6,10 @@
 #include "DbStatement.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -78,6 +81,13 @@ int Run(sqlite3 *db, const QString &sql, ParamSource &params, const DbConnection
     return RunText(db, sql, params, visit);
 }
 
+// Whether the running user may write the file, asked as an open for writing would be: by the
+// effective ids, not the real ones.
+bool MayWrite(const char *fileName)
+{
+    return ::faccessat(AT_FDCWD, fileName, W_OK, AT_EACCESS) == 0;
+}
+
 } // namespace
 
 DbConnection::DbConnection(QObject *parent) : QObject(parent) {}
@@ -123,7 +133,16 @@ void DbConnection::Open()
     if (m_db)
         return;
     DbBusyScope busy;
-    m_db = OpenHandle();
+    sqlite3 *db = OpenHandle(m_database);
+    try {
+        LeaveWal(db);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    m_db = db;
+    m_leaveWalPending = false;
+    m_opened = IdentityOf(OpenFileName());
     emit connectedChanged(true);
 }
 
@@ -132,9 +151,9 @@ bool DbConnection::ReadOnlyAsked() const
     return ParamValue(QStringLiteral("OpenMode")).compare(u"ReadOnly", Qt::CaseInsensitive) == 0;
 }
 
-// A new handle on the file with every setting applied; raises DbError and leaves nothing open when
-// that fails.
-sqlite3 *DbConnection::OpenHandle()
+// A new handle on the file with every setting applied but the journal mode (see LeaveWal); raises
+// DbError and leaves nothing open when that fails.
+sqlite3 *DbConnection::OpenHandle(const QString &fileName)
 {
     const bool sharedCache =
         ParamValue(QStringLiteral("SharedCache")).compare(u"True", Qt::CaseInsensitive) == 0;
@@ -146,9 +165,9 @@ sqlite3 *DbConnection::OpenHandle()
     flags |= SQLITE_OPEN_NOMUTEX;
 
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(m_database.toUtf8().constData(), &db, flags, nullptr);
+    const int rc = sqlite3_open_v2(fileName.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const DbError error = DbError::FromHandle(db, rc, m_database);
+        const DbError error = DbError::FromHandle(db, rc, fileName);
         sqlite3_close_v2(db);
         throw error;
     }
@@ -168,26 +187,51 @@ QString DbConnection::OpenFileName() const
     return name && *name ? QString::fromUtf8(name) : m_database;
 }
 
+DbConnection::FileIdentity DbConnection::IdentityOf(const QString &fileName)
+{
+    struct stat info;
+    if (fileName.isEmpty() || ::stat(QFile::encodeName(fileName).constData(), &info) != 0)
+        return {};
+    return {true, quint64(info.st_dev), quint64(info.st_ino)};
+}
+
 // SQLite opens a file it may not write read-only, silently, and the handle stays so. Once the file
 // can be written again (a read-only mount made writable, its permissions given back), the next
 // write gets a handle that may write, instead of failing until the file is opened anew. The
 // datasets keep their rows and edits; only their prepared statements go with the old handle.
+// Only the file that was opened is taken: another one put in its place since is refused, as the
+// rows shown are not its rows. Inside a transaction nothing changes, which would split it.
 void DbConnection::ReopenIfWritableAgain()
 {
-    if (!m_db || InTransaction() || !sqlite3_db_readonly(m_db, "main") || ReadOnlyAsked())
+    if (!m_db || InTransaction())
         return;
-    const char *name = sqlite3_db_filename(m_db, "main");
-    if (!name || !*name || ::access(name, W_OK) != 0)
-        return;
-    sqlite3 *db = OpenHandle();
-    if (sqlite3_db_readonly(db, "main")) {
-        sqlite3_close_v2(db);
-        return;
+    if (sqlite3_db_readonly(m_db, "main") && !ReadOnlyAsked()) {
+        const char *name = sqlite3_db_filename(m_db, "main");
+        if (!name || !*name || !m_opened.known || !MayWrite(name))
+            return;
+        const QString fileName = QString::fromUtf8(name);
+        if (IdentityOf(fileName) != m_opened)
+            throw DbError::FileReplaced(fileName);
+        sqlite3 *db = OpenHandle(fileName);
+        if (sqlite3_db_readonly(db, "main")) {
+            sqlite3_close_v2(db);
+            return;
+        }
+        if (IdentityOf(fileName) != m_opened) {
+            sqlite3_close_v2(db);
+            throw DbError::FileReplaced(fileName);
+        }
+        for (DbDataSet *dataSet : std::as_const(m_dataSets))
+            dataSet->FinalizeStatement();
+        sqlite3_close_v2(m_db);
+        m_db = db;
+        // The old handle kept a WAL file open, which left it no way out of WAL mode until now.
+        m_leaveWalPending = true;
     }
-    for (DbDataSet *dataSet : std::as_const(m_dataSets))
-        dataSet->FinalizeStatement();
-    sqlite3_close_v2(m_db);
-    m_db = db;
+    if (m_leaveWalPending) {
+        LeaveWal(m_db);
+        m_leaveWalPending = false;
+    }
 }
 
 void DbConnection::ApplySettings(sqlite3 *db)
@@ -217,12 +261,20 @@ void DbConnection::ApplySettings(sqlite3 *db)
     // Reading the schema makes a file that is no database fail here, at open, rather than at the
     // first query; it also waits out (or reports) another program's lock.
     RunText(db, QStringLiteral("SELECT count(*) FROM sqlite_master;"), none);
+}
+
+// Puts the file back in journal mode DELETE, which it may have left for WAL in another program.
+void DbConnection::LeaveWal(sqlite3 *db)
+{
     // A read-only file cannot change its journal mode; it keeps whatever it has.
     if (sqlite3_db_readonly(db, "main"))
         return;
     // Leaving WAL mode needs the file to itself, and SQLite does not call the busy handler for
     // that: while another program has the file open, the switch is tried again until the busy
     // timeout has passed, as any other lock is waited for.
+    ParamSource none;
+    const QVariantList noValues;
+    none.positional = &noValues;
     QElapsedTimer waited;
     waited.start();
     for (;;) {
@@ -247,6 +299,7 @@ void DbConnection::Close()
     // Uncommitted work is rolled back by SQLite when the handle closes.
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    m_leaveWalPending = false;
     emit connectedChanged(false);
 }
 
@@ -259,6 +312,7 @@ void DbConnection::Close()
 
 int DbConnection::ExecSQL(const QString &sql, const QVariantList &values)
 {
+    DbBusyScope busy;
     ReopenIfWritableAgain();
     ParamSource params;
     params.positional = &values;
@@ -267,6 +321,7 @@ int DbConnection::ExecSQL(const QString &sql, const QVariantList &values)
 
 int DbConnection::ExecSQL(const QString &sql, const QVariantMap &values)
 {
+    DbBusyScope busy;
     ReopenIfWritableAgain();
     ParamSource params;
     params.named = &values;

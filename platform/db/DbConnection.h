@@ -67,7 +67,8 @@ public:
     // position, in the order in which the names first appear in the text (a name used twice takes
     // one value). Raises DbError at the first failing statement; the statements before it stay done.
     // Returns the number of rows changed by the last statement. A file that could not be written
-    // when it was opened is opened anew first, outside a transaction, once it can be written.
+    // when it was opened is opened anew first, outside a transaction, once it can be written; when
+    // another file has taken its name since, DbError is raised instead.
     int ExecSQL(const QString &sql, const QVariantList &values = {});
     // The same with values by parameter name (without the colon, letter case ignored).
     int ExecSQL(const QString &sql, const QVariantMap &values);
@@ -105,8 +106,18 @@ private:
     friend class DbDataSet;
     void Attach(DbDataSet *dataSet);
     void Detach(DbDataSet *dataSet);
-    sqlite3 *OpenHandle();
+    // Which file a name stands for; two names of one file give the same.
+    struct FileIdentity {
+        bool known = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+        bool operator==(const FileIdentity &other) const = default;
+    };
+    static FileIdentity IdentityOf(const QString &fileName);
+
+    sqlite3 *OpenHandle(const QString &fileName);
     void ApplySettings(sqlite3 *db);
+    void LeaveWal(sqlite3 *db);
     void ApplyBusyTimeout();
     bool ReadOnlyAsked() const;
     void ReopenIfWritableAgain();
@@ -117,5 +128,9 @@ private:
     bool m_lockWait = true;
     int m_busyTimeout = DefaultBusyTimeout;
     sqlite3 *m_db = nullptr;
+    // The file as it was when opened: a reopen takes that file or none.
+    FileIdentity m_opened;
+    // The handle may write but the file has not left WAL mode yet; tried again before each write.
+    bool m_leaveWalPending = false;
     QList<DbDataSet *> m_dataSets;
 };

@@ -4,10 +4,12 @@
 #include "DbConnection.h"
 #include "DbDataSetError.h"
 #include "DbError.h"
+#include "DbFinding.h"
 #include "DbStatement.h"
 
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <exception>
 #include <sqlite3.h>
 
 namespace
@@ -18,6 +20,24 @@ QString Quoted(const QString &identifier)
     QString text = identifier;
     text.replace(u'"', QStringLiteral("\"\""));
     return u'"' + text + u'"';
+}
+
+// Whether a field's value, bound to a statement, is exactly the value the file stores: a Boolean
+// binds as 1 or 0, everything else as its own type.
+bool BindsAs(const QVariant &value, const QVariant &stored)
+{
+    if (value.isNull() || stored.isNull())
+        return value.isNull() && stored.isNull();
+    if (value.typeId() == QMetaType::Bool)
+        return stored.typeId() == QMetaType::LongLong && stored.toLongLong() == (value.toBool() ? 1 : 0);
+    return value.typeId() == stored.typeId() && value == stored;
+}
+
+// "<column> IS ?" as the file stores the value, byte for byte: a column's own collation (NOCASE, say)
+// would let another program's change of letter case pass for no change.
+QString HoldsStored(const DbField &field)
+{
+    return Quoted(field.FieldName()) + QStringLiteral(" IS ? COLLATE BINARY");
 }
 
 // Stores one result column in the field's value type. Values that already have it take the short
@@ -35,7 +55,10 @@ void StoreColumn(DbRowStore &rows, sqlite3_stmt *stmt, int column, const DbField
         return;
     case SQLITE_INTEGER:
         if (type == DbFieldType::Boolean) {
-            rows.AddBoolean(sqlite3_value_int64(value) != 0);
+            const qint64 number = sqlite3_value_int64(value);
+            rows.AddBoolean(number != 0);
+            if (number != 0 && number != 1)
+                rows.KeepStored(number);
             return;
         }
         if (type == DbFieldType::Integer || type == DbFieldType::AutoInc || type == DbFieldType::Variant) {
@@ -53,7 +76,11 @@ void StoreColumn(DbRowStore &rows, sqlite3_stmt *stmt, int column, const DbField
     default:
         break;
     }
-    rows.AddValue(field.Coerce(DbStatement::ColumnValue(stmt, column)));
+    const QVariant stored = DbStatement::ColumnValue(stmt, column);
+    const QVariant converted = field.Coerce(stored);
+    rows.AddValue(converted);
+    if (!BindsAs(converted, stored))
+        rows.KeepStored(stored);
 }
 
 const QString RowIdColumn = QStringLiteral("__rowid__");
@@ -321,6 +348,7 @@ void DbDataSet::Close()
     m_rowIds.clear();
     m_buffer.clear();
     m_assigned.clear();
+    m_rereadOnCancel = false;
     m_current = -1;
     m_eof = true;
     if (m_dynamicFields)
@@ -418,6 +446,16 @@ void DbDataSet::MoveTo(int row)
     SetCurrent(row, true);
 }
 
+void DbDataSet::MoveToNone()
+{
+    RequireActive();
+    if (m_current < 0)
+        return;
+    CheckBrowseMode();
+    m_eof = m_rows.IsEmpty();
+    SetCurrent(-1, true);
+}
+
 void DbDataSet::Append()
 {
     RequireActive();
@@ -453,6 +491,7 @@ void DbDataSet::Edit()
         throw DbDataSetError(QStringLiteral("Cannot edit: the dataset has no current row"));
     m_buffer = m_rows.Row(m_current);
     m_assigned = QVector<bool>(m_fields.size(), false);
+    m_rereadOnCancel = false;
     SetState(DbDataSetState::Edit);
 }
 
@@ -480,6 +519,7 @@ void DbDataSet::Post()
     if (m_state != DbDataSetState::Edit && m_state != DbDataSetState::Insert)
         throw DbDataSetError(QStringLiteral("Dataset not in edit or insert mode"));
     CheckRequired();
+    m_insertedStored.clear();
     {
         DbBusyScope busy;
         if (m_state == DbDataSetState::Insert)
@@ -488,8 +528,12 @@ void DbDataSet::Post()
             PostUpdate();
     }
     m_rows.SetRow(m_current, m_buffer);
+    if (!m_insertedStored.isEmpty())
+        TakeStoredRow(m_current, m_insertedStored);
+    m_insertedStored.clear();
     m_buffer.clear();
     m_assigned.clear();
+    m_rereadOnCancel = false;
     SetState(DbDataSetState::Browse);
     emit rowUpdated(m_current);
 }
@@ -502,6 +546,14 @@ void DbDataSet::PostInsert()
     QStringList columns;
     QStringList marks;
     QVariantList values;
+    // SQLite fills in a row key only. A key column of another kind would stay NULL, and the row could
+    // never be found again to be changed or deleted; it gets the next key in the same statement, so
+    // no other program can take that key in between.
+    if (const DbField *key = KeyField(); key && !KeyIsRowKey(*key)) {
+        columns.append(Quoted(key->FieldName()));
+        marks.append(QStringLiteral("(SELECT coalesce(max(%1), 0) + 1 FROM %2)")
+                         .arg(Quoted(key->FieldName()), Quoted(table)));
+    }
     for (const DbField *field : m_fields) {
         if (field->ReadOnly() || !m_assigned[field->Index()])
             continue;
@@ -524,17 +576,13 @@ void DbDataSet::ReadBackRow(qint64 rowId)
 {
     if (m_hasRowIds)
         m_rowIds[m_current] = rowId;
-    QStringList columns;
-    for (const DbField *field : m_fields)
-        columns.append(Quoted(field->FieldName()));
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?")
-                            .arg(columns.join(QStringLiteral(", ")), Quoted(UpdateTable()));
+    m_insertedStored.clear();
+    QVector<QVariant> stored;
     try {
-        DbStatement statement(m_connection->Handle(), sql);
-        statement.Bind(1, rowId);
-        if (statement.Step()) {
+        if (ReadStoredRow(QStringLiteral("_rowid_ = ?"), {rowId}, stored)) {
             for (DbField *field : std::as_const(m_fields))
-                m_buffer[field->Index()] = field->Coerce(statement.Column(field->Index()));
+                m_buffer[field->Index()] = field->Coerce(stored[field->Index()]);
+            m_insertedStored = stored;
             return;
         }
     } catch (const DbError &) {
@@ -544,17 +592,78 @@ void DbDataSet::ReadBackRow(qint64 rowId)
         m_buffer[key->Index()] = rowId;
 }
 
+bool DbDataSet::ReadStoredRow(const QString &where, const QVariantList &values,
+                              QVector<QVariant> &stored) const
+{
+    QStringList columns;
+    for (const DbField *field : m_fields)
+        columns.append(Quoted(field->FieldName()));
+    DbStatement statement(m_connection->Handle(),
+                          QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                              .arg(columns.join(QStringLiteral(", ")), Quoted(UpdateTable()), where));
+    for (int i = 0; i < values.size(); ++i)
+        statement.Bind(i + 1, values[i]);
+    if (!statement.Step())
+        return false;
+    stored.resize(m_fields.size());
+    for (int f = 0; f < m_fields.size(); ++f)
+        stored[f] = statement.Column(f);
+    return true;
+}
+
+void DbDataSet::TakeStoredRow(int row, const QVector<QVariant> &stored)
+{
+    for (const DbField *field : std::as_const(m_fields)) {
+        const int f = field->Index();
+        if (BindsAs(m_rows.Value(row, f), stored[f]))
+            m_rows.ClearStored(row, f);
+        else
+            m_rows.SetStored(row, f, stored[f]);
+    }
+}
+
+void DbDataSet::RereadCurrentRow()
+{
+    QVariantList values;
+    QVector<QVariant> stored;
+    if (!ReadStoredRow(RowMatch(m_current, values), values, stored))
+        return; // gone meanwhile: the row stays as it was read
+    QVector<QVariant> row(m_fields.size());
+    for (const DbField *field : std::as_const(m_fields))
+        row[field->Index()] = field->Coerce(stored[field->Index()]);
+    m_rows.SetRow(m_current, row);
+    TakeStoredRow(m_current, stored);
+}
+
+bool DbDataSet::KeyIsRowKey(const DbField &key) const
+{
+    // The one column of the primary key, declared INTEGER, is the row key.
+    const QVariant rowKey = m_connection->ExecSQLScalar(
+        QStringLiteral("SELECT count(*) = 1 AND max(name = ? COLLATE NOCASE AND upper(type) = 'INTEGER') "
+                       "FROM pragma_table_info(?) WHERE pk > 0"),
+        {key.FieldName(), UpdateTable()});
+    return rowKey.toLongLong() != 0;
+}
+
 void DbDataSet::PostUpdate()
 {
-    const QVector<QVariant> stored = m_rows.Row(m_current);
+    const QVector<QVariant> read = m_rows.Row(m_current);
     QStringList assignments;
+    QStringList unchangedMeanwhile;
     QVariantList values;
+    QVariantList readValues;
+    QList<const DbField *> changed;
     for (const DbField *field : m_fields) {
         const int f = field->Index();
-        if (field->ReadOnly() || m_buffer[f] == stored[f])
+        if (field->ReadOnly() || m_buffer[f] == read[f])
             continue;
         assignments.append(Quoted(field->FieldName()) + QStringLiteral(" = ?"));
         values.append(m_buffer[f]);
+        // Written only over the value this edit started from: another program's change since is
+        // not lost without a word.
+        unchangedMeanwhile.append(HoldsStored(*field));
+        readValues.append(m_rows.Stored(m_current, f));
+        changed.append(field);
     }
     if (assignments.isEmpty())
         return; // nothing changed: nothing is written
@@ -562,15 +671,76 @@ void DbDataSet::PostUpdate()
     if (table.isEmpty())
         throw DbDataSetError(QStringLiteral("The dataset names no table to write to"));
     const QString where = RowLocator(m_current, values);
-    const int changed =
-        m_connection->ExecSQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                  .arg(Quoted(table), assignments.join(QStringLiteral(", ")), where),
-                              values);
-    if (changed == 0) {
-        RaiseIfKeyNotUnique(m_current, "changed");
-        throw DbDataSetError(
-            QStringLiteral("The row to update was not found; another program may have deleted it"));
+    values.append(readValues);
+    const int count = m_connection->ExecSQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND %4")
+                                                .arg(Quoted(table), assignments.join(QStringLiteral(", ")),
+                                                     where, unchangedMeanwhile.join(QStringLiteral(" AND "))),
+                                            values);
+    if (count == 0)
+        RaiseNotUpdated(m_current, changed);
+}
+
+void DbDataSet::RaiseNotUpdated(int row, const QList<const DbField *> &changed)
+{
+    const QString file = m_connection->OpenFileName();
+    const QString record = RecordNameOf(row);
+    const DbField *key = KeyField();
+    if (key && m_rows.Value(row, key->Index()).isNull())
+        throw DbFinding(
+            QStringLiteral("Nothing was changed: %1 has no value in its key %2, by which a record is "
+                           "found in the file.")
+                .arg(record, key->FieldName()),
+            file);
+    QVariantList values;
+    const QString match = RowMatch(row, values);
+    const QString table = Quoted(UpdateTable());
+    const qint64 found =
+        m_connection
+            ->ExecSQLScalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(table, match), values)
+            .toLongLong();
+    if (found == 0) {
+        const QString how = key ? QStringLiteral("deleted it or changed its key %1").arg(key->FieldName())
+                                : QStringLiteral("deleted it");
+        throw DbFinding(
+            QStringLiteral("Nothing was changed: the file no longer holds %1; another program %2.")
+                .arg(record, how),
+            file);
     }
+    RaiseIfKeyNotUnique(row, "changed");
+    m_rereadOnCancel = true;
+    for (const DbField *field : changed) {
+        QVariantList held = values;
+        held.append(m_rows.Stored(row, field->Index()));
+        const bool same = m_connection
+                              ->ExecSQLScalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 AND %3")
+                                                  .arg(table, match, HoldsStored(*field)),
+                                              held)
+                              .toLongLong() > 0;
+        if (!same)
+            throw DbFinding(
+                QStringLiteral("Nothing was changed: another program changed the field %1 of %2 in "
+                               "the file after it was read here.")
+                    .arg(field->FieldName(), record),
+                file);
+    }
+    // Changed back meanwhile, once more by another program.
+    throw DbFinding(
+        QStringLiteral("Nothing was changed: another program changed %1 in the file after it was read here.")
+            .arg(record),
+        file);
+}
+
+QString DbDataSet::RowMatch(int row, QVariantList &values) const
+{
+    if (const DbField *key = KeyField()) {
+        values.append(m_rows.Value(row, key->Index()));
+        return QStringLiteral("%1 = ?").arg(Quoted(key->FieldName()));
+    }
+    if (m_hasRowIds) {
+        values.append(m_rowIds[row]);
+        return QStringLiteral("_rowid_ = ?");
+    }
+    throw DbDataSetError(QStringLiteral("Cannot locate the row: the dataset has no key"));
 }
 
 // The key locates one row only while no other row has it. A file from another tool may declare
@@ -578,17 +748,24 @@ void DbDataSet::PostUpdate()
 // RaiseIfKeyNotUnique() says why.
 QString DbDataSet::RowLocator(int row, QVariantList &values) const
 {
+    const QString match = RowMatch(row, values);
     if (const DbField *key = KeyField()) {
-        const QVariant value = m_rows.Value(row, key->Index());
-        values << value << value;
-        return QStringLiteral("%1 = ? AND (SELECT count(*) FROM %2 WHERE %1 = ?) = 1")
-            .arg(Quoted(key->FieldName()), Quoted(UpdateTable()));
+        values.append(m_rows.Value(row, key->Index()));
+        return QStringLiteral("%1 AND (SELECT count(*) FROM %2 WHERE %3 = ?) = 1")
+            .arg(match, Quoted(UpdateTable()), Quoted(key->FieldName()));
     }
-    if (m_hasRowIds) {
-        values.append(m_rowIds[row]);
-        return QStringLiteral("_rowid_ = ?");
-    }
-    throw DbDataSetError(QStringLiteral("Cannot locate the row: the dataset has no key"));
+    return match;
+}
+
+QString DbDataSet::RecordNameOf(int row) const
+{
+    if (RecordName)
+        return RecordName(*this, row);
+    const DbField *key = KeyField();
+    if (!key || m_rows.Value(row, key->Index()).isNull())
+        return QStringLiteral("the record of %1").arg(UpdateTable());
+    return QStringLiteral("the record of %1 with %2 = %3")
+        .arg(UpdateTable(), key->FieldName(), m_rows.Value(row, key->Index()).toString());
 }
 
 void DbDataSet::RaiseIfKeyNotUnique(int row, const char *doing) const
@@ -605,12 +782,13 @@ void DbDataSet::RaiseIfKeyNotUnique(int row, const char *doing) const
                              .toLongLong();
     if (twins < 2)
         return;
-    throw DbError(QStringLiteral("Nothing was %1: %2 records of %3 have the key %4 = %5, which must name one "
-                                 "record only.\nFile: %6")
-                      .arg(QLatin1String(doing))
-                      .arg(twins)
-                      .arg(table, key->FieldName(), value.toString(), m_connection->OpenFileName()),
-                  SQLITE_CONSTRAINT);
+    throw DbFinding(
+        QStringLiteral("Nothing was %1: %2 records of %3 have the key %4 = %5, which must name one "
+                       "record only.")
+            .arg(QLatin1String(doing))
+            .arg(twins)
+            .arg(table, key->FieldName(), value.toString()),
+        m_connection->OpenFileName());
 }
 
 void DbDataSet::Delete()
@@ -662,13 +840,28 @@ void DbDataSet::Cancel()
     if (m_state == DbDataSetState::Insert) {
         RemoveCurrentRow(m_rowBeforeInsert);
     } else if (m_state == DbDataSetState::Edit) {
-        const bool changed = Modified();
+        bool changed = Modified();
         m_buffer.clear();
         m_assigned.clear();
+        // The file changed under the edit: the row shows it as it is now, and the next edit starts
+        // from there. Should the file not be read, the edit is dropped all the same.
+        std::exception_ptr rereadError;
+        if (m_rereadOnCancel) {
+            m_rereadOnCancel = false;
+            try {
+                DbBusyScope busy;
+                RereadCurrentRow();
+                changed = true;
+            } catch (...) {
+                rereadError = std::current_exception();
+            }
+        }
         SetState(DbDataSetState::Browse);
         if (changed)
             emit rowUpdated(m_current);
         SetCurrent(m_current, true);
+        if (rereadError)
+            std::rethrow_exception(rereadError);
     }
 }
 
@@ -710,11 +903,27 @@ QVariant DbDataSet::RowValue(int row, const DbField *field) const
     return m_rows.Value(row, field->Index());
 }
 
+QVariant DbDataSet::ReadValue(int row, const DbField *field) const
+{
+    return m_rows.Value(row, field->Index());
+}
+
 QString DbDataSet::RowText(int row, const DbField *field, bool displayText) const
 {
     QString text;
     ReadRow(row, [&] { text = field->GetTextVia(displayText); });
     return text;
+}
+
+QVariant DbDataSet::StoredRowValue(int row, const DbField *field) const
+{
+    return m_rows.Value(row, field->Index());
+}
+
+QString DbDataSet::StoredRowText(int row, const DbField *field, bool displayText) const
+{
+    const QScopedValueRollback<int> reading(m_readRow, row);
+    return field->GetTextVia(displayText);
 }
 
 void DbDataSet::ForEachRow(const std::function<void(int row)> &visit) const

@@ -5,13 +5,20 @@
 // appended at the end, is being filled). Post() writes only the fields that were assigned; an
 // INSERT reads the new row back (key, defaults) by its rowid; an UPDATE locates the row by the key
 // field, or by SQLite's rowid when the dataset has no key field; a key that other rows share (a
-// table without PRIMARY KEY) changes none of them and raises DbError. Cancel() drops the changes; a
-// cancelled append removes the row again.
+// table without PRIMARY KEY) changes none of them and raises DbFinding. Cancel() drops the changes;
+// a cancelled append removes the row again.
 //
 // Events (single handlers, as the data module wires them): AfterScroll after every change of the
 // current row (opening with rows, moving, appending, cancelling), AfterInsert after a row was
 // appended (before AfterScroll). Observers (the bindings) listen to the Qt signals instead.
 // Every SQLite failure raises DbError; dataset-layer refusals raise DbDataSetError.
+//
+// Other programs may write the same file meanwhile. An UPDATE writes a changed field only while the
+// file still holds, in that field, the value this dataset read (compared as the file stores it, not
+// as the field converted it); else it writes nothing and raises DbFinding, and cancelling the edit
+// reads the row again. Fields this edit leaves alone are neither written nor compared, so edits of
+// different fields by different programs all reach the file. A table whose key column is no row key
+// of SQLite's (INTEGER without PRIMARY KEY) gets the key one above the largest on INSERT.
 #pragma once
 
 #include "DbField.h"
@@ -81,6 +88,9 @@ public:
     void Next();
     void Prior();
     void MoveTo(int row); // a row outside 0..RecordCount()-1 raises DbDataSetError
+    // Leaves the rows without a current one (CurrentRow() -1, the fields read NULL), as a list that
+    // shows none of them has no current record; AfterScroll runs, so details follow.
+    void MoveToNone();
     bool Eof() const { return m_eof; }
 
     // Changing rows.
@@ -98,7 +108,12 @@ public:
 
     // Reading any row without moving the current row (for the bindings that fill lists).
     QVariant RowValue(int row, const DbField *field) const;
+    // The value of a row as read from the file (or last written to it), without a pending edit.
+    QVariant ReadValue(int row, const DbField *field) const;
     QString RowText(int row, const DbField *field, bool displayText = true) const;
+    // The same as the file holds the row: the values entered into the current row are left aside.
+    QVariant StoredRowValue(int row, const DbField *field) const;
+    QString StoredRowText(int row, const DbField *field, bool displayText = true) const;
     // Calls visit(row) for every row; meanwhile the fields read that row. No event fires.
     void ForEachRow(const std::function<void(int row)> &visit) const;
     // Calls read() while the fields read one row, as ForEachRow does for each. No event fires.
@@ -110,6 +125,11 @@ public:
     using DataSetEvent = std::function<void(DbDataSet &dataSet)>;
     DataSetEvent AfterScroll;
     DataSetEvent AfterInsert;
+    // Names a row for the user in the messages that say why it was not written ("the course
+    // "Alpha""), reading it as stored. Unset: its table and key ("the record of Courses with
+    // CourseID = 5").
+    using RowNamer = std::function<QString(const DbDataSet &dataSet, int row)>;
+    RowNamer RecordName;
 
 signals:
     // The rows were replaced (open, close, reopen): observers refill from scratch.
@@ -138,12 +158,27 @@ private:
     void PostInsert();
     void PostUpdate();
     void ReadBackRow(qint64 rowId);
+    // The fields' columns of the one row `where` finds, as the file stores them; false when none.
+    bool ReadStoredRow(const QString &where, const QVariantList &values, QVector<QVariant> &stored) const;
+    // Takes a row as read from the file: the fields' values, and the stored forms where they differ.
+    void TakeStoredRow(int row, const QVector<QVariant> &stored);
+    // Reads the current row again from the file, after an edit was refused because the file changed.
+    void RereadCurrentRow();
+    // Whether the table's key column is SQLite's row key, which SQLite fills in on INSERT.
+    bool KeyIsRowKey(const DbField &key) const;
     void RemoveCurrentRow(int next);
-    // "<key> = ?" with its value appended to `values`, locating row `row` in the table.
+    // "<key> = ?" (or the rowid) with its value appended to `values`: the condition the row of the
+    // table that row `row` was read from meets.
+    QString RowMatch(int row, QVariantList &values) const;
+    // RowMatch(), and no other row has the key: the condition a statement changes the row by.
     QString RowLocator(int row, QVariantList &values) const;
-    // Raises DbError (naming the file) when the key of row `row` is shared with other rows, so the
+    QString RecordNameOf(int row) const;
+    // Raises DbFinding (naming the file) when the key of row `row` is shared with other rows, so the
     // locator found none; `doing` says what did not happen ("changed", "deleted").
     void RaiseIfKeyNotUnique(int row, const char *doing) const;
+    // Raises DbFinding with the true reason why an UPDATE of row `row` changed nothing: the record is
+    // gone, has no key or shares it, or another program changed one of the `changed` fields.
+    [[noreturn]] void RaiseNotUpdated(int row, const QList<const DbField *> &changed);
     void RequireConnected() const;
     void RequireActive() const;
     void ClearFields();
@@ -169,5 +204,7 @@ private:
     DbDataSetState m_state = DbDataSetState::Inactive;
     QVector<QVariant> m_buffer;
     QVector<bool> m_assigned;
+    QVector<QVariant> m_insertedStored; // the row an INSERT read back, as stored
+    bool m_rereadOnCancel = false;      // the file changed under the pending edit
     mutable int m_readRow = -1; // row read by ForEachRow/RowText, -1: the current row
 };

@@ -3,8 +3,17 @@
 #include <QFile>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
+
+namespace
+{
+
+// The line under a message that names the file it is about.
+const QString FileLine = QStringLiteral("\nFile: ");
+
+} // namespace
 
 DbError DbError::FromHandle(sqlite3 *db, int rc, const QString &fileName)
 {
@@ -45,18 +54,36 @@ DbError DbError::FromHandle(sqlite3 *db, int rc, const QString &fileName)
             reason = qt_error_string(ENOSPC);
     } else if (code == SQLITE_READONLY && !file.isEmpty()) {
         // SQLite falls back to reading a file it may not write and then gives no reason; the
-        // system tells a read-only file system apart.
-        if (::access(QFile::encodeName(file).constData(), W_OK) != 0 && errno == EROFS)
-            reason = qt_error_string(EROFS);
+        // system tells a read-only file system and a file the user may not write apart. It is
+        // asked for the effective user, as the open for writing was.
+        if (::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), W_OK, AT_EACCESS) != 0) {
+            const int error = errno;
+            if (error == EROFS || error == EACCES)
+                reason = qt_error_string(error);
+        }
     }
     if (!reason.isEmpty())
         message += QStringLiteral(" (%1)").arg(reason);
     return DbError(NamingFile(message, file), code);
 }
 
+DbError DbError::FileReplaced(const QString &fileName)
+{
+    return DbError(
+        NamingFile(QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)) +
+                       QStringLiteral(" (the file was replaced by another file since it was opened)"),
+                   fileName),
+        SQLITE_READONLY);
+}
+
 QString DbError::NamingFile(const QString &message, const QString &file)
 {
     if (file.isEmpty())
         return message;
-    return message + QStringLiteral("\nFile: ") + file;
+    return message + FileLine + file;
+}
+
+bool DbError::NamesFile(const QString &message)
+{
+    return message.contains(FileLine);
 }

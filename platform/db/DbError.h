@@ -18,9 +18,15 @@ public:
     // change errno.
     static DbError FromHandle(sqlite3 *db, int rc, const QString &fileName = QString());
 
+    // The refusal to write into fileName when it is no longer the file that was opened (another
+    // file was put in its place).
+    static DbError FileReplaced(const QString &fileName);
+
     // The message with the line that names the file under it ("File: ..."); the message alone when
     // no file is known. Every message about a configuration's file names it this way.
     static QString NamingFile(const QString &message, const QString &file);
+    // Whether a message has the line NamingFile writes.
+    static bool NamesFile(const QString &message);
 
     // message: SQLite's text (sqlite3_errmsg); code: the primary result code (SQLITE_BUSY, ...).
     DbError(QString message, int code) : Exception(std::move(message)), m_code(code) {}

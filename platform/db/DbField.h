@@ -38,8 +38,8 @@ public:
     // A required field refuses a post while NULL, with an error naming the field.
     bool Required() const { return m_required; }
     void SetRequired(bool required) { m_required = required; }
-    // An AutoInc field is the key that locates the row for UPDATE and DELETE; SQLite fills it in,
-    // so a post never writes it.
+    // An AutoInc field is the key that locates the row for UPDATE and DELETE. A post never writes a
+    // value into it: SQLite fills in a row key, and a key column of another kind gets the next key.
     bool IsKey() const { return m_type == DbFieldType::AutoInc; }
     bool ReadOnly() const { return m_type == DbFieldType::AutoInc; }
 

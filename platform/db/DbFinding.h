@@ -7,9 +7,17 @@
 
 #include "DbError.h"
 
+class DbField;
+
 class DbFinding : public Exception
 {
 public:
     // file: the configuration's file as the connection opened it (DbConnection::OpenFileName()).
     DbFinding(const QString &message, const QString &file) : Exception(DbError::NamingFile(message, file)) {}
+
+    // A value the file holds that field cannot read as its type (another tool stored a real beyond
+    // the integer range in an integer column, say): names the table and the column, with the
+    // conversion's own words (reason) and what the editor does without the value (outcome).
+    static DbFinding UnreadableValue(const DbField &field, const QString &reason,
+                                     const QString &outcome = QString());
 };

@@ -7,6 +7,7 @@ void DbRowStore::Reset(int fieldCount)
     m_cells.clear();
     m_text.clear();
     m_others.clear();
+    m_stored.clear();
 }
 
 void DbRowStore::AddBoolean(bool value)
@@ -42,6 +43,32 @@ void DbRowStore::AddText(const char *utf8, qsizetype size)
 void DbRowStore::AddValue(const QVariant &value)
 {
     m_cells.push_back(CellOf(value));
+}
+
+void DbRowStore::KeepStored(const QVariant &stored)
+{
+    Q_ASSERT(!m_cells.empty());
+    m_stored.insert_or_assign(m_cells.size() - 1, stored);
+}
+
+QVariant DbRowStore::Stored(int row, int field) const
+{
+    const size_t cell = size_t(row) * m_fieldCount + field;
+    if (!m_stored.empty())
+        if (const auto found = m_stored.find(cell); found != m_stored.end())
+            return found->second;
+    return ValueOf(m_cells[cell]);
+}
+
+void DbRowStore::SetStored(int row, int field, const QVariant &stored)
+{
+    m_stored.insert_or_assign(size_t(row) * m_fieldCount + field, stored);
+}
+
+void DbRowStore::ClearStored(int row, int field)
+{
+    if (!m_stored.empty())
+        m_stored.erase(size_t(row) * m_fieldCount + field);
 }
 
 void DbRowStore::EndRow()
@@ -112,9 +139,12 @@ QVector<QVariant> DbRowStore::Row(int row) const
 void DbRowStore::SetRow(int row, const QVector<QVariant> &values)
 {
     Q_ASSERT(values.size() == m_fieldCount);
-    Cell *cells = m_cells.data() + size_t(row) * m_fieldCount;
-    for (int f = 0; f < m_fieldCount; ++f)
-        cells[f] = CellOf(values[f]);
+    const size_t first = size_t(row) * m_fieldCount;
+    for (int f = 0; f < m_fieldCount; ++f) {
+        if (!m_stored.empty() && m_stored.count(first + f) && ValueOf(m_cells[first + f]) != values[f])
+            m_stored.erase(first + f);
+        m_cells[first + f] = CellOf(values[f]);
+    }
 }
 
 void DbRowStore::AppendEmptyRow()
@@ -128,4 +158,17 @@ void DbRowStore::RemoveRow(int row)
     const auto first = m_cells.begin() + ptrdiff_t(row) * m_fieldCount;
     m_cells.erase(first, first + m_fieldCount);
     --m_rowCount;
+    if (m_stored.empty())
+        return;
+    // The cells after the row move up by one row.
+    const size_t begin = size_t(row) * m_fieldCount;
+    const size_t end = begin + m_fieldCount;
+    std::unordered_map<size_t, QVariant> moved;
+    for (auto &[cell, stored] : m_stored) {
+        if (cell < begin)
+            moved.emplace(cell, std::move(stored));
+        else if (cell >= end)
+            moved.emplace(cell - m_fieldCount, std::move(stored));
+    }
+    m_stored = std::move(moved);
 }

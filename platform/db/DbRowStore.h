@@ -15,6 +15,7 @@
 
 #include <QVariant>
 #include <QVector>
+#include <unordered_map>
 #include <vector>
 
 class DbRowStore
@@ -33,10 +34,19 @@ public:
     // UTF-8 text as SQLite returns it; read back as QString.
     void AddText(const char *utf8, qsizetype size);
     void AddValue(const QVariant &value);
+    // The value the last added cell has in the file, where the field read it as another value (a
+    // text '1' or a real 1.0 read as the integer 1, a 2 read as true): a post compares what the file
+    // holds with what was read, and only the stored form compares exactly.
+    void KeepStored(const QVariant &stored);
     void EndRow();
 
     QVariant Value(int row, int field) const { return ValueOf(m_cells[size_t(row) * m_fieldCount + field]); }
     QVector<QVariant> Row(int row) const;
+    // The value as the file stores it: the one KeepStored() kept, else Value().
+    QVariant Stored(int row, int field) const;
+    void SetStored(int row, int field, const QVariant &stored);
+    void ClearStored(int row, int field);
+    // A cell whose value changes takes the new value as its stored one as well.
     void SetRow(int row, const QVector<QVariant> &values);
     // A row of nulls at the end.
     void AppendEmptyRow();
@@ -72,4 +82,6 @@ private:
     std::vector<Cell> m_cells;
     std::vector<char> m_text;
     QVector<QVariant> m_others;
+    // Stored forms by cell index; few cells have one, so they are kept aside.
+    std::unordered_map<size_t, QVariant> m_stored;
 };

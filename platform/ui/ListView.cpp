@@ -167,7 +167,15 @@ void ListView::SetFilterText(const QString &text)
         m_search->setText(text); // comes back here through textChanged
         return;
     }
+    if (text == m_filter->FilterText())
+        return;
     m_filter->SetFilterText(text);
+    emit filterChanged();
+}
+
+int ListView::FirstShownRow() const
+{
+    return RowOf(m_filter->index(0, 0));
 }
 
 // Every row has the size of the first, so a change below it is redrawn where it is; QListView would

@@ -59,8 +59,12 @@ public:
     // never show, and a line edit with its clear button is a good part of what a list costs to make.
     QLineEdit *SearchBox() const;
     bool SearchVisible() const;
-    // Shows only the rows whose text contains the filter, ignoring case.
+    // Shows only the rows whose text contains the filter, ignoring case (and those the model always
+    // shows).
     void SetFilterText(const QString &text);
+    // Whether the search shows the row, and the first row it shows (-1: none).
+    bool RowShown(int row) const { return ShownIndex(row).isValid(); }
+    int FirstShownRow() const;
 
     // Whether a row is current (the list's item index is 0 or more) and whether one is selected.
     bool HasCurrentItem() const { return CurrentRow() >= 0; }
@@ -68,6 +72,8 @@ public:
 
 signals:
     void currentRowChanged(int row);
+    // The search filter changed, and with it the rows shown.
+    void filterChanged();
     void rowClicked(int row);
     // The user asks to open a row: a double click on it, or Enter (Return, or the keypad's Enter)
     // while the list has the focus and the row is current. A list that nobody opens rows of leaves

@@ -45,7 +45,7 @@ void ListViewFilter::SetFilterText(const QString &text)
 
 bool ListViewFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
-    if (m_filter.isEmpty())
+    if (m_filter.isEmpty() || (m_rows && m_rows->AlwaysShown(sourceRow)))
         return true;
     return sourceModel()->index(sourceRow, 0).data().toString().contains(m_filter, Qt::CaseInsensitive);
 }

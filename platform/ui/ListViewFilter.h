@@ -1,7 +1,7 @@
 // What a list view adds to the rows of its model: the search filter (rows whose text contains the
-// filter, ignoring case), the pictures that image indexes name, and the check boxes of selection mode.
-// Check states are kept by the model's row and follow the rows as they are inserted and removed; a
-// reset clears them.
+// filter, ignoring case, and the rows the model always shows), the pictures that image indexes name,
+// and the check boxes of selection mode. Check states are kept by the model's row and follow the rows
+// as they are inserted and removed; a reset clears them.
 #pragma once
 
 #include <QIcon>

@@ -20,6 +20,12 @@ public:
     virtual int ImageIndex(int row) const = 0;
     // May raise: a tag can be worked out by code of the list's owner.
     virtual qint64 Tag(int row) const = 0;
+    // A row the search filter never hides, such as one the user is filling in.
+    virtual bool AlwaysShown(int row) const
+    {
+        Q_UNUSED(row);
+        return false;
+    }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     // Reading a row for the view never raises: a row that cannot be read shows nothing, and its error

@@ -1,4 +1,6 @@
 // The editor's settings file settings.json: its exact byte form, reading it back, and bad files.
+#include "PathKinds.h"
+#include "QStringPrinter.h"
 #include "TempHome.h"
 #include "TestSupport.h"
 
@@ -19,6 +21,8 @@ namespace
 {
 
 using Settings = std::unique_ptr<TConfigManagerSettings>;
+
+const qint64 kMaxFileSize = qint64(TConfigManagerSettings::MaxFileSizeMiB) * 1024 * 1024;
 
 // The members of the file, in file order.
 const std::vector<std::string> kMemberNames = {"settingsFileName",
@@ -378,7 +382,6 @@ TEST_F(ConfigSettings, EncodingFollowsTheByteOrderMark)
 TEST_F(ConfigSettings, BadFilesRaiseAndLeaveTheSettingsAlone)
 {
     const QByteArray cases[] = {
-        "",
         "   ",
         "not json",
         "[]",
@@ -432,11 +435,133 @@ TEST_F(ConfigSettings, DeeplyNestedAndHugeValuesLoad)
     EXPECT_EQ(nested->Style(), QString());
     EXPECT_EQ(nested->MainFormTop(), 5);
 
-    const QByteArray longText(8 * 1024 * 1024, 'a');
-    const Settings huge = LoadText(QByteArray(R"({"style":")") + longText + R"(","mainFormTop":6})");
+    // A text that fills the file up to the largest size read.
+    const QByteArray head = R"({"style":")", tail = R"(","mainFormTop":6})";
+    const QByteArray longText(kMaxFileSize - head.size() - tail.size(), 'a');
+    const Settings huge = LoadText(head + longText + tail);
+    ASSERT_EQ(QFileInfo(FilePath()).size(), kMaxFileSize);
     EXPECT_EQ(huge->Style().size(), longText.size());
     EXPECT_EQ(huge->MainFormTop(), 6);
 }
+
+// A file larger than settings can be is refused by its size, never read: the sparse one would
+// take gigabytes of memory.
+TEST_F(ConfigSettings, FilesLargerThanTheLimitAreNotRead)
+{
+    for (const qint64 size : {kMaxFileSize + 1, qint64(1536) * 1024 * 1024}) {
+        WriteFile("{}");
+        ASSERT_TRUE(QFile::resize(FilePath(), size));
+        Settings s;
+        try {
+            TConfigManagerSettings::LoadFromFile(s);
+            ADD_FAILURE() << "no error for " << size << " bytes";
+        } catch (const EInOutError &e) {
+            EXPECT_EQ(e.Message(),
+                      QStringLiteral("It is larger than 4 MiB, more than any settings file holds."));
+        }
+        EXPECT_FALSE(s);
+        EXPECT_EQ(QFileInfo(FilePath()).size(), size);
+    }
+}
+
+// An empty file holds nothing to keep: it counts as no file, and the next save fills it.
+TEST_F(ConfigSettings, EmptyFileCountsAsNone)
+{
+    WriteFile(QByteArray());
+    const Settings s = Load();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->MRU()->MaxCount(), 10);
+    EXPECT_EQ(s->SettingsFileName(), FilePath());
+    EXPECT_TRUE(QFileInfo(s->MediaDir()).isDir());
+    s->SaveToFile(s->SettingsFileName());
+    EXPECT_EQ(testsupport::readAll(FilePath()), s->ToJSONString());
+}
+
+// Settings kept elsewhere and linked into place: read through the link, and the save replaces the
+// file it leads to, keeping the link.
+TEST_F(ConfigSettings, ALinkToARegularFileIsReadAndWrittenThrough)
+{
+    const QString target = Home(QStringLiteral("dotfiles/settings.json"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+    ASSERT_TRUE(testsupport::writeAll(target, R"({"mainFormTop":9})"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(FilePath()).path()));
+    ASSERT_TRUE(QFile::link(target, FilePath()));
+
+    const Settings s = Load();
+    EXPECT_EQ(s->MainFormTop(), 9);
+    s->SetMainFormTop(10);
+    s->SaveToFile(s->SettingsFileName());
+    EXPECT_EQ(testsupport::Describe(FilePath()), "link to " + target.toStdString() + ", file");
+    EXPECT_EQ(testsupport::readAll(target), s->ToJSONString());
+}
+
+// Whatever lies at the path and is no regular file, after following links, is not the settings
+// file: loading names what it is without opening it (a pipe would wait for a writer for ever),
+// saving refuses to replace it, and it stays as it was.
+struct NotAFileCase {
+    const char *name;
+    testsupport::PathKind kind;
+    const char *reason; // %1: the link's target
+};
+
+void PrintTo(const NotAFileCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ConfigSettingsNotAFile : public ConfigSettings, public ::testing::WithParamInterface<NotAFileCase>
+{
+};
+
+TEST_P(ConfigSettingsNotAFile, IsNamedAndLeftAlone)
+{
+    const NotAFileCase &c = GetParam();
+    if (!testsupport::MakeAt(c.kind, FilePath()))
+        GTEST_SKIP() << "the system refuses to make " << c.name;
+    const std::string before = testsupport::Describe(FilePath());
+    QString reason = QString::fromUtf8(c.reason);
+    reason.replace(QStringLiteral("%1"), FilePath() + QStringLiteral(".target"));
+
+    Settings s = std::make_unique<TConfigManagerSettings>();
+    TConfigManagerSettings *held = s.get();
+    try {
+        TConfigManagerSettings::LoadFromFile(s);
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError &e) {
+        EXPECT_EQ(e.Message(), reason);
+    }
+    EXPECT_EQ(s.get(), held);
+
+    try {
+        s->SaveToFile(FilePath());
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Cannot create file \"%1\". %2").arg(FilePath(), reason));
+    }
+    EXPECT_EQ(testsupport::Describe(FilePath()), before);
+    // Nothing was left beside it either.
+    QStringList entries{"settings.json"};
+    if (QFileInfo(FilePath()).isSymLink())
+        entries << "settings.json.target";
+    EXPECT_EQ(QDir(QFileInfo(FilePath()).path())
+                  .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              entries);
+}
+
+using testsupport::PathKind;
+INSTANTIATE_TEST_SUITE_P(
+    ConfigSettings, ConfigSettingsNotAFile,
+    ::testing::Values(
+        NotAFileCase{"Folder", PathKind::Folder, "It is not a regular file but a folder."},
+        NotAFileCase{"NamedPipe", PathKind::NamedPipe, "It is not a regular file but a named pipe."},
+        NotAFileCase{"Device", PathKind::Device, "It is not a regular file but a character device."},
+        NotAFileCase{"LinkToFolder", PathKind::LinkToFolder,
+                     "It is not a regular file but a link to a folder, \"%1\"."},
+        NotAFileCase{"LinkToNamedPipe", PathKind::LinkToNamedPipe,
+                     "It is not a regular file but a link to a named pipe, \"%1\"."},
+        NotAFileCase{"LinkToDevice", PathKind::LinkToDevice,
+                     "It is not a regular file but a link to a character device, \"%1\"."}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ConfigSettings, SaveCreatesTheFolderAndReplacesTheWholeFile)
 {

@@ -172,7 +172,7 @@ TEST_F(CoursesOfGroupTest, FailedLinkRunWritesNothingAndTheWindowGoesOn)
     ASSERT_TRUE(AddThroughPicker([](TfrmCourses &picker) {
         return TickAndAdd(picker, {"Astronomy", "Chemistry", "Physics"});
     }));
-    EXPECT_EQ(ConfigurationErrors(), QStringList{"Astronomy is closed"});
+    EXPECT_EQ(ConfigurationErrors(), QStringList{"Astronomy is closed\nFile: " + file});
     EXPECT_FALSE(DM->Connection->InTransaction());
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-100", "11-101"}));
     EXPECT_EQ(GroupCourses(), QStringList{"Chemistry"});
@@ -191,9 +191,24 @@ TEST_F(CoursesOfGroupTest, FailedRemoveRunRestoresEveryLink)
          {"Chemistry", "Physics"});
     Child<ListView>(*frm, "lvGroupCourses")->SetCurrentRow(0);
     ASSERT_TRUE(run(Child<QAction>(*frm, "CourseGroupDel")));
-    EXPECT_EQ(ConfigurationErrors(), QStringList{"link is kept"});
+    EXPECT_EQ(ConfigurationErrors(), QStringList{"link is kept\nFile: " + file});
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-100", "11-101"}));
     EXPECT_EQ(GroupCourses().size(), 2);
+}
+
+// Another program deleted the group while the picker was open: no link is written to it, and the
+// error names the file.
+TEST_F(CoursesOfGroupTest, GroupGoneMeanwhileFailsTheAddRun)
+{
+    ASSERT_EQ(DM->qGroupTitle->AsString(), QStringLiteral("Alpha"));
+    ASSERT_TRUE(AddThroughPicker([this](TfrmCourses &picker) {
+        Exec(QStringLiteral("DELETE FROM Groups WHERE GroupID=10"));
+        return TickAndAdd(picker, {"Astronomy"});
+    }));
+    EXPECT_EQ(
+        ConfigurationErrors(),
+        QStringList{"The group is not in the configuration. No course was added to it.\nFile: " + file});
+    EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-100", "11-101"}));
 }
 
 TEST_F(CoursesOfGroupTest, LinkGoneMeanwhileFailsTheRemoveRun)
@@ -206,7 +221,7 @@ TEST_F(CoursesOfGroupTest, LinkGoneMeanwhileFailsTheRemoveRun)
     ASSERT_TRUE(run(Child<QAction>(*frm, "CourseGroupDel")));
     EXPECT_EQ(
         ConfigurationErrors(),
-        QStringList{QStringLiteral("The group no longer has the course \"Physics\". No link was removed.")});
+        QStringList{"The group no longer has the course \"Physics\". No link was removed.\nFile: " + file});
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "11-100"}));
     EXPECT_EQ(GroupCourses(), QStringList{"Chemistry"});
 }
@@ -416,4 +431,49 @@ TEST_F(CoursesOfGroupBigKeysTest, LinkAndUnlinkTouchExactlyTheTickedCoursesOfThe
     EXPECT_TRUE(ConfigurationErrors().isEmpty());
     EXPECT_EQ(Rows(kAllLinks), (QStringList{"1-4294967302", "1-6", "8589934593-2147483650"}));
     EXPECT_EQ(GroupCourses(), QStringList{"Mid"});
+}
+
+// The picker's stored courses while the course list holds a course being edited.
+namespace
+{
+
+// The picker's keys, top to bottom.
+QList<qint64> PickerKeys(const ListView &list)
+{
+    QList<qint64> keys;
+    for (int i = 0; i < list.Count(); ++i)
+        keys << list.Tag(i);
+    return keys;
+}
+
+} // namespace
+
+// A course whose edit was refused is still in the file under its key and title: the picker offers it
+// among the others as the file holds it, not under the title the file refused, and ticking it links
+// that course; the edit stays pending as it was.
+TEST_F(CoursesOfGroupTest, PickerOffersACourseWhoseEditWasRefused)
+{
+    Select(Child<ListView>(*frm, "lvCourses"), QStringLiteral("Astronomy"));
+    ASSERT_TRUE(runEditDialog(Child<QAction>(*frm, "CourseEdit"), QStringLiteral("Chemistry"),
+                              QStringLiteral("/c/astro")));
+    ASSERT_EQ(ConfigurationErrors().size(), 1);
+    EXPECT_TRUE(ConfigurationErrors().first().contains(QStringLiteral("UNIQUE constraint failed")));
+    ASSERT_EQ(DM->qCourse->State(), DbDataSetState::Edit);
+
+    ASSERT_TRUE(AddThroughPicker([](TfrmCourses &picker) {
+        ListView *list = picker.lvCourses();
+        EXPECT_EQ(PickerKeys(*list), (QList<qint64>{102, 100, 101}));
+        EXPECT_EQ(Texts(list), (QStringList{"Astronomy", "Chemistry", "Physics"}));
+        const int edited = int(PickerKeys(*list).indexOf(102));
+        EXPECT_GE(edited, 0);
+        if (edited >= 0)
+            list->SetChecked(edited, true);
+        picker.findChild<QPushButton *>(QStringLiteral("btnAdd"))->click();
+        return picker.result();
+    }));
+    EXPECT_EQ(ConfigurationErrors().size(), 1);
+    EXPECT_EQ(Rows(kAllLinks), (QStringList{"10-100", "10-102", "11-100", "11-101"}));
+    EXPECT_EQ(DM->qCourse->State(), DbDataSetState::Edit);
+    EXPECT_EQ(DM->qCourseTitle->AsString(), QStringLiteral("Chemistry"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Title FROM Courses WHERE CourseID=102")), QStringList{"Astronomy"});
 }

@@ -10,6 +10,7 @@
 #include <RecordNotStored.h>
 #include <db/DbDataSetError.h>
 #include <db/DbError.h>
+#include <db/DbFinding.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -357,6 +358,8 @@ TEST_F(DataModuleTest, DeletingASharedKeyIsRefusedWithTrueNumbers)
     const QString shared = QStringLiteral("Records to delete share their key with other records: %1 of %2. "
                                           "Nothing was deleted.\nFile: ") +
                            path;
+    const QString missing =
+        QStringLiteral("Records to delete are missing from the configuration: %1 of %2.\nFile: ") + path;
     const struct {
         TDM::KeyList keys;
         QString message;
@@ -364,11 +367,12 @@ TEST_F(DataModuleTest, DeletingASharedKeyIsRefusedWithTrueNumbers)
         {{5}, shared.arg(1).arg(1)},
         {{5, 5}, shared.arg(1).arg(1)},
         {{6, 5, 7}, shared.arg(1).arg(3)},
-        {{5, 99}, QStringLiteral("Records to delete are missing from the configuration: 1 of 2.")},
-        {{99, 98, 5, 6}, QStringLiteral("Records to delete are missing from the configuration: 2 of 4.")},
+        {{5, 99}, missing.arg(1).arg(2)},
+        {{99, 98, 5, 6}, missing.arg(2).arg(4)},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(ErrorOf<Exception>([&] { dm->DeleteCourses(c.keys); }), c.message) << c.keys.size();
+        // The editor's own findings, not errors of SQLite's.
+        EXPECT_EQ(ErrorOf<DbFinding>([&] { dm->DeleteCourses(c.keys); }), c.message) << c.keys.size();
         EXPECT_EQ(
             testsupport::RowsOfFile(
                 path,
@@ -456,7 +460,7 @@ TEST_F(DataModuleTest, DeletingASetTakesWhatEachKindTakesAndRefusesAKeyWithoutRe
         ADD_FAILURE() << "a key that names no course was passed over";
     } catch (const ERecordNotStored &error) {
         EXPECT_EQ(error.Message(),
-                  QStringLiteral("Records to delete are missing from the configuration: 1 of 2."));
+                  "Records to delete are missing from the configuration: 1 of 2.\nFile: " + path);
     }
     EXPECT_THROW(dm->DeleteGroups({0}), ERecordNotStored);
     EXPECT_THROW(dm->DeleteDivisions({1, 1, 8}), ERecordNotStored);
@@ -521,8 +525,8 @@ TEST_F(DataModuleTest, LinkWriterRefusesAGroupOrCourseTheFileDoesNotHold)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
-        EXPECT_EQ(ErrorOf<Exception>([&] { dm->LinkCoursesToGroup(c.group, c.courses); }),
-                  QString::fromUtf8(c.message));
+        EXPECT_EQ(ErrorOf<ERecordNotStored>([&] { dm->LinkCoursesToGroup(c.group, c.courses); }),
+                  QString::fromUtf8(c.message) + "\nFile: " + path);
         EXPECT_EQ(raw.Text(allLinks), before);
     }
     dm->LinkCoursesToGroup(1, {3, 2});

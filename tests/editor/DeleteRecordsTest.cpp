@@ -466,6 +466,96 @@ TEST_F(DeleteRecordsTest, PendingRowTickedWithStoredOnesIsDiscardedAndTheStoredD
     }
 }
 
+// A run ends by reading its list again, which would drop a record whose save was refused and that the
+// user did not tick: the run asks first. No leaves everything as it was, the unsaved record with what
+// was typed included; Yes runs the delete, and the unsaved record goes as the user agreed.
+TEST_F(DeleteRecordsTest, UnsavedRecordIsDroppedByARunOnlyAfterTheUserAgrees)
+{
+    const struct {
+        const char *name;
+        const char *add;       // adds the record whose save is refused, or edits the current one
+        const char *duplicate; // its title, which the file holds already
+        const char *toggle, *list, *del;
+        const char *ticked;  // a stored record of the run's list
+        int dependencyYes;   // questions the run asks about the ticked record
+        const char *goneSql; // counts the ticked record in the file
+    } cases[] = {
+        {"course", "CourseAdd", "Physics", "CourseSetEditMode", "lvCourses", "CourseDel", "Unused", 0,
+         "SELECT COUNT(*) FROM Courses WHERE Title='Unused'"},
+        // Chemistry, the current course, renamed.
+        {"edited course", "CourseEdit", "Physics", "CourseSetEditMode", "lvCourses", "CourseDel", "Drawing",
+         1, "SELECT COUNT(*) FROM Courses WHERE Title='Drawing'"},
+        {"group", "GroupAdd", "G-Alpha", "GroupSetEditMode", "lvGroups", "GroupDel", "Lonely", 0,
+         "SELECT COUNT(*) FROM Groups WHERE Title='Lonely'"},
+        {"division", "DivisionAdd", "Science", "DivisionSetEditMode", "lvDivisions", "DivisionDel", "Empty",
+         0, "SELECT COUNT(*) FROM Divisions WHERE Title='Empty'"},
+        // The groups of the current division are read again with the divisions.
+        {"group of a division", "GroupAdd", "G-Beta", "DivisionSetEditMode", "lvDivisions", "DivisionDel",
+         "Arts", 1, "SELECT COUNT(*) FROM Divisions WHERE Title='Arts'"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.Clear();
+        Select(Child<ListView>(*frm, "lvDivisions"), QStringLiteral("Science"));
+        {
+            ModalRunner::Scoped runner([&](QDialog &form) {
+                for (const auto &[name, text] : {std::pair{"edTitle", QString::fromUtf8(c.duplicate)},
+                                                 std::pair{"edPath", QStringLiteral("typed path")},
+                                                 std::pair{"edNotes", QStringLiteral("typed notes")}}) {
+                    auto *edit = form.findChild<QLineEdit *>(QString::fromLatin1(name));
+                    edit->selectAll();
+                    QTest::keyClicks(edit, text);
+                }
+                form.findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+                return form.result();
+            });
+            ASSERT_TRUE(run(Child<QAction>(*frm, c.add)));
+        }
+        ASSERT_EQ(ConfigurationErrors().size(), 1);
+        ASSERT_TRUE(ConfigurationErrors().first().contains(QStringLiteral("UNIQUE constraint failed")));
+        const QLatin1String action(c.add);
+        DbDataSet *pending = action.startsWith(QLatin1String("Course"))  ? DM->qCourse
+                             : action.startsWith(QLatin1String("Group")) ? DM->qGroup
+                                                                         : DM->qDivision;
+        const DbDataSetState state =
+            action.endsWith(QLatin1String("Add")) ? DbDataSetState::Insert : DbDataSetState::Edit;
+        ASSERT_EQ(pending->State(), state);
+        const auto typed = [&] {
+            return QStringList{pending->FieldByName(QStringLiteral("Title"))->AsString(),
+                               pending->FieldByName(QStringLiteral("Path"))->AsString(),
+                               pending->FieldByName(QStringLiteral("Notes"))->AsString()};
+        };
+        const QStringList entered{QString::fromUtf8(c.duplicate), "typed path", "typed notes"};
+        ASSERT_EQ(typed(), entered);
+
+        auto *list = Child<ListView>(*frm, c.list);
+        Tick(Child<QAction>(*frm, c.toggle), list, {QString::fromUtf8(c.ticked)});
+        const QString question = QStringLiteral("\"%1\" has not been saved: the list is read again after the "
+                                                "delete, which discards it. Delete anyway?")
+                                     .arg(QString::fromUtf8(c.duplicate));
+
+        dialogs.Answer(DialogButton::No);
+        ASSERT_TRUE(run(Child<QAction>(*frm, c.del)));
+        ASSERT_EQ(Questions(), QStringList{question});
+        EXPECT_EQ(dialogs.AskedDialogs().last().defaultButton, DialogButton::No);
+        EXPECT_EQ(Count(QString::fromUtf8(c.goneSql)), 1);
+        EXPECT_EQ(pending->State(), state);
+        EXPECT_EQ(typed(), entered);
+        EXPECT_EQ(list->CheckedRows().size(), 1);
+
+        dialogs.Answer(DialogButton::Yes);
+        for (int i = 0; i < c.dependencyYes; ++i)
+            dialogs.Answer(DialogButton::Yes);
+        ASSERT_TRUE(run(Child<QAction>(*frm, c.del)));
+        EXPECT_EQ(Questions().size(), 2 + c.dependencyYes);
+        EXPECT_EQ(Questions().at(1), question);
+        EXPECT_EQ(Count(QString::fromUtf8(c.goneSql)), 0);
+        EXPECT_EQ(pending->State(), DbDataSetState::Browse);
+        EXPECT_EQ(ConfigurationErrors().size(), 1);
+        ASSERT_TRUE(run(Child<QAction>(*frm, c.toggle)));
+    }
+}
+
 // ---- A failing run ---------------------------------------------------------------------------------
 
 // An item whose record the file no longer holds is never passed over: the run stops with an error
@@ -508,9 +598,11 @@ TEST_F(DeleteRecordsTest, TickedItemWithoutAStoredRecordFailsTheRun)
         const QStringList before = Titles(c.table);
 
         EXPECT_TRUE(run(c.del));
-        EXPECT_EQ(ConfigurationErrors(),
-                  QStringList{QStringLiteral("\"%1\" is no longer in the configuration. Nothing was deleted.")
-                                  .arg(c.ticked.first())});
+        EXPECT_EQ(
+            ConfigurationErrors(),
+            QStringList{QStringLiteral("\"%1\" is no longer in the configuration. Nothing was deleted.\n"
+                                       "File: %2")
+                            .arg(c.ticked.first(), file)});
         EXPECT_EQ(Titles(c.table), before);
         EXPECT_FALSE(DM->Connection->InTransaction());
         // The list is refilled from the file.
@@ -564,7 +656,7 @@ TEST_F(DeleteRecordsTest, FailedGroupRunDeletesNothingShowsTheErrorAndReopens)
     dialogs.Answer(DialogButton::Yes); // G-Alpha, which fails
     EXPECT_TRUE(run(Child<QAction>(*frm, "GroupDel")));
 
-    EXPECT_EQ(ConfigurationErrors(), QStringList{"G-Alpha is kept"});
+    EXPECT_EQ(ConfigurationErrors(), QStringList{"G-Alpha is kept\nFile: " + file});
     EXPECT_FALSE(DM->Connection->InTransaction());
     // Lonely and G-Gamma went before the failure; the rollback brings them back.
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Groups")), 6);
@@ -589,7 +681,7 @@ TEST_F(DeleteRecordsTest, FailedCourseRunKeepsTheLinksItRemovedFirst)
     dialogs.Answer(DialogButton::Yes); // Physics
     dialogs.Answer(DialogButton::Yes); // Chemistry: its links go, then the course fails
     EXPECT_TRUE(run(Child<QAction>(*frm, "CourseDel")));
-    EXPECT_EQ(ConfigurationErrors(), QStringList{"Chemistry is kept"});
+    EXPECT_EQ(ConfigurationErrors(), QStringList{"Chemistry is kept\nFile: " + file});
     EXPECT_EQ(Rows(kAllLinks), links);
     EXPECT_EQ(Titles("Courses"), (QStringList{"Chemistry", "Drawing", "Physics", "Unused"}));
     EXPECT_EQ(Texts(Child<ListView>(*frm, "lvCourses")),

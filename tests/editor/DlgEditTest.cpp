@@ -2,6 +2,7 @@
 // folder chooser, and what reaches the file.
 #include "EditorFixture.h"
 
+#include <Courses.h>
 #include <DlgEdit.h>
 #include <db/DbDataSet.h>
 #include <db/DbError.h>
@@ -629,6 +630,57 @@ TEST_F(RecordHandlersTest, RefusedPostIsShownAndTheWindowGoesOn)
               QStringList{"West|/again"});
 }
 
+// Another program renames a course after the window drew it; the user, still seeing the old title,
+// edits it. The other program's title is not written over: the message names the course, the field
+// and the file, and the typed title stays pending (the dialog shows it again). Cancelling reads the
+// course again as the file holds it; an edit of a field the other program left alone is written
+// beside its change.
+TEST_F(RecordHandlersTest, TitleAnotherProgramChangedMeanwhileIsNotWrittenOver)
+{
+    Child<QTabWidget>(*frm, "tcMain")->setCurrentWidget(Child<QWidget>(*frm, "tabCourses"));
+    ListView *list = Child<ListView>(*frm, "lvCourses");
+    QAction *edit = Child<QAction>(*frm, "CourseEdit");
+    Select(list, QStringLiteral("Algebra"));
+    EXPECT_EQ(RunWithDialog(edit,
+                            [&](const Dialog &d) {
+                                EXPECT_EQ(d.edTitle()->text(), QStringLiteral("Algebra"));
+                                Exec(QStringLiteral(
+                                    "UPDATE Courses SET Title = 'Algebra-other' WHERE CourseID = 100"));
+                                d.retype(d.edTitle(), QStringLiteral("Algebra-editor"));
+                                return d.ok();
+                            }),
+              1);
+    ASSERT_EQ(ConfigurationErrors(),
+              QStringList{
+                  QStringLiteral("Nothing was changed: another program changed the field Title of the course "
+                                 "\"Algebra\" in the file after it was read here.\nFile: ") +
+                  file});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Title FROM Courses WHERE CourseID = 100")),
+              QStringList{"Algebra-other"});
+    EXPECT_EQ(DM->qCourse->State(), DbDataSetState::Edit);
+
+    EXPECT_EQ(RunWithDialog(edit,
+                            [](const Dialog &d) {
+                                EXPECT_EQ(d.edTitle()->text(), QStringLiteral("Algebra-editor"));
+                                return d.cancel();
+                            }),
+              1);
+    EXPECT_EQ(Texts(list), (QStringList{"Algebra-other", "Biology"}));
+
+    Exec(QStringLiteral("UPDATE Courses SET Path = '/c/alg-other' WHERE CourseID = 100"));
+    Select(list, QStringLiteral("Algebra-other"));
+    EXPECT_EQ(RunWithDialog(edit,
+                            [](const Dialog &d) {
+                                EXPECT_EQ(d.edTitle()->text(), QStringLiteral("Algebra-other"));
+                                d.retype(d.edTitle(), QStringLiteral("Algebra-editor"));
+                                return d.ok();
+                            }),
+              1);
+    EXPECT_EQ(ConfigurationErrors().size(), 1);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Title, Path FROM Courses WHERE CourseID = 100")),
+              QStringList{"Algebra-editor|/c/alg-other"});
+}
+
 // Adding a record never blanks the other items of its list: each keeps its record's text and key
 // while the dialog is open, after a refused post and after a cancel, so a delete run still finds them.
 TEST_F(RecordHandlersTest, AddingKeepsEveryOtherItemWithItsTextAndKey)
@@ -658,15 +710,16 @@ TEST_F(RecordHandlersTest, AddingKeepsEveryOtherItemWithItsTextAndKey)
     ASSERT_EQ(DM->qCourse->State(), DbDataSetState::Insert);
     EXPECT_EQ(items(), whole);
 
-    // Ticking the stored courses and deleting them, Yes to each question, leaves no course.
+    // Ticking the stored courses and deleting them, Yes to each question (the first lets the unsaved
+    // course go), leaves no course.
     ASSERT_TRUE(run(Child<QAction>(*frm, "CourseSetEditMode")));
     for (int i = 0; i < Child<ListView>(*frm, "lvCourses")->Count(); ++i)
         if (Child<ListView>(*frm, "lvCourses")->Tag(i) != 0)
             Child<ListView>(*frm, "lvCourses")->SetChecked(i, true);
-    dialogs.Answer(DialogButton::Yes);
-    dialogs.Answer(DialogButton::Yes);
+    for (int i = 0; i < 3; ++i)
+        dialogs.Answer(DialogButton::Yes);
     ASSERT_TRUE(run(Child<QAction>(*frm, "CourseDel")));
-    EXPECT_EQ(Questions().size(), 2);
+    EXPECT_EQ(Questions().size(), 3);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Courses")), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM GroupsCourses")), 0);
 }
@@ -841,4 +894,111 @@ TEST_F(TwinKeysTest, DeleteRunOverASharedKeyDeletesNothing)
     EXPECT_EQ(Rows(QStringLiteral("SELECT Title FROM Courses ORDER BY Title")),
               (QStringList{"Alpha", "Bravo", "Solo"}));
     EXPECT_EQ(Texts(Child<ListView>(*frm, "lvCourses")), (QStringList{"Alpha", "Bravo", "Solo"}));
+}
+
+namespace
+{
+
+// A file from another tool whose keys are plain INTEGER columns, which SQLite does not fill in (the
+// divisions' key is UNIQUE, as the groups' reference to it needs).
+const char *const kLooseKeys = R"(
+INSERT INTO Main (AutoConfig) VALUES (1);
+INSERT INTO Report (AllowExport) VALUES (0);
+INSERT INTO Divisions (DivisionID, Enabled, Title, Path) VALUES (1, 1, 'D1', '/d/1');
+INSERT INTO Groups (GroupID, DivisionID, Enabled, Title, Path) VALUES (3, 1, 1, 'G1', '/g/1');
+INSERT INTO Courses (CourseID, Enabled, Title, Path) VALUES (6, 1, 'Solo', '/c/s');
+)";
+
+class LooseKeysTest : public RecordHandlersEmptyTest
+{
+protected:
+    void SetUp() override
+    {
+        RecordHandlersEmptyTest::SetUp();
+        QString script = TDM::CreateConfigScript();
+        for (const auto &[key, loose] : {std::pair{"CourseID", "INTEGER"}, std::pair{"GroupID", "INTEGER"},
+                                         std::pair{"DivisionID", "INTEGER UNIQUE"}})
+            script.replace(QStringLiteral("[%1] INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL UNIQUE")
+                               .arg(QLatin1String(key)),
+                           QStringLiteral("[%1] %2").arg(QLatin1String(key), QLatin1String(loose)));
+        file = dir.filePath(QStringLiteral("loose-keys.mvcfg"));
+        Exec(file, script + QString::fromUtf8(kLooseKeys));
+        ASSERT_EQ(Count(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE sql LIKE '%PRIMARY KEY%'")),
+                  0);
+        DM->OpenConfig(file);
+        frm->ShowEditor();
+        frm->Updater()->UpdateActions();
+    }
+
+    void Page(const char *tab)
+    {
+        Child<QTabWidget>(*frm, "tcMain")->setCurrentWidget(Child<QWidget>(*frm, tab));
+    }
+};
+
+} // namespace
+
+// Records added to such a file get keys of their own, one above the largest, and can then be edited,
+// linked and deleted like any other, without a message and with nothing left pending at the close.
+TEST_F(LooseKeysTest, AddedRecordsGetKeysAndCanBeEditedLinkedAndDeleted)
+{
+    Page("tabCourses");
+    ASSERT_TRUE(
+        runEditDialog(Child<QAction>(*frm, "CourseAdd"), QStringLiteral("Delta"), QStringLiteral("/c/d")));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT ifnull(CourseID, 'NULL'), Title FROM Courses ORDER BY Title")),
+              (QStringList{"7|Delta", "6|Solo"}));
+    Select(Child<ListView>(*frm, "lvCourses"), QStringLiteral("Delta"));
+    ASSERT_TRUE(
+        runEditDialog(Child<QAction>(*frm, "CourseEdit"), QStringLiteral("Delta2"), QStringLiteral("/c/d2")));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT CourseID, Title, Path FROM Courses WHERE CourseID = 7")),
+              QStringList{"7|Delta2|/c/d2"});
+
+    Page("tabGroups");
+    Select(Child<ListView>(*frm, "lvGroups"), QStringLiteral("G1"));
+    frm->Updater()->UpdateActions();
+    ModalRunner::Scoped picker([](QDialog &dialog) {
+        auto &courses = static_cast<TfrmCourses &>(dialog);
+        const int row = FindRow(*courses.lvCourses(), QStringLiteral("Delta2"));
+        EXPECT_GE(row, 0);
+        courses.lvCourses()->SetChecked(row, true);
+        courses.findChild<QPushButton *>(QStringLiteral("btnAdd"))->click();
+        return courses.result();
+    });
+    ASSERT_TRUE(run(Child<QAction>(*frm, "CourseGroupAdd")));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT GroupID, CourseID FROM GroupsCourses")), QStringList{"3|7"});
+
+    ASSERT_TRUE(
+        runEditDialog(Child<QAction>(*frm, "DivisionAdd"), QStringLiteral("D2"), QStringLiteral("/d/2")));
+    frm->Updater()->UpdateActions();
+    ASSERT_TRUE(
+        runEditDialog(Child<QAction>(*frm, "GroupAdd"), QStringLiteral("G2"), QStringLiteral("/g/2")));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT ifnull(DivisionID, 'NULL'), Title FROM Divisions ORDER BY Title")),
+              (QStringList{"1|D1", "2|D2"}));
+    EXPECT_EQ(
+        Rows(QStringLiteral("SELECT ifnull(GroupID, 'NULL'), DivisionID, Title FROM Groups ORDER BY Title")),
+        (QStringList{"3|1|G1", "4|2|G2"}));
+    Select(Child<ListView>(*frm, "lvGroups"), QStringLiteral("G2"));
+    frm->Updater()->UpdateActions();
+    ASSERT_TRUE(
+        runEditDialog(Child<QAction>(*frm, "GroupEdit"), QStringLiteral("G2b"), QStringLiteral("/g/2b")));
+    Select(Child<ListView>(*frm, "lvDivisions"), QStringLiteral("D2"));
+    frm->Updater()->UpdateActions();
+    ASSERT_TRUE(
+        runEditDialog(Child<QAction>(*frm, "DivisionEdit"), QStringLiteral("D2b"), QStringLiteral("/d/2b")));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Title, Path FROM Divisions WHERE DivisionID = 2")),
+              QStringList{"D2b|/d/2b"});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Title, Path FROM Groups WHERE GroupID = 4")),
+              QStringList{"G2b|/g/2b"});
+
+    Page("tabCourses");
+    Tick(Child<QAction>(*frm, "CourseSetEditMode"), Child<ListView>(*frm, "lvCourses"), {"Delta2"});
+    dialogs.Answer(DialogButton::Yes); // it is used by G1
+    ASSERT_TRUE(run(Child<QAction>(*frm, "CourseDel")));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT CourseID, Title FROM Courses")), QStringList{"6|Solo"});
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM GroupsCourses")), 0);
+
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+    EXPECT_TRUE(closeWindow());
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+    EXPECT_EQ(dialogs.Unanswered(), 0);
 }

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -801,6 +802,133 @@ TEST_F(Keyboard, TheTemplateListRunsFromTheKeyboard)
     EXPECT_EQ(Rows(QStringLiteral("SELECT FolderName FROM Report")), QStringList{"%USERDOCUMENTS%"});
 }
 
+// Only Alt+Down and F4 press an edit's button. Down and Up, alone or with another modifier, are the
+// edit's own keys or its window's: they open no chooser and no template list and change no text.
+TEST_F(Keyboard, OtherArrowKeysLeaveAnEditsButtonAlone)
+{
+    startActive();
+    file = newConfig(QStringLiteral("arrows.mvcfg"),
+                     QStringLiteral("UPDATE Main SET AutoConfig = 1, BasePathForCourses = '/courses', "
+                                    "BasePathForGroups = '/divisions';"
+                                    "UPDATE Report SET FolderName = 'reports';"));
+    dialogs.AnswerPath(file);
+    key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(DM->Connection->Database(), file);
+    auto *templates = Child<QListWidget>(*frm, "lbReportFolderName");
+    const struct {
+        const char *page;
+        const char *edit;
+        const char *text;
+    } edits[] = {
+        {"tabMain", "edBasePathForCourses", "/courses"},
+        {"tabMain", "edBasePathForGroups", "/divisions"},
+        {"tabReport", "edReportFolderName", "reports"},
+    };
+    const struct {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {"Down", Qt::Key_Down, Qt::NoModifier},           {"Up", Qt::Key_Up, Qt::NoModifier},
+        {"Ctrl+Down", Qt::Key_Down, Qt::ControlModifier}, {"Shift+Down", Qt::Key_Down, Qt::ShiftModifier},
+        {"Alt+Up", Qt::Key_Up, Qt::AltModifier},
+    };
+    for (const auto &e : edits) {
+        SCOPED_TRACE(e.edit);
+        auto *edit = Child<QLineEdit>(*frm, e.edit);
+        showPage(e.page);
+        ASSERT_TRUE(tabTo(edit));
+        const qsizetype asked = dialogs.AskedDialogs().size();
+        for (const auto &k : keys) {
+            SCOPED_TRACE(k.name);
+            key(k.key, k.modifiers);
+            EXPECT_EQ(dialogs.AskedDialogs().size(), asked);
+            EXPECT_TRUE(templates->isHidden());
+            EXPECT_EQ(edit->text(), e.text);
+            EXPECT_EQ(QApplication::focusWidget(), edit);
+        }
+        // The button is there to press all the same.
+        key(Qt::Key_Down, Qt::AltModifier);
+        EXPECT_TRUE(dialogs.AskedDialogs().size() > asked || templates->isVisible());
+        if (templates->isVisible())
+            key(Qt::Key_Escape);
+        EXPECT_EQ(edit->text(), e.text);
+    }
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Rows(QStringLiteral(
+                  "SELECT BasePathForCourses || BasePathForGroups || FolderName FROM Main, Report")),
+              QStringList{"/courses/divisionsreports"});
+}
+
+// Counts the keys that reach a window, passed on by the widgets below it.
+class KeysReachingWindow : public QObject
+{
+public:
+    explicit KeysReachingWindow(QWidget *window) : m_window(window) { window->installEventFilter(this); }
+    ~KeysReachingWindow() override { m_window->removeEventFilter(this); }
+    QList<int> keys;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::KeyPress)
+            keys << static_cast<QKeyEvent *>(event)->key();
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+// While the template list is closed its keys are not its own: Up and Down move no template, and
+// Enter and Escape go on to the window. Text of one's own stays as typed, also when a template was
+// chosen before, and Ctrl+S stores it.
+TEST_F(Keyboard, TheClosedTemplateListTakesNoKeys)
+{
+    startActive();
+    openConfig(QStringLiteral("UPDATE Report SET FolderName = '%USER%';"), QStringLiteral("closed.mvcfg"));
+    auto *folder = Child<QLineEdit>(*frm, "edReportFolderName");
+    auto *templates = Child<QListWidget>(*frm, "lbReportFolderName");
+    showPage("tabReport");
+    ASSERT_TRUE(tabTo(folder));
+    key(Qt::Key_Down, Qt::AltModifier);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(templates->isHidden());
+    ASSERT_EQ(folder->text(), "%USERDOCUMENTS%");
+    const int chosen = templates->currentRow();
+
+    folder->selectAll();
+    type(QStringLiteral("reports"));
+    KeysReachingWindow window(frm.get());
+    const struct {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool reachesWindow;
+    } keys[] = {
+        {"Up", Qt::Key_Up, Qt::NoModifier, false},
+        {"Down", Qt::Key_Down, Qt::NoModifier, false},
+        {"Return", Qt::Key_Return, Qt::NoModifier, true},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, true},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true},
+    };
+    for (const auto &k : keys) {
+        SCOPED_TRACE(k.name);
+        window.keys.clear();
+        key(k.key, k.modifiers);
+        EXPECT_TRUE(templates->isHidden());
+        EXPECT_EQ(templates->currentRow(), chosen);
+        EXPECT_EQ(folder->text(), "reports");
+        EXPECT_EQ(QApplication::focusWidget(), folder);
+        if (k.reachesWindow) {
+            EXPECT_EQ(window.keys, QList<int>{k.key});
+        }
+    }
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT FolderName FROM Report")), QStringList{"reports"});
+}
+
 // At start the focused welcome panel shows its mark, before any key has moved the focus.
 TEST_F(Keyboard, TheFocusedWelcomePanelIsMarkedFromTheStart)
 {
@@ -809,9 +937,8 @@ TEST_F(Keyboard, TheFocusedWelcomePanelIsMarkedFromTheStart)
     ASSERT_EQ(QApplication::focusWidget(), create);
     const QImage focused = create->grab().toImage();
     Child<QListWidget>(*frm, "lvMRU")->setFocus(Qt::OtherFocusReason);
-    QTest::qWait(10);
     ASSERT_FALSE(create->hasFocus());
-    EXPECT_NE(create->grab().toImage(), focused);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return create->grab().toImage() != focused; }));
 }
 
 // The main menu's texts read as given, each with one underlined letter of its own in its menu.

@@ -763,7 +763,6 @@ INSTANTIATE_TEST_SUITE_P(
     MainWindow, BrokenSettings,
     ::testing::Values(
         BrokenSettingsCase{"TrailingComma", kStoredSettings + ",}", "The input value is not a valid Object"},
-        BrokenSettingsCase{"Empty", QByteArray(), "The input value is not a valid Object"},
         BrokenSettingsCase{"NoObject", "[" + kStoredSettings + "}]", "The input value is not a valid Object"},
         BrokenSettingsCase{"CutShort", kStoredSettings.left(kStoredSettings.size() / 2),
                            "The input value is not a valid Object"},

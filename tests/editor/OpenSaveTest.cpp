@@ -2,6 +2,8 @@
 // opening from the dialog, the command line and a second time, saving, keeping the pending option
 // changes of the open configuration when another is opened, and files that are no configuration.
 #include "EditorFixture.h"
+#include "LockWaitSignal.h"
+#include "OtherFileSystemUser.h"
 #include "ReadOnlyFile.h"
 #include "TestSupport.h"
 
@@ -15,11 +17,11 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QWidget>
-#include <sys/fsuid.h>
-#include <sys/stat.h>
-#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -420,11 +422,14 @@ TEST_F(OpenSave, WalFileThatAnotherProgramHoldsOpenIsWaitedFor)
     sqlite3 *holder = nullptr;
     ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &holder), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder, "SELECT count(*) FROM Main", nullptr, nullptr, nullptr), SQLITE_OK);
-    std::thread release([holder] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // It lets go while the open waits for it, and only then.
+    testsupport::LockWaitSignal waiting;
+    std::thread release([&] {
+        waiting.WaitForWaiting();
         sqlite3_close(holder);
     });
     openFile(file);
+    waiting.Stop();
     release.join();
     EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
     EXPECT_TRUE(editorShown());
@@ -432,37 +437,110 @@ TEST_F(OpenSave, WalFileThatAnotherProgramHoldsOpenIsWaitedFor)
 }
 
 // A file that could not be written when it was opened: Save fails while it stays so, and once it can
-// be written again Ctrl+S writes everything typed, without reopening and without a question.
+// be written again Ctrl+S writes everything typed at once, without reopening and without a question;
+// a file in WAL mode leaves it then, as at every open.
 TEST_F(OpenSave, SaveWorksOnceTheFileCanBeWrittenAgain)
 {
-    const QString file = newConfig("later.mvcfg");
-    auto readOnly = std::make_unique<testsupport::ReadOnlyFile>(file);
-    if (!readOnly->ok())
-        GTEST_SKIP() << "this file system cannot make a file read-only";
-    openFile(file);
+    const struct {
+        const char *name;
+        const char *sql;
+    } cases[] = {
+        {"later.mvcfg", ""},
+        {"wal.mvcfg", "PRAGMA journal_mode = WAL;"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = newConfig(c.name, c.sql);
+        auto readOnly = std::make_unique<testsupport::ReadOnlyFile>(file);
+        if (!readOnly->ok())
+            GTEST_SKIP() << "this file system cannot make a file read-only";
+        const qsizetype errors = ConfigurationErrors().size();
+        openFile(file);
+        ASSERT_EQ(ConfigurationErrors().size(), errors) << ConfigurationErrors().join("\n").toStdString();
+        frm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+
+        Child<QCheckBox>(*frm, "cbAllowUserRegistration")->click();
+        auto *folder = Child<QLineEdit>(*frm, "edReportFolderName");
+        folder->setFocus();
+        folder->selectAll();
+        QTest::keyClicks(folder, "%USERDOCUMENTS%/typed");
+        QTest::keyClick(folder, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(ConfigurationErrors().size(), errors + 1);
+        EXPECT_TRUE(ConfigurationErrors().last().contains("readonly"))
+            << ConfigurationErrors().last().toStdString();
+
+        readOnly.reset();
+        Child<QCheckBox>(*frm, "cbViewRecentBooks")->click(); // changed after the failed save
+        folder->setFocus();
+        QTest::keyClick(folder, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(ConfigurationErrors().size(), errors + 1) << ConfigurationErrors().last().toStdString();
+        EXPECT_TRUE(Questions().isEmpty());
+        EXPECT_EQ(Rows(file, "SELECT AllowUserRegistration, ViewRecentBooks, FolderName FROM Main, Report"),
+                  QStringList{"1|1|%USERDOCUMENTS%/typed"});
+        EXPECT_EQ(Rows(file, "PRAGMA journal_mode"), QStringList{"delete"});
+        EXPECT_EQ(folder->text(), "%USERDOCUMENTS%/typed");
+        EXPECT_EQ(openPath(), file);
+    }
+}
+
+// A file that could not be written when it was opened, and another configuration moved in under its
+// name since: Ctrl+S does not write into that other file, whose rows the window does not show, and
+// says why; what was typed stays.
+TEST_F(OpenSave, SaveDoesNotWriteIntoAFileThatReplacedTheOneOpened)
+{
+    const QString file = newConfig("opened.mvcfg");
+    const QString other = newConfig("other.mvcfg", "UPDATE Report SET FolderName = 'other';");
+    {
+        const testsupport::ReadOnlyFile readOnly(file);
+        if (!readOnly.ok())
+            GTEST_SKIP() << "this file system cannot make a file read-only";
+        openFile(file);
+    }
     ASSERT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
+    ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()), 0);
     frm->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
 
-    Child<QCheckBox>(*frm, "cbAllowUserRegistration")->click();
     auto *folder = Child<QLineEdit>(*frm, "edReportFolderName");
     folder->setFocus();
     folder->selectAll();
     QTest::keyClicks(folder, "%USERDOCUMENTS%/typed");
     QTest::keyClick(folder, Qt::Key_S, Qt::ControlModifier);
-    ASSERT_EQ(ConfigurationErrors().size(), 1);
-    EXPECT_TRUE(ConfigurationErrors()[0].contains("readonly")) << ConfigurationErrors()[0].toStdString();
-
-    readOnly.reset();
-    Child<QCheckBox>(*frm, "cbViewRecentBooks")->click(); // changed after the failed save
-    folder->setFocus();
-    QTest::keyClick(folder, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(ConfigurationErrors().size(), 1);
-    EXPECT_TRUE(Questions().isEmpty());
-    EXPECT_EQ(Rows(file, "SELECT AllowUserRegistration, ViewRecentBooks, FolderName FROM Main, Report"),
-              QStringList{"1|1|%USERDOCUMENTS%/typed"});
+    EXPECT_EQ(ConfigurationErrors(),
+              QStringList{"attempt to write a readonly database (the file was replaced by another file since "
+                          "it was opened)\nFile: " +
+                          file});
+    EXPECT_EQ(Rows(file, "SELECT FolderName FROM Report"), QStringList{"other"});
     EXPECT_EQ(folder->text(), "%USERDOCUMENTS%/typed");
     EXPECT_EQ(openPath(), file);
+}
+
+// A configuration whose permissions keep the user from writing it: Ctrl+S shows SQLite's words
+// with the system's reason and the file, and keeps what was typed.
+TEST_F(OpenSave, SaveToAFileTheUserMayNotWriteSaysWhy)
+{
+    const QString file = newConfig("theirs.mvcfg");
+    const QFile::Permissions readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(file, readable)); // chmod 444
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), readable | QFile::WriteOwner | QFile::ExeOwner |
+                                                      QFile::ExeGroup | QFile::ExeOther));
+    auto *folder = Child<QLineEdit>(*frm, "edReportFolderName");
+    {
+        const testsupport::OtherFileSystemUser otherUser;
+        openFile(file);
+        ASSERT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
+        frm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+        folder->setFocus();
+        folder->selectAll();
+        QTest::keyClicks(folder, "%USERDOCUMENTS%/typed");
+        QTest::keyClick(folder, Qt::Key_S, Qt::ControlModifier);
+    }
+    EXPECT_EQ(ConfigurationErrors(), QStringList{"attempt to write a readonly database (" +
+                                                 qt_error_string(EACCES) + ")\nFile: " + file});
+    EXPECT_EQ(folder->text(), "%USERDOCUMENTS%/typed");
+    EXPECT_EQ(Rows(file, "SELECT FolderName FROM Report"), QStringList{"%USER%"});
 }
 
 // Another tool stored a real number in the report's integer Format column, beyond what a 64-bit

@@ -192,6 +192,53 @@ TEST_F(OptionPages, TextTypedWithoutLeavingTheEditIsPosted)
     }
 }
 
+// Another program saves the options between this window's read and its save. An option it changed
+// meanwhile is not written over: nothing of the save reaches the file, the message names the page,
+// the field and the file, and the typed text stays in the edit. Read anew (by opening the file again,
+// the changes discarded), the same typing is saved, and an option only the other program changed
+// stays as it wrote it.
+TEST_F(OptionPages, OptionAnotherProgramChangedMeanwhileIsNotWrittenOver)
+{
+    frm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    QLineEdit *groups = Child<QLineEdit>(*frm, "edBasePathForGroups");
+    ASSERT_EQ(groups->text(), QString());
+    Exec(file, QStringLiteral("UPDATE Main SET BasePathForGroups = 'fromA'"));
+
+    Child<QCheckBox>(*frm, "cbViewMenu")->click();
+    groups->setFocus();
+    type(groups, QStringLiteral("fromB"), false);
+    QTest::keyClick(groups, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ConfigurationErrors(),
+              QStringList{QStringLiteral(
+                              "Nothing was changed: another program changed the field BasePathForGroups of "
+                              "the general options (page \"Main\") in the file after it was read "
+                              "here.\nFile: ") +
+                          file});
+    EXPECT_EQ(Rows(file, QStringLiteral("SELECT ifnull(BasePathForGroups, 'NULL'), ViewMenu FROM Main")),
+              QStringList{"fromA|1"});
+    EXPECT_EQ(groups->text(), QStringLiteral("fromB"));
+    EXPECT_FALSE(Child<QCheckBox>(*frm, "cbViewMenu")->isChecked());
+    EXPECT_EQ(DM->qMain->State(), DbDataSetState::Edit);
+
+    // Opened again: the save is refused once more, the changes are discarded, the file's values show.
+    dialogs.AnswerPath(file);
+    dialogs.Answer(DialogButton::Yes);
+    run(Child<QAction>(*frm, "FileOpen"));
+    EXPECT_EQ(ConfigurationErrors().size(), 2);
+    EXPECT_EQ(groups->text(), QStringLiteral("fromA"));
+    EXPECT_TRUE(Child<QCheckBox>(*frm, "cbViewMenu")->isChecked());
+
+    Exec(file, QStringLiteral("UPDATE Main SET BasePathForCourses = 'other/courses'"));
+    groups->setFocus();
+    type(groups, QStringLiteral("fromB"), false);
+    QTest::keyClick(groups, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ConfigurationErrors().size(), 2);
+    EXPECT_EQ(Rows(file, QStringLiteral("SELECT BasePathForGroups, BasePathForCourses FROM Main")),
+              QStringList{"fromB|other/courses"});
+    EXPECT_EQ(dialogs.Unanswered(), 0);
+}
+
 TEST_F(OptionPages, AutoConfigurationGovernsTheBasePaths)
 {
     // A new configuration has automatic configuration on.

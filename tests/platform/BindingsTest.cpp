@@ -11,6 +11,7 @@
 #include <db/DbDataSet.h>
 #include <db/DbError.h>
 #include <db/DbField.h>
+#include <db/DbFinding.h>
 #include <ui/ListView.h>
 
 #include <QCheckBox>
@@ -112,6 +113,42 @@ TEST_F(Bindings, ListLinkFillsItemsWithKeysAndRefillsOnReopen)
     EXPECT_EQ(items.CurrentRow(), 0); // the fill did not move the dataset
 }
 
+// A row whose stored value its field cannot convert is the file's fault, not the list's: reading it,
+// for the view or for a run that takes the row's key, raises the finding that names the column and
+// the file, and the report of the list's unreadable row shows that text.
+TEST_F(Bindings, ARowThatCannotBeReadIsReportedWithItsColumnAndFile)
+{
+    connection.ExecSQL("UPDATE Items SET Format = 'x1' WHERE Title = 'Beta'");
+    const QString finding =
+        "A value of Items.Format cannot be read ('x1' is not a valid integer value).\nFile: " +
+        connection.OpenFileName();
+    ListView list;
+    list.resize(300, 300);
+    ListLink link(&items, &list);
+    link.SetTextField(format); // its text is read through the hook, as an integer
+    ListLink keys(&items, new ListView(&list));
+    keys.SetTextField(title);
+    keys.SetKeyField(format);
+    items.Open();
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+
+    // The key of the row is asked for by code: the finding goes to the caller.
+    try {
+        keys.List()->Tag(1);
+        ADD_FAILURE() << "an unreadable key was read";
+    } catch (const DbFinding &error) {
+        EXPECT_EQ(error.Message(), finding);
+    }
+    EXPECT_EQ(keys.List()->Tag(2), 0);
+
+    // Painted, the row shows nothing, and the report names the column and the file.
+    list.viewport()->repaint();
+    QTRY_COMPARE(dialogs.AskedDialogs().size(), 1);
+    EXPECT_EQ(dialogs.AskedDialogs()[0].text, finding);
+    EXPECT_EQ(list.Text(0), "Text");
+}
+
 TEST_F(Bindings, AChangedRowChangesThatRowAloneAndKeepsTheOthersTicks)
 {
     ListView list;
@@ -188,6 +225,49 @@ TEST_F(Bindings, ListLinkKeepsCurrentItemAndCurrentRowInStep)
     EXPECT_EQ(list.Count(), 0);
 }
 
+// The dataset's current row is always one the list shows: a search that hides it, a reopen and a
+// posted row the search hides move it to the first row shown, or to none when none is; the row being
+// appended is shown whatever the search.
+TEST_F(Bindings, ListLinkKeepsTheCurrentRowOneTheSearchShows)
+{
+    ListView list;
+    ListLink link(&items, &list);
+    linkList(link);
+    QStringList scrolledTo; // the title each after-scroll event found current
+    items.AfterScroll = [&](DbDataSet &) {
+        scrolledTo << (items.CurrentRow() < 0 ? "none" : title->AsString());
+    };
+    const auto current = [&] {
+        EXPECT_EQ(list.CurrentRow(), items.CurrentRow());
+        return items.CurrentRow() < 0 ? QString("none") : title->AsString();
+    };
+    list.SetFilterText("mm"); // Gamma alone
+    items.Open();
+    EXPECT_EQ(current(), "Gamma");
+    EXPECT_EQ(scrolledTo.last(), "Gamma");
+    items.Close();
+    items.Open();
+    EXPECT_EQ(current(), "Gamma");
+
+    items.Append();
+    EXPECT_FALSE(IsRowHidden(list, items.CurrentRow()));
+    title->SetAsString("Delta");
+    EXPECT_FALSE(IsRowHidden(list, items.CurrentRow()));
+    EXPECT_EQ(current(), "Delta");
+    items.Post();
+    EXPECT_EQ(current(), "Gamma");
+
+    scrolledTo.clear();
+    list.SetFilterText("zz");
+    EXPECT_EQ(current(), "none");
+    EXPECT_TRUE(title->IsNull());
+    EXPECT_EQ(scrolledTo, QStringList{"none"});
+    list.SetFilterText("");
+    EXPECT_EQ(current(), "none");
+    list.SetCurrentRow(1);
+    EXPECT_EQ(current(), "Beta");
+}
+
 TEST_F(Bindings, RefusedMoveIsReportedAndTheListFollowsTheDataSetBack)
 {
     ListView list;
@@ -256,6 +336,61 @@ TEST_F(Bindings, FillLinkOfStoredRowsLeavesOutTheRowBeingAppended)
     title->SetAsString("Epsilon");
     items.Post();
     EXPECT_EQ(texts(), (QStringList{"Alpha=2", "Beta=1", "Gamma=3", "Epsilon=4"}));
+}
+
+// The stored rows are the file's records whatever the dataset is doing: a stored row being edited
+// stays listed under its key and its stored text, also in a list filled meanwhile, and a row being
+// appended is left out from the moment it is appended, before any of its fields is set.
+TEST_F(Bindings, FillLinkOfStoredRowsKeepsARowBeingEditedAndLeavesOutAnAppendAtOnce)
+{
+    const auto linkStored = [this](FillLink &link) {
+        link.SetTextField(title);
+        link.SetKeyField(id);
+        link.SetStoredRowsOnly(true);
+    };
+    // The keys the list offers, as the list counts its rows and as the view is told of them; a list
+    // that counts other than the file's records gives its count alone, as its rows cannot be read.
+    const auto keys = [this](const ListView &list) {
+        EXPECT_EQ(list.model()->rowCount(), list.Count());
+        if (list.Count() != connection.ExecSQLScalar("SELECT COUNT(*) FROM Items").toInt())
+            return QList<qint64>{-list.Count()};
+        QList<qint64> all;
+        for (int i = 0; i < list.Count(); ++i)
+            all << list.Tag(i);
+        return all;
+    };
+    const QList<qint64> stored{2, 1, 3}; // Alpha, Beta, Gamma
+    ListView list;
+    FillLink link(&items, &list);
+    linkStored(link);
+    items.Open();
+    ASSERT_EQ(keys(list), stored);
+
+    items.MoveTo(1); // Beta
+    items.Edit();
+    EXPECT_EQ(keys(list), stored);
+    title->SetAsString("Bravo");
+    EXPECT_EQ(keys(list), stored);
+    EXPECT_EQ(list.Text(1), "Beta");
+    {
+        ListView later; // as a picker made while the row is edited
+        FillLink laterLink(&items, &later);
+        linkStored(laterLink);
+        laterLink.Fill();
+        ASSERT_EQ(keys(later), stored);
+        EXPECT_EQ(later.Text(0), "Alpha");
+        EXPECT_EQ(later.Text(1), "Beta");
+        EXPECT_EQ(later.Text(2), "Gamma");
+    }
+    items.Cancel();
+    EXPECT_EQ(keys(list), stored);
+
+    items.Append(); // read at once: nothing set yet, so no field change has told the list anything
+    ASSERT_EQ(items.State(), DbDataSetState::Insert);
+    EXPECT_EQ(keys(list), stored);
+    EXPECT_EQ(list.Text(2), "Gamma");
+    items.Cancel();
+    EXPECT_EQ(keys(list), stored);
 }
 
 TEST_F(Bindings, CheckBoxWithTrackWritesEveryClickAndFollowsTheRow)

@@ -1,4 +1,6 @@
 // The SQLite connection: settings in force, statements and parameters, transactions, bad files.
+#include "LockWaitSignal.h"
+#include "OtherFileSystemUser.h"
 #include "QStringPrinter.h"
 #include "ReadOnlyFile.h"
 #include "SqlFile.h"
@@ -11,11 +13,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <chrono>
-#include <memory>
 #include <thread>
 
 namespace
@@ -254,7 +258,8 @@ TEST_F(DbConnectionTest, LockedFileWaitsForTheBusyTimeoutThenReportsLocked)
 }
 
 // A WAL file that another program has open: leaving WAL mode at open waits for it as every lock
-// wait does, up to the busy timeout, and then opens; past the timeout the lock is reported.
+// wait does, up to the busy timeout, and then opens; past the timeout, or at once when lock waits
+// are off, the lock is reported.
 TEST_F(DbConnectionTest, OpenWaitsForAWalFileThatAnotherProgramHoldsOpen)
 {
     sqlite3 *holder = nullptr;
@@ -269,10 +274,32 @@ TEST_F(DbConnectionTest, OpenWaitsForAWalFileThatAnotherProgramHoldsOpen)
     EXPECT_EQ(error.Code(), SQLITE_BUSY);
     EXPECT_FALSE(db.Connected());
 
-    // The other program lets go while the open waits.
-    db.SetBusyTimeout(20000);
-    std::thread release([holder] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Without lock waits the open does not wait at all, however long the timeout: should it wait,
+    // the other program lets go, and the open gets through where it must fail.
+    {
+        db.SetBusyTimeout(60000);
+        db.SetLockWait(false);
+        testsupport::LockWaitSignal waiting;
+        std::atomic<bool> released = false;
+        std::thread release([&] {
+            if (waiting.WaitForWaiting()) {
+                sqlite3_close(holder);
+                released = true;
+            }
+        });
+        const DbError atOnce = Raised([&] { db.Open(); });
+        waiting.Stop();
+        release.join();
+        ASSERT_FALSE(released) << "the open waited for the lock";
+        EXPECT_EQ(atOnce.Message(), "database is locked\nFile: " + path);
+        EXPECT_FALSE(db.Connected());
+        db.SetLockWait(true);
+    }
+
+    // The other program lets go while the open waits for it, and only then.
+    testsupport::LockWaitSignal waiting;
+    std::thread release([&] {
+        waiting.WaitForWaiting();
         sqlite3_close(holder);
     });
     try {
@@ -280,6 +307,7 @@ TEST_F(DbConnectionTest, OpenWaitsForAWalFileThatAnotherProgramHoldsOpen)
     } catch (const DbError &failed) {
         ADD_FAILURE() << failed.what();
     }
+    waiting.Stop();
     release.join();
     ASSERT_TRUE(db.Connected());
     EXPECT_EQ(Scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
@@ -314,6 +342,118 @@ TEST_F(DbConnectionTest, WritesGoThroughOnceTheFileCanBeWrittenAgain)
     db.Close();
 }
 
+// A configuration in WAL mode that could not be written when it was opened: once it can be
+// written, the next write goes through at once and the file leaves WAL mode, as at every open; the
+// handle that could only read does not stand in the way. Should another program hold the file open
+// then, the write is refused as at an open, and the switch is tried again at the next write.
+TEST_F(DbConnectionTest, WalFileMadeWritableAgainTakesWritesAtOnce)
+{
+    testsupport::ExecOnFile(path, QStringLiteral("PRAGMA journal_mode = WAL; CREATE TABLE T(x);"));
+    testsupport::LockWaitSignal waiting;
+    {
+        auto readOnly = std::make_unique<testsupport::ReadOnlyFile>(path);
+        if (!readOnly->ok())
+            GTEST_SKIP() << "cannot make a file read-only here";
+        db.Open();
+        ASSERT_EQ(Scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+        EXPECT_EQ(Raised([&] { db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (1)")); }).Code(),
+                  SQLITE_READONLY);
+        readOnly.reset();
+        try {
+            db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (2)"));
+            db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (3)"));
+        } catch (const DbError &failed) {
+            ADD_FAILURE() << failed.what();
+        }
+        EXPECT_FALSE(waiting.WaitForWaiting(std::chrono::milliseconds(0))) << "a write waited for a lock";
+        EXPECT_EQ(Scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+        db.Close();
+    }
+    EXPECT_EQ(testsupport::RowsOfFile(path, QStringLiteral("SELECT group_concat(x) FROM T")),
+              QStringList{"2,3"});
+    EXPECT_FALSE(QFileInfo::exists(path + "-wal"));
+
+    testsupport::ExecOnFile(path, QStringLiteral("PRAGMA journal_mode = WAL;"));
+    auto readOnly = std::make_unique<testsupport::ReadOnlyFile>(path);
+    ASSERT_TRUE(readOnly->ok());
+    db.Open();
+    sqlite3 *holder = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "SELECT count(*) FROM T", nullptr, nullptr, nullptr), SQLITE_OK);
+    readOnly.reset();
+    db.SetLockWait(false);
+    const DbError locked = Raised([&] { db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (4)")); });
+    EXPECT_EQ(locked.Message(), "database is locked\nFile: " + path);
+    sqlite3_close(holder);
+    db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (5)"));
+    EXPECT_EQ(Scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+    db.Close();
+    EXPECT_EQ(testsupport::RowsOfFile(path, QStringLiteral("SELECT group_concat(x) FROM T")),
+              QStringList{"2,3,5"});
+}
+
+// A file opened read-only, then another configuration moved in under its name: once the name can
+// be written, a write must not go into that other file, which the connection never read.
+TEST_F(DbConnectionTest, FileReplacedSinceItWasOpenedIsNotWritten)
+{
+    testsupport::ExecOnFile(path, QStringLiteral("CREATE TABLE T(x); INSERT INTO T VALUES ('first');"));
+    const QString other = dir.filePath(QStringLiteral("other.db"));
+    testsupport::ExecOnFile(
+        other,
+        QStringLiteral("PRAGMA journal_mode = WAL; CREATE TABLE T(x); INSERT INTO T VALUES ('other');"));
+    {
+        testsupport::ReadOnlyFile readOnly(path);
+        if (!readOnly.ok())
+            GTEST_SKIP() << "cannot make a file read-only here";
+        db.Open();
+    }
+    const QByteArray replacement = testsupport::readAll(other);
+    ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        const DbError error = Raised([&] { db.ExecSQL(QStringLiteral("INSERT INTO T VALUES ('typed')")); });
+        EXPECT_EQ(error.Message(),
+                  "attempt to write a readonly database (the file was replaced by another file "
+                  "since it was opened)\nFile: " +
+                      path)
+            << attempt;
+        EXPECT_EQ(error.Code(), SQLITE_READONLY) << attempt;
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT group_concat(x) FROM T")).toString(), QStringLiteral("first"));
+    EXPECT_EQ(testsupport::readAll(path), replacement);
+    db.Close();
+
+    // Opened anew, the file now under the name is the one written.
+    db.Open();
+    db.ExecSQL(QStringLiteral("INSERT INTO T VALUES ('typed')"));
+    db.Close();
+    EXPECT_EQ(testsupport::RowsOfFile(path, QStringLiteral("SELECT group_concat(x) FROM T")),
+              QStringList{"other,typed"});
+}
+
+// A transaction open when the file becomes writable stays one transaction: its writes are refused
+// until it ends, none is committed by itself, and the rollback finds the transaction.
+TEST_F(DbConnectionTest, FileMadeWritableInsideATransactionKeepsTheTransactionWhole)
+{
+    testsupport::ExecOnFile(path, QStringLiteral("CREATE TABLE T(x); INSERT INTO T VALUES (1);"));
+    auto readOnly = std::make_unique<testsupport::ReadOnlyFile>(path);
+    if (!readOnly->ok())
+        GTEST_SKIP() << "cannot make a file read-only here";
+    db.Open();
+    db.StartTransaction();
+    readOnly.reset();
+    EXPECT_EQ(Raised([&] { db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (2)")); }).Code(),
+              SQLITE_READONLY);
+    EXPECT_TRUE(db.InTransaction());
+    EXPECT_NO_THROW(db.Rollback());
+    EXPECT_FALSE(db.InTransaction());
+
+    db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (3)"));
+    db.Close();
+    EXPECT_EQ(testsupport::RowsOfFile(path, QStringLiteral("SELECT group_concat(x) FROM T")),
+              QStringList{"1,3"});
+}
+
 TEST_F(DbConnectionTest, ReadOnlyFileOpensButRefusesWrites)
 {
     db.Open();
@@ -321,24 +461,39 @@ TEST_F(DbConnectionTest, ReadOnlyFileOpensButRefusesWrites)
     db.Close();
     const QByteArray before = testsupport::readAll(path);
 
-    const auto checkRefused = [&](const char *how) {
+    const auto checkRefused = [&](const char *how, const QString &reason) {
         db.Open();
         EXPECT_EQ(Scalar(QStringLiteral("SELECT x FROM T")).toLongLong(), 1) << how;
         const DbError error = Raised([&] { db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (2)")); });
-        EXPECT_EQ(error.Message(), "attempt to write a readonly database\nFile: " + path) << how;
+        EXPECT_EQ(error.Message(), "attempt to write a readonly database" + reason + "\nFile: " + path)
+            << how;
         EXPECT_EQ(error.Code(), SQLITE_READONLY) << how;
         db.Close();
         EXPECT_EQ(testsupport::readAll(path), before) << how;
     };
+    const QString permissionDenied = " (" + qt_error_string(EACCES) + ")";
 
+    // Asked for: no reason to give.
     db.Params() << QStringLiteral("OpenMode=ReadOnly");
-    checkRefused("OpenMode=ReadOnly");
+    checkRefused("OpenMode=ReadOnly", QString());
     db.Params().clear();
+
+    // Permissions that keep the user from writing: the system says so.
+    const QFile::Permissions readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(path, readable));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), readable | QFile::WriteOwner | QFile::ExeOwner |
+                                                      QFile::ExeGroup | QFile::ExeOther));
+    {
+        testsupport::OtherFileSystemUser otherUser;
+        checkRefused("permissions", permissionDenied);
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, readable | QFile::WriteOwner));
 
     testsupport::ReadOnlyFile readOnly(path);
     if (!readOnly.ok())
         GTEST_SKIP() << "cannot make a file read-only here";
-    checkRefused("read-only file");
+    // Root meets the immutable attribute, anyone else the permissions.
+    checkRefused("read-only file", ::geteuid() == 0 ? QString() : permissionDenied);
 }
 
 // A small file system of its own, mounted for one test (which needs the right to mount).

@@ -8,6 +8,7 @@
 #include <db/DbDataSet.h>
 #include <db/DbDataSetError.h>
 #include <db/DbError.h>
+#include <db/DbFinding.h>
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -300,7 +301,7 @@ TEST_F(DbDataSetTest, EditPostUpdatesOnlyChangedFieldsByKey)
     db.ExecSQL(QStringLiteral("DELETE FROM Items WHERE ID = 2"));
     items.Edit(); // row 0, 'a', ID 2
     title->SetValue(QStringLiteral("a2"));
-    EXPECT_THROW(items.Post(), DbDataSetError);
+    EXPECT_THROW(items.Post(), DbFinding);
     EXPECT_EQ(items.State(), DbDataSetState::Edit);
     EXPECT_EQ(title->AsString(), QStringLiteral("a2"));
 }
@@ -335,7 +336,7 @@ TEST_F(DbDataSetTest, KeySharedWithAnotherRowChangesNothing)
     try {
         loose.Post();
         ADD_FAILURE() << "post accepted";
-    } catch (const DbError &error) {
+    } catch (const DbFinding &error) {
         EXPECT_EQ(error.Message(), refused.arg(QStringLiteral("changed")));
     }
     EXPECT_EQ(stored(), before);
@@ -347,7 +348,7 @@ TEST_F(DbDataSetTest, KeySharedWithAnotherRowChangesNothing)
     try {
         loose.Delete();
         ADD_FAILURE() << "delete accepted";
-    } catch (const DbError &error) {
+    } catch (const DbFinding &error) {
         EXPECT_EQ(error.Message(), refused.arg(QStringLiteral("deleted")));
     }
     EXPECT_EQ(stored(), before);
@@ -362,6 +363,320 @@ TEST_F(DbDataSetTest, KeySharedWithAnotherRowChangesNothing)
     EXPECT_EQ(stored(), QStringLiteral("5:Alpha:/c/a,5:Bravo:/c/b,6:Solo:/solo"));
     loose.Delete();
     EXPECT_EQ(stored(), QStringLiteral("5:Alpha:/c/a,5:Bravo:/c/b"));
+}
+
+// Another program writes the file between the editor's read and its post. A field the editor changes
+// is written only while the file still holds the value the editor read; otherwise nothing of the post
+// is written, the message names the field, the record and the file, the row keeps what was entered,
+// and cancelling reads the record again as the file holds it now.
+TEST_F(DbDataSetTest, FieldAnotherProgramChangedMeanwhileIsNotWrittenOver)
+{
+    DbConnection other;
+    other.SetDatabase(path);
+    other.Open();
+    items.Open(); // a (ID 2, Flag 1), b (ID 1, Flag 0), c (ID 3, Flag NULL)
+    const auto stored = [&](int key) {
+        return Scalar(QStringLiteral("SELECT Title || '/' || ifnull(Flag, 'NULL') || '/' || Num FROM Items "
+                                     "WHERE ID = %1")
+                          .arg(key))
+            .toString();
+    };
+    const QString changedMeanwhile =
+        QStringLiteral("Nothing was changed: another program changed the field %1 "
+                       "of the record of Items with ID = %2 in the file after it "
+                       "was read here.\nFile: ") +
+        path;
+    struct Case {
+        int row;
+        int key;
+        const char *otherWrites; // by the other program, after the read
+        DbField *field;
+        QVariant entered;
+        const char *fieldName;
+        const char *fileAfter;
+    };
+    const Case cases[] = {
+        {1, 1, "Title = 'b-other'", title, QStringLiteral("b-edit"), "Title", "b-other/0/2"},
+        // NULL as read, a value now; and a value as read, NULL now.
+        {2, 3, "Flag = 1", flag, false, "Flag", "c/1/3"},
+        {0, 2, "Flag = NULL", flag, false, "Flag", "a/NULL/1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fieldName);
+        items.MoveTo(c.row);
+        other.ExecSQL(
+            QStringLiteral("UPDATE Items SET %1 WHERE ID = %2").arg(QLatin1String(c.otherWrites)).arg(c.key));
+        items.Edit();
+        c.field->SetValue(c.entered);
+        num->SetValue(8); // a field nobody else changed: not written either
+        try {
+            items.Post();
+            ADD_FAILURE() << "post accepted";
+        } catch (const DbFinding &error) {
+            EXPECT_EQ(error.Message(), changedMeanwhile.arg(QLatin1String(c.fieldName)).arg(c.key));
+        }
+        EXPECT_EQ(stored(c.key), QLatin1String(c.fileAfter));
+        EXPECT_EQ(items.State(), DbDataSetState::Edit);
+        EXPECT_EQ(c.field->Value(), c.entered);
+        EXPECT_EQ(num->AsInteger(), 8);
+
+        // Cancelling reads the record again; the same edit then goes through.
+        items.Cancel();
+        EXPECT_EQ(QStringLiteral("%1/%2/%3")
+                      .arg(title->AsString(),
+                           flag->IsNull() ? QStringLiteral("NULL") : QString::number(flag->AsInteger()))
+                      .arg(num->AsInteger()),
+                  QLatin1String(c.fileAfter));
+        items.Edit();
+        c.field->SetValue(c.entered);
+        items.Post();
+        EXPECT_EQ(c.field->Value(), c.entered);
+    }
+    EXPECT_EQ(stored(1), QStringLiteral("b-edit/0/2"));
+    EXPECT_EQ(stored(3), QStringLiteral("c/0/3"));
+    EXPECT_EQ(stored(2), QStringLiteral("a/0/1"));
+}
+
+// A value another tool stored in another type than the field reads it in (a text '1' or a real 1.0
+// in an integer column, a Boolean kept as 2 or 'True', a number in a text column) is compared as the
+// file stores it: the post goes through, and a real change by another program is still caught, also
+// a change of letter case in a column that compares without regard to it.
+TEST_F(DbDataSetTest, ReadValueIsComparedAsStoredNotAsTheFieldConvertedIt)
+{
+    db.ExecSQL(
+        QStringLiteral("CREATE TABLE Raw(ID INTEGER PRIMARY KEY, IntN, BoolN, IntR REAL, BoolT TEXT, TextN,"
+                       " IntI INTEGER, TextC TEXT COLLATE NOCASE)"));
+    struct Case {
+        const char *column;
+        const char *stored; // SQL literal another tool wrote
+        QVariant entered;
+        const char *fileAfter;             // typeof:value
+        const char *otherWrites = nullptr; // SQL literal written after the post; `stored` when null
+    };
+    const Case cases[] = {
+        {"IntN", "'1'", qint64(5), "integer:5"},
+        {"IntN", "1.0", qint64(5), "integer:5"},
+        {"IntN", "1.5", qint64(5), "integer:5"},
+        {"IntN", "' 7 '", qint64(5), "integer:5"},
+        {"BoolN", "2", false, "integer:0"},
+        {"BoolN", "'True'", false, "integer:0"},
+        {"BoolN", "'1'", false, "integer:0"},
+        {"IntR", "1.0", qint64(5), "real:5.0"},
+        {"BoolT", "'1'", false, "text:0", "'0'"},
+        {"TextN", "12", QStringLiteral("x"), "text:x"},
+        {"TextN", "2.5", QStringLiteral("x"), "text:x"},
+        {"TextN", "x'41'", QStringLiteral("x"), "text:x"},
+        {"IntI", "NULL", qint64(5), "integer:5"},
+        {"TextC", "'abc'", QStringLiteral("x"), "text:x", "'X'"},
+    };
+    DbDataSet raw;
+    raw.SetConnection(&db);
+    raw.SetSQL(QStringLiteral("SELECT * FROM Raw ORDER BY ID"));
+    raw.AddField(QStringLiteral("ID"), DbFieldType::AutoInc);
+    raw.AddField(QStringLiteral("IntN"), DbFieldType::Integer);
+    raw.AddField(QStringLiteral("BoolN"), DbFieldType::Boolean);
+    raw.AddField(QStringLiteral("IntR"), DbFieldType::Integer);
+    raw.AddField(QStringLiteral("BoolT"), DbFieldType::Boolean);
+    raw.AddField(QStringLiteral("TextN"), DbFieldType::Text);
+    raw.AddField(QStringLiteral("IntI"), DbFieldType::Integer);
+    raw.AddField(QStringLiteral("TextC"), DbFieldType::Text);
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        db.ExecSQL(QStringLiteral("INSERT INTO Raw(ID, %1) VALUES (%2, %3)")
+                       .arg(QLatin1String(cases[i].column))
+                       .arg(i + 1)
+                       .arg(QLatin1String(cases[i].stored)));
+    raw.Open();
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(std::string(c.column) + " " + c.stored);
+        const QString column = QLatin1String(c.column);
+        const QString inFile =
+            QStringLiteral("SELECT typeof(%1) || ':' || %1 FROM Raw WHERE ID = %2").arg(column).arg(i + 1);
+        raw.MoveTo(i);
+        raw.Edit();
+        raw.FieldByName(column)->SetValue(c.entered);
+        EXPECT_NO_THROW(raw.Post());
+        EXPECT_EQ(Scalar(inFile).toString(), QLatin1String(c.fileAfter));
+        // What this dataset wrote itself is what the next edit starts from.
+        const auto another = [&](int k) {
+            switch (c.entered.typeId()) {
+            case QMetaType::Bool:
+                return QVariant(k % 2 == 1);
+            case QMetaType::LongLong:
+                return QVariant(qint64(5 + k));
+            default:
+                return QVariant(QStringLiteral("x%1").arg(k));
+            }
+        };
+        raw.Edit();
+        raw.FieldByName(column)->SetValue(another(1));
+        EXPECT_NO_THROW(raw.Post());
+        EXPECT_NE(Scalar(inFile).toString(), QLatin1String(c.fileAfter));
+
+        // Another program writes the column again: the next edit of it is refused.
+        db.ExecSQL(QStringLiteral("UPDATE Raw SET %1 = %2 WHERE ID = %3")
+                       .arg(column, QLatin1String(c.otherWrites ? c.otherWrites : c.stored))
+                       .arg(i + 1));
+        const QString before = Scalar(inFile).toString();
+        raw.Edit();
+        raw.FieldByName(column)->SetValue(another(2));
+        EXPECT_THROW(raw.Post(), DbFinding);
+        EXPECT_EQ(Scalar(inFile).toString(), before);
+        raw.Cancel();
+    }
+
+    // The stored forms follow their rows when a row before them goes: the real 1.5 of ID 3 is not
+    // taken for the text ' 7 ' of ID 4.
+    raw.First();
+    raw.Delete();
+    raw.MoveTo(2);
+    ASSERT_EQ(raw.FieldByName(QStringLiteral("ID"))->AsInteger(), 4);
+    raw.Edit();
+    raw.FieldByName(QStringLiteral("IntN"))->SetValue(qint64(9));
+    EXPECT_NO_THROW(raw.Post());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT IntN FROM Raw WHERE ID = 4")).toLongLong(), 9);
+}
+
+// Two editors on one file, each with a connection of its own, change different fields of one record:
+// both changes reach the file. The second to change a field the first changed meanwhile is refused.
+TEST_F(DbDataSetTest, EditsOfDifferentFieldsByTwoConnectionsBothReachTheFile)
+{
+    DbConnection otherDb;
+    otherDb.SetDatabase(path);
+    otherDb.Open();
+    DbDataSet other;
+    other.SetConnection(&otherDb);
+    other.SetSQL(items.SQL());
+    other.SetParamValue(QStringLiteral("Max"), 5);
+    other.AddField(QStringLiteral("ID"), DbFieldType::AutoInc);
+    DbField *otherTitle = other.AddField(QStringLiteral("Title"), DbFieldType::Text, true);
+    DbField *otherFlag = other.AddField(QStringLiteral("Flag"), DbFieldType::Boolean);
+    other.AddField(QStringLiteral("Num"), DbFieldType::Integer);
+    items.Open();
+    other.Open();
+    items.MoveTo(1); // b, ID 1
+    other.MoveTo(1);
+
+    items.Edit();
+    title->SetValue(QStringLiteral("b-here"));
+    other.Edit();
+    otherFlag->SetValue(true);
+    num->SetValue(4);
+    items.Post();
+    other.Post();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Title || '/' || Flag || '/' || Num FROM Items WHERE ID = 1"))
+                  .toString(),
+              QStringLiteral("b-here/1/4"));
+
+    other.Edit();
+    otherTitle->SetValue(QStringLiteral("b-there"));
+    EXPECT_THROW(other.Post(), DbFinding);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Title FROM Items WHERE ID = 1")).toString(),
+              QStringLiteral("b-here"));
+}
+
+// An update that changes no row says which of its causes it met, naming the record and the file:
+// the record is gone, or its key is empty (the key's twins are told above).
+TEST_F(DbDataSetTest, UpdateThatChangesNoRowSaysWhy)
+{
+    db.ExecSQL(QStringLiteral("CREATE TABLE Loose(ID INTEGER, Title TEXT);"
+                              "INSERT INTO Loose VALUES (NULL, 'Keyless'), (6, 'Solo');"));
+    DbDataSet loose;
+    loose.SetConnection(&db);
+    loose.SetSQL(QStringLiteral("SELECT * FROM Loose ORDER BY Title"));
+    loose.AddField(QStringLiteral("ID"), DbFieldType::AutoInc);
+    DbField *looseTitle = loose.AddField(QStringLiteral("Title"), DbFieldType::Text);
+    loose.Open();
+    DbDataSet opts;
+    opts.SetConnection(&db);
+    opts.SetSQL(QStringLiteral("SELECT * FROM Opts"));
+    DbField *b = opts.AddField(QStringLiteral("B"), DbFieldType::Text);
+    opts.Open();
+    items.Open();
+    db.ExecSQL(
+        QStringLiteral("DELETE FROM Items WHERE ID = 2; DELETE FROM Loose WHERE ID = 6; DELETE FROM Opts"));
+
+    struct Case {
+        DbDataSet *dataSet;
+        int row;
+        DbField *field;
+        const char *message;
+    };
+    const Case cases[] = {
+        {&items, 0, title,
+         "Nothing was changed: the file no longer holds the record of Items with ID = 2; another program "
+         "deleted it or changed its key ID."},
+        {&loose, 1, looseTitle,
+         "Nothing was changed: the file no longer holds the record of Loose with ID = 6; another program "
+         "deleted it or changed its key ID."},
+        {&opts, 0, b,
+         "Nothing was changed: the file no longer holds the record of Opts; another program deleted it."},
+        {&loose, 0, looseTitle,
+         "Nothing was changed: the record of Loose has no value in its key ID, by which a record is found in "
+         "the file."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        c.dataSet->MoveTo(c.row);
+        c.dataSet->Edit();
+        c.field->SetValue(QStringLiteral("edited"));
+        try {
+            c.dataSet->Post();
+            ADD_FAILURE() << "post accepted";
+        } catch (const DbFinding &error) {
+            EXPECT_EQ(error.Message(), QLatin1String(c.message) + QStringLiteral("\nFile: ") + path);
+        }
+        EXPECT_EQ(c.dataSet->State(), DbDataSetState::Edit);
+        c.dataSet->Cancel();
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Loose WHERE Title = 'edited'")).toInt(), 0);
+}
+
+// A table from another tool may declare its key as a plain INTEGER column, which SQLite does not fill
+// in. A record added to it gets the key one above the largest, so it can be found again to be edited
+// and deleted; a table whose key is SQLite's row key keeps SQLite's key, never reused after a delete.
+TEST_F(DbDataSetTest, RecordAddedToATableWhoseKeyIsNoRowKeyGetsTheNextKey)
+{
+    db.ExecSQL(
+        QStringLiteral("CREATE TABLE Loose(ID INTEGER, Title TEXT); CREATE TABLE Empty(ID INT PRIMARY KEY, "
+                       "Title TEXT); INSERT INTO Loose VALUES (5, 'Alpha'), (6, 'Solo');"));
+    for (const char *table : {"Loose", "Empty"}) {
+        SCOPED_TRACE(table);
+        DbDataSet loose;
+        loose.SetConnection(&db);
+        loose.SetSQL(QStringLiteral("SELECT * FROM %1 ORDER BY Title").arg(QLatin1String(table)));
+        DbField *key = loose.AddField(QStringLiteral("ID"), DbFieldType::AutoInc);
+        DbField *looseTitle = loose.AddField(QStringLiteral("Title"), DbFieldType::Text);
+        loose.Open();
+        const qint64 expected = QLatin1String(table) == QLatin1String("Loose") ? 7 : 1;
+        const auto stored = [&] {
+            return Scalar(
+                       QStringLiteral("SELECT group_concat(ifnull(ID, 'NULL') || ':' || Title, ',') FROM "
+                                      "(SELECT * FROM %1 WHERE ID IS NOT 5 AND ID IS NOT 6 ORDER BY Title)")
+                           .arg(QLatin1String(table)))
+                .toString();
+        };
+        loose.Append();
+        looseTitle->SetValue(QStringLiteral("Delta"));
+        loose.Post();
+        EXPECT_EQ(key->Value(), QVariant(expected));
+        EXPECT_EQ(stored(), QStringLiteral("%1:Delta").arg(expected));
+
+        loose.Edit();
+        looseTitle->SetValue(QStringLiteral("Delta2"));
+        loose.Post();
+        EXPECT_EQ(stored(), QStringLiteral("%1:Delta2").arg(expected));
+        loose.Delete();
+        EXPECT_EQ(stored(), QString());
+    }
+
+    items.Open(); // IDs 1 to 4; 4 ('x') is deleted first
+    db.ExecSQL(QStringLiteral("DELETE FROM Items WHERE ID = 4"));
+    items.Append();
+    title->SetValue(QStringLiteral("y"));
+    items.Post();
+    EXPECT_EQ(id->Value(), QVariant(qint64(5)));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ID FROM Items WHERE Title = 'y'")).toLongLong(), 5);
 }
 
 TEST_F(DbDataSetTest, TableWithoutKeyIsUpdatedByRowid)

@@ -251,13 +251,19 @@ TEST(ListView, SearchBoxKeepsItsWidthBesideAListThatScrolls)
         titles << QStringLiteral("Course %1").arg(i, 3, 10, QLatin1Char('0'));
     fill(*list, titles);
     search->setText(QStringLiteral("Course"));
-    QTest::qWait(20);
     QScrollBar *bar = list->verticalScrollBar();
-    ASSERT_TRUE(bar->isVisible());
+    // The bar runs beside the rows alone: from the viewport's top, just below the box, to its bottom.
+    const auto barInList = [&] { return QRect(bar->mapTo(list, QPoint(0, 0)), bar->size()); };
+    const auto besideTheRows = [&] {
+        const QRect rows = list->viewport()->geometry();
+        return barInList().top() == rows.top() && barInList().height() == rows.height();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible() && besideTheRows(); }))
+        << "bar " << barInList().y() << "+" << barInList().height() << " rows "
+        << list->viewport()->geometry().y() << "+" << list->viewport()->height();
     EXPECT_EQ(search->geometry(), shortList);
-    const QRect barInList(bar->mapTo(list, QPoint(0, 0)), bar->size());
-    EXPECT_FALSE(barInList.intersects(search->geometry()))
-        << "bar " << barInList.y() << "+" << barInList.height() << " box " << search->geometry().bottom();
+    EXPECT_FALSE(barInList().intersects(search->geometry()))
+        << "bar " << barInList().y() << "+" << barInList().height() << " box " << search->geometry().bottom();
     // What the user sees at the box's right end is the box.
     for (const QPoint &p :
          {QPoint(search->width() - 3, search->height() / 2), QPoint(search->width() - 3, 2)}) {
@@ -330,11 +336,15 @@ TEST(ListView, AnUnreadableRowIsReportedOnceAfterThePaintAndTheRestIsDrawn)
     EXPECT_TRUE(dialogs.AskedDialogs().isEmpty());
     EXPECT_EQ(list.model()->index(2, 0).data().toString(), "Gamma");
 
-    // However often the list is painted meanwhile, the failure is told once.
-    for (int paint = 0; paint < 3; ++paint) {
+    // The report comes once the event loop runs; however often the list is painted meanwhile, the
+    // failure is told once. The report is queued, so running the events queued so far lets it out.
+    const auto paint = [&list] {
         list.viewport()->repaint();
-        QTest::qWait(10);
-    }
+        QCoreApplication::processEvents();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.AskedDialogs().isEmpty(); }));
+    for (int again = 0; again < 3; ++again)
+        paint();
     ASSERT_EQ(dialogs.AskedDialogs().size(), 1);
     EXPECT_EQ(dialogs.AskedDialogs()[0].request, ScriptedDialogService::Request::Error);
     EXPECT_EQ(dialogs.AskedDialogs()[0].text, "the record behind the row is gone");
@@ -343,12 +353,12 @@ TEST(ListView, AnUnreadableRowIsReportedOnceAfterThePaintAndTheRestIsDrawn)
     // Rows read afresh that fail again are a new failure; rows that read well say nothing.
     rows.Refill();
     list.viewport()->repaint();
-    QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.AskedDialogs().size() == 2; }));
+    paint();
     EXPECT_EQ(dialogs.AskedDialogs().size(), 2);
     rows.broken = -1;
     rows.Refill();
-    list.viewport()->repaint();
-    QTest::qWait(10);
+    paint();
     EXPECT_EQ(dialogs.AskedDialogs().size(), 2);
     EXPECT_EQ(list.model()->index(1, 0).data().toString(), "Beta");
 }

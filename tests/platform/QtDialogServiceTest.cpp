@@ -19,7 +19,46 @@
 namespace
 {
 
+// Once the next modal window is up, lets `look` note what it sees, then closes the window with `key`,
+// or by force should the key leave it open. The test checks the notes after the window is gone, so a
+// failed check never leaves a box open waiting for a key that does not come.
+class LookAtNextModal : public QObject
+{
+public:
+    LookAtNextModal(Qt::Key key, std::function<void(QWidget &modal)> look)
+        : m_key(key), m_look(std::move(look))
+    {
+        m_timer.callOnTimeout(this, &LookAtNextModal::poll);
+        m_timer.start(5);
+    }
+    bool seen = false;
+
+private:
+    void poll()
+    {
+        QPointer<QWidget> modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        m_timer.stop();
+        seen = true;
+        m_look(*modal);
+        if (modal && modal->isVisible())
+            QTest::keyClick(modal, m_key);
+        if (modal && modal->isVisible()) {
+            if (auto *dialog = qobject_cast<QDialog *>(modal.data()))
+                dialog->done(QDialog::Rejected);
+            else
+                modal->close();
+        }
+    }
+
+    Qt::Key m_key;
+    std::function<void(QWidget &)> m_look;
+    QTimer m_timer;
+};
+
 struct Seen {
+    bool messageBox = false;
     QString caption;
     int width = 0;
     int captionWidth = 0;
@@ -48,17 +87,20 @@ TEST(QtDialogService, MessageBoxesKeepRoomForTheirWholeCaption)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         Seen seen;
-        QTimer::singleShot(0, [&seen] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
+        LookAtNextModal look(Qt::Key_Return, [&seen](QWidget &modal) {
+            auto *box = qobject_cast<QMessageBox *>(&modal);
+            seen.messageBox = box != nullptr;
+            if (!box)
+                return;
             seen.caption = box->windowTitle();
             seen.width = box->width();
             QFont bold = box->font();
             bold.setBold(true);
             seen.captionWidth = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
-            QTest::keyClick(box, Qt::Key_Return);
         });
         c.show();
+        ASSERT_TRUE(look.seen);
+        ASSERT_TRUE(seen.messageBox);
         EXPECT_EQ(seen.caption, c.caption);
         // The caption and a title bar's three buttons fit across the box.
         EXPECT_GE(seen.width, seen.captionWidth + 96) << seen.width << " " << seen.captionWidth;
@@ -85,19 +127,23 @@ TEST(QtDialogService, MessageBoxesOfferNeitherMaximiseNorMinimise)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        bool messageBox = false, exposed = false;
         Qt::WindowFlags flags;
         QSize least, largest, size;
-        QTimer::singleShot(0, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
-            flags = box->windowHandle()->flags();
-            least = box->windowHandle()->minimumSize();
-            largest = box->windowHandle()->maximumSize();
-            size = box->size();
-            QTest::keyClick(box, Qt::Key_Escape);
+        LookAtNextModal look(Qt::Key_Escape, [&](QWidget &modal) {
+            messageBox = qobject_cast<QMessageBox *>(&modal) != nullptr;
+            exposed = QTest::qWaitForWindowExposed(&modal);
+            if (!exposed)
+                return;
+            flags = modal.windowHandle()->flags();
+            least = modal.windowHandle()->minimumSize();
+            largest = modal.windowHandle()->maximumSize();
+            size = modal.size();
         });
         c.show();
+        ASSERT_TRUE(look.seen);
+        EXPECT_TRUE(messageBox);
+        ASSERT_TRUE(exposed);
         testsupport::ExpectSystemMenuAndCloseOnly(flags);
         EXPECT_EQ(least, size);
         EXPECT_EQ(largest, size);
