@@ -3,6 +3,7 @@
 #include "QStringPrinter.h"
 #include "ReadOnlyFile.h"
 #include "SqlFile.h"
+#include "StatementCounter.h"
 #include "TestSupport.h"
 
 #include <ConfigSettings.h>
@@ -77,6 +78,22 @@ protected:
     {
         const QString path = dir.filePath(name);
         dm->CreateConfig(path);
+        return path;
+    }
+
+    // A file from another tool whose CourseID is no PRIMARY KEY, holding Alpha and Bravo under key 5,
+    // Solo (6) and Other (7), then what `more` adds.
+    QString LooseCoursesConfig(const QString &more)
+    {
+        const QString path = dir.filePath(QStringLiteral("loose.mvcfg"));
+        QString schema = TDM::CreateConfigScript();
+        schema.replace(QStringLiteral("[CourseID] INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL UNIQUE"),
+                       QStringLiteral("[CourseID] INTEGER"));
+        testsupport::ExecOnFile(path,
+                                schema +
+                                    QStringLiteral("INSERT INTO Courses (CourseID, Title) VALUES "
+                                                   "(5, 'Alpha'), (5, 'Bravo'), (6, 'Solo'), (7, 'Other');") +
+                                    more);
         return path;
     }
 
@@ -347,13 +364,7 @@ TEST_F(DataModuleTest, ReportFormatReadsAndWritesAsText)
 // and of keys that are shared, counted by key and not by row.
 TEST_F(DataModuleTest, DeletingASharedKeyIsRefusedWithTrueNumbers)
 {
-    const QString path = dir.filePath(QStringLiteral("loose.mvcfg"));
-    QString schema = TDM::CreateConfigScript();
-    schema.replace(QStringLiteral("[CourseID] INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL UNIQUE"),
-                   QStringLiteral("[CourseID] INTEGER"));
-    testsupport::ExecOnFile(
-        path, schema + QStringLiteral("INSERT INTO Courses (CourseID, Title) VALUES (5, 'Alpha'), "
-                                      "(5, 'Bravo'), (6, 'Solo'), (7, 'Other');"));
+    const QString path = LooseCoursesConfig(QString());
     dm->OpenConfig(path);
     const QString shared = QStringLiteral("Records to delete share their key with other records: %1 of %2. "
                                           "Nothing was deleted.\nFile: ") +
@@ -587,44 +598,13 @@ TEST_F(DataModuleTest, RefusalsCountTheKeysMissingNotTheKeysFound)
     EXPECT_EQ(raw.Text(everything), before);
 }
 
-// Counts the statements of a connection that only read, while the counter lives.
-class ReadCounter
-{
-public:
-    explicit ReadCounter(sqlite3 *db) : m_db(db)
-    {
-        sqlite3_trace_v2(m_db, SQLITE_TRACE_PROFILE, &Count, this);
-    }
-    ~ReadCounter() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
-    ReadCounter(const ReadCounter &) = delete;
-    ReadCounter &operator=(const ReadCounter &) = delete;
-    int Reads() const { return m_reads; }
-
-private:
-    static int Count(unsigned, void *self, void *statement, void *)
-    {
-        if (sqlite3_stmt_readonly(static_cast<sqlite3_stmt *>(statement)))
-            ++static_cast<ReadCounter *>(self)->m_reads;
-        return 0;
-    }
-
-    sqlite3 *m_db;
-    int m_reads = 0;
-};
-
 // A delete run's count also reads how many stored records each key names; the delete of the run takes
 // that answer rather than reading the records again, and refuses what it refuses on its own: keys
 // without a record, twins under one key, and a key the count was never asked about.
 TEST_F(DataModuleTest, DeleteTakesTheStoredRecordsTheRunsCountRead)
 {
-    const QString path = dir.filePath(QStringLiteral("loose.mvcfg"));
-    QString schema = TDM::CreateConfigScript();
-    schema.replace(QStringLiteral("[CourseID] INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL UNIQUE"),
-                   QStringLiteral("[CourseID] INTEGER"));
-    testsupport::ExecOnFile(
-        path, schema + QStringLiteral("INSERT INTO Courses (CourseID, Title) VALUES (5, 'Alpha'), "
-                                      "(5, 'Bravo'), (6, 'Solo'), (7, 'Other');"
-                                      "INSERT INTO GroupsCourses VALUES (1, 6), (2, 6), (1, 7);"));
+    const QString path =
+        LooseCoursesConfig(QStringLiteral("INSERT INTO GroupsCourses VALUES (1, 6), (2, 6), (1, 7);"));
     dm->OpenConfig(path);
     RawDb raw(path);
     const QString titles =
@@ -653,7 +633,7 @@ TEST_F(DataModuleTest, DeleteTakesTheStoredRecordsTheRunsCountRead)
         EXPECT_EQ(raw.Text(titles), QStringLiteral("Alpha,Bravo,Other,Solo"));
     }
 
-    ReadCounter reads(dm->Connection->Handle());
+    StatementCounter reads(dm->Connection->Handle());
     dm->DeleteCourses({7, 6}, stored); // the twins were counted too, and stay
     EXPECT_EQ(reads.Reads(), 0);
     EXPECT_EQ(raw.Text(titles), QStringLiteral("Alpha,Bravo"));

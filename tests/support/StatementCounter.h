@@ -17,14 +17,20 @@ public:
     StatementCounter &operator=(const StatementCounter &) = delete;
 
     int Statements() const { return m_statements; }
+    // The statements among them that only read.
+    int Reads() const { return m_reads; }
 
 private:
-    static int Count(unsigned, void *self, void *, void *)
+    static int Count(unsigned, void *self, void *statement, void *)
     {
-        ++static_cast<StatementCounter *>(self)->m_statements;
+        auto *counter = static_cast<StatementCounter *>(self);
+        ++counter->m_statements;
+        if (sqlite3_stmt_readonly(static_cast<sqlite3_stmt *>(statement)))
+            ++counter->m_reads;
         return 0;
     }
 
     sqlite3 *m_db;
     int m_statements = 0;
+    int m_reads = 0;
 };
