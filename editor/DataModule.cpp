@@ -531,17 +531,11 @@ QHash<TDM::Key, int> TDM::GetDependedRecordsCounts(TDlgEditType TableType, const
                                                    StoredRows *Stored)
 {
     const QHash<Key, int> dependents = CountDependents(TableType, IDs);
+    StoredRows rowsOfKey = StoredRowsOfKeys(TableType, IDs);
     QHash<Key, int> counts;
-    counts.reserve(IDs.size());
-    StoredRows rowsOfKey;
-    if (Stored)
-        rowsOfKey.reserve(IDs.size());
-    Connection->ForEachRow(SqlOfKind(TableType).stored, {KeyListText(IDs)}, [&](const DbStatement &row) {
-        const Key key = row.Column(0).toLongLong();
-        counts.insert(key, dependents.value(key, 0));
-        if (Stored)
-            ++rowsOfKey[key];
-    });
+    counts.reserve(rowsOfKey.size());
+    for (auto row = rowsOfKey.cbegin(); row != rowsOfKey.cend(); ++row)
+        counts.insert(row.key(), dependents.value(row.key(), 0));
     if (Stored)
         *Stored = std::move(rowsOfKey);
     return counts;

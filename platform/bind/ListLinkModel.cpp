@@ -61,7 +61,7 @@ QString ListLinkModel::textOf(int row, const DbField *field) const
         return QString();
     // A list of stored records names each as the file holds it, also one being edited.
     return Readable(*field, [&] {
-        return m_storedOnly ? m_source->StoredRowText(sourceRow(row), field)
+        return m_storedOnly ? m_source->ReadText(sourceRow(row), field)
                             : m_source->RowText(sourceRow(row), field);
     });
 }

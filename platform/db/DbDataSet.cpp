@@ -915,12 +915,7 @@ QString DbDataSet::RowText(int row, const DbField *field, bool displayText) cons
     return text;
 }
 
-QVariant DbDataSet::StoredRowValue(int row, const DbField *field) const
-{
-    return m_rows.Value(row, field->Index());
-}
-
-QString DbDataSet::StoredRowText(int row, const DbField *field, bool displayText) const
+QString DbDataSet::ReadText(int row, const DbField *field, bool displayText) const
 {
     const QScopedValueRollback<int> reading(m_readRow, row);
     return field->GetTextVia(displayText);

@@ -108,12 +108,10 @@ public:
 
     // Reading any row without moving the current row (for the bindings that fill lists).
     QVariant RowValue(int row, const DbField *field) const;
-    // The value of a row as read from the file (or last written to it), without a pending edit.
-    QVariant ReadValue(int row, const DbField *field) const;
     QString RowText(int row, const DbField *field, bool displayText = true) const;
-    // The same as the file holds the row: the values entered into the current row are left aside.
-    QVariant StoredRowValue(int row, const DbField *field) const;
-    QString StoredRowText(int row, const DbField *field, bool displayText = true) const;
+    // The same as read from the file (or last written to it): a pending edit's values left aside.
+    QVariant ReadValue(int row, const DbField *field) const;
+    QString ReadText(int row, const DbField *field, bool displayText = true) const;
     // Calls visit(row) for every row; meanwhile the fields read that row. No event fires.
     void ForEachRow(const std::function<void(int row)> &visit) const;
     // Calls read() while the fields read one row, as ForEachRow does for each. No event fires.
