@@ -204,5 +204,5 @@ private:
     QVector<bool> m_assigned;
     QVector<QVariant> m_insertedStored; // the row an INSERT read back, as stored
     bool m_rereadOnCancel = false;      // the file changed under the pending edit
-    mutable int m_readRow = -1; // row read by ForEachRow/RowText, -1: the current row
+    mutable int m_readRow = -1;         // row read by ForEachRow/RowText, -1: the current row
 };

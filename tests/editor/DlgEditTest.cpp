@@ -812,9 +812,9 @@ QString LooseKeySchema()
 {
     QString script = TDM::CreateConfigScript();
     for (const char *key : {"[CourseID]", "[DivisionID]"})
-        script.replace(QStringLiteral("%1 INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL UNIQUE")
-                           .arg(QLatin1String(key)),
-                       QStringLiteral("%1 INTEGER").arg(QLatin1String(key)));
+        script.replace(
+            QStringLiteral("%1 INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL UNIQUE").arg(QLatin1String(key)),
+            QStringLiteral("%1 INTEGER").arg(QLatin1String(key)));
     return script;
 }
 

@@ -550,8 +550,9 @@ TEST_F(OpenSave, RealBeyondTheIntegerRangeInTheFileIsLeftAsStored)
 {
     for (const char *stored : {"1e300", "-1e300", "9.3e18", "9223372036854775808.0"}) {
         SCOPED_TRACE(stored);
-        const QString file = newConfig(QStringLiteral("real%1.mvcfg").arg(QLatin1String(stored)),
-                                       QStringLiteral("UPDATE Report SET Format = %1;").arg(QLatin1String(stored)));
+        const QString file =
+            newConfig(QStringLiteral("real%1.mvcfg").arg(QLatin1String(stored)),
+                      QStringLiteral("UPDATE Report SET Format = %1;").arg(QLatin1String(stored)));
         ASSERT_EQ(Rows(file, "SELECT typeof(Format) FROM Report"), QStringList{"real"});
         openFile(file);
         ASSERT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();

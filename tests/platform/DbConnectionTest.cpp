@@ -326,11 +326,13 @@ TEST_F(DbConnectionTest, WritesGoThroughOnceTheFileCanBeWrittenAgain)
         if (!readOnly->ok())
             GTEST_SKIP() << "cannot make a file read-only here";
         db.Open();
-        EXPECT_EQ(Raised([&] { db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (2)")); }).Code(), SQLITE_READONLY);
+        EXPECT_EQ(Raised([&] { db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (2)")); }).Code(),
+                  SQLITE_READONLY);
         readOnly.reset();
         db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (3)"));
         EXPECT_EQ(Scalar(QStringLiteral("SELECT group_concat(x) FROM T")).toString(), QStringLiteral("1,3"));
-        EXPECT_EQ(Scalar(QStringLiteral("PRAGMA busy_timeout")).toLongLong(), DbConnection::DefaultBusyTimeout);
+        EXPECT_EQ(Scalar(QStringLiteral("PRAGMA busy_timeout")).toLongLong(),
+                  DbConnection::DefaultBusyTimeout);
         EXPECT_EQ(Scalar(QStringLiteral("PRAGMA foreign_keys")).toLongLong(), 1);
         db.Close();
     }
@@ -338,7 +340,8 @@ TEST_F(DbConnectionTest, WritesGoThroughOnceTheFileCanBeWrittenAgain)
     // Asked for read-only, it stays so.
     db.Params() << QStringLiteral("OpenMode=ReadOnly");
     db.Open();
-    EXPECT_EQ(Raised([&] { db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (4)")); }).Code(), SQLITE_READONLY);
+    EXPECT_EQ(Raised([&] { db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (4)")); }).Code(),
+              SQLITE_READONLY);
     db.Close();
 }
 
@@ -571,11 +574,13 @@ TEST_F(DbConnectionTest, ReadOnlyMountMadeWritableTakesWritesAgain)
     db.Close();
     ASSERT_TRUE(fs.makeReadOnly());
     db.Open();
-    EXPECT_EQ(Raised([&] { db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (2)")); }).Code(), SQLITE_READONLY);
+    EXPECT_EQ(Raised([&] { db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (2)")); }).Code(),
+              SQLITE_READONLY);
     ASSERT_TRUE(fs.makeWritable());
     db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (3)"));
     db.Close();
-    EXPECT_EQ(testsupport::RowsOfFile(file, QStringLiteral("SELECT group_concat(x) FROM T")), QStringList{"1,3"});
+    EXPECT_EQ(testsupport::RowsOfFile(file, QStringLiteral("SELECT group_concat(x) FROM T")),
+              QStringList{"1,3"});
 }
 
 TEST_F(DbConnectionTest, BusyHookFramesEachCallOnce)

@@ -311,8 +311,9 @@ TEST_F(DbDataSetTest, EditPostUpdatesOnlyChangedFieldsByKey)
 // row as entered, and says why, naming the file.
 TEST_F(DbDataSetTest, KeySharedWithAnotherRowChangesNothing)
 {
-    db.ExecSQL(QStringLiteral("CREATE TABLE Loose(ID INTEGER, Title TEXT, Path TEXT);"
-                              "INSERT INTO Loose VALUES (5, 'Alpha', '/c/a'), (5, 'Bravo', '/c/b'), (6, 'Solo', '/s');"));
+    db.ExecSQL(QStringLiteral(
+        "CREATE TABLE Loose(ID INTEGER, Title TEXT, Path TEXT);"
+        "INSERT INTO Loose VALUES (5, 'Alpha', '/c/a'), (5, 'Bravo', '/c/b'), (6, 'Solo', '/s');"));
     DbDataSet loose;
     loose.SetConnection(&db);
     loose.SetSQL(QStringLiteral("SELECT * FROM Loose ORDER BY Title"));
@@ -326,9 +327,10 @@ TEST_F(DbDataSetTest, KeySharedWithAnotherRowChangesNothing)
             .toString();
     };
     const QString before = stored();
-    const QString refused = QStringLiteral("Nothing was %1: 2 records of Loose have the key ID = 5, which must "
-                                           "name one record only.\nFile: ") +
-                            path;
+    const QString refused =
+        QStringLiteral("Nothing was %1: 2 records of Loose have the key ID = 5, which must "
+                       "name one record only.\nFile: ") +
+        path;
 
     loose.First(); // Alpha
     loose.Edit();
