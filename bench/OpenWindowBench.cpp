@@ -9,13 +9,16 @@
 // same files. Then, on the 100 000-course configuration: posting one edited course into its list
 // against one plain UPDATE of the same row on the same connection, on the medium the files lie on and
 // again on tmpfs when that is another; the peak memory of a process that opens it (against one that
-// shows the empty window); and the cold start of the program to its welcome page against a bare Qt
-// main window with one label, each a whole process.
+// shows the empty window), and the same peak with a settings file in place, as on every start after the
+// first; and the cold start of the program to its welcome page against a bare Qt main window with one
+// label, each a whole process.
 //
 // The child processes are this program started again with "--child <what>". "--cold-start" runs the
-// cold start alone, "--first-open" the first opens alone.
+// cold start alone, "--first-open" the first opens alone, "--settings-peak" the peak memory with and
+// without a settings file alone.
 #include "BenchSupport.h"
 
+#include <ConfigSettings.h>
 #include <DataModule.h>
 #include <EditorLanguage.h>
 #include <Main.h>
@@ -202,10 +205,27 @@ void WaitUntilShown(QWidget &window)
     QApplication::processEvents();
 }
 
+// The settings file the editor writes when its window closes after a run that opened `file`: the
+// window's bounds and the file in the recent list, at the settings path of the HOME in force.
+void WriteSettingsAsAfterARun(const QString &file)
+{
+    TConfigManagerSettings settings;
+    settings.SetupDirsAndFiles(TConfigManagerSettings::ApplicationFolder);
+    settings.SetMainFormTop(240);
+    settings.SetMainFormLeft(510);
+    settings.SetMainFormWidth(900);
+    settings.SetMainFormHeight(600);
+    if (!file.isEmpty())
+        settings.MRU()->Add(QString(), file);
+    settings.SaveToFile(settings.SettingsFileName());
+}
+
 // Runs one child: "peak <file>" opens the file into the window ("" opens nothing) and prints the
-// peak memory in KiB; "first-open <file>" opens it into the window just shown and prints the seconds
-// until the course list is drawn, "plain-open <file>" the seconds of the plain statements reading the
-// same rows; "start" shows the window's welcome page, "bare" a main window with one label.
+// peak memory in KiB, "peak-settings <file>" does the same with a settings file in place that names
+// the file among the recent ones, as the editor leaves it after a run; "first-open <file>" opens it into the
+// window just shown and prints the seconds until the course list is drawn, "plain-open <file>" the seconds of
+// the plain statements reading the same rows; "start" shows the window's welcome page, "bare" a main window
+// with one label.
 int Child(int argc, char **argv, const QString &what, const QString &file)
 {
     if (what == QLatin1String("plain-open")) {
@@ -227,6 +247,8 @@ int Child(int argc, char **argv, const QString &what, const QString &file)
     // As the program starts.
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvel Configurator"));
+    if (what == QLatin1String("peak-settings"))
+        WriteSettingsAsAfterARun(file);
     StartUp::WireServices();
     TDM dm;
     EditorLanguage::Start();
@@ -259,6 +281,12 @@ int Child(int argc, char **argv, const QString &what, const QString &file)
 
 QString g_program;
 
+// The benchmark's short mode (MORVEL_BENCH_SHORT=1): small sizes and few repetitions.
+bool ShortMode()
+{
+    return qEnvironmentVariable("MORVEL_BENCH_SHORT") == QLatin1String("1");
+}
+
 // Runs a child and answers its wall-clock seconds; `output` takes what it printed.
 double RunChild(const QStringList &arguments, QByteArray *output = nullptr)
 {
@@ -286,11 +314,34 @@ double ChildSeconds(const QString &what, const QString &file)
     return seconds;
 }
 
-double PeakMiB(const QString &file)
+// The peak memory of a child that opens `file`; `what` is "peak" or "peak-settings".
+double PeakMiB(const QString &file, const QString &what = QStringLiteral("peak"))
 {
     QByteArray output;
-    RunChild({QStringLiteral("--child"), QStringLiteral("peak"), file}, &output);
+    RunChild({QStringLiteral("--child"), what, file}, &output);
     return output.toDouble() / 1024.0;
+}
+
+// The peak memory of a process showing `courses` courses, without a settings file and with one
+// (every start after the first), measured in turn within each repetition; the difference is taken
+// per repetition.
+void PeakWithAndWithoutSettings(int courses)
+{
+    const QString path = ConfigOf(courses);
+    bench::Samples without, with, difference;
+    for (int i = 0, n = ShortMode() ? 2 : bench::kRepetitions; i < n; ++i) {
+        const double plain = PeakMiB(path);
+        const double settings = PeakMiB(path, QStringLiteral("peak-settings"));
+        without.Add(plain);
+        with.Add(settings);
+        difference.Add(settings - plain);
+    }
+    std::printf("peak memory, whole process, %d courses: no settings file median %.1f MiB (%.1f .. %.1f), "
+                "with a settings file median %.1f MiB (%.1f .. %.1f), difference median %+.1f MiB "
+                "(%+.1f .. %+.1f, %d runs); goal <= 60 MiB either way\n",
+                courses, without.Median(), without.Min(), without.Max(), with.Median(), with.Min(),
+                with.Max(), difference.Median(), difference.Min(), difference.Max(), difference.Count());
+    std::fflush(stdout);
 }
 
 void ColdStart()
@@ -331,6 +382,10 @@ int main(int argc, char **argv)
     TDM dm;
     EditorLanguage::Start();
     TfrmMain window;
+    if (only == "--settings-peak") {
+        PeakWithAndWithoutSettings(ShortMode() ? 1000 : 100000);
+        return 0;
+    }
     window.resize(900, 600);
     window.show();
 
@@ -410,6 +465,7 @@ int main(int argc, char **argv)
                 "courses median %.1f MiB (%.1f .. %.1f), %.1f MiB more; goal <= 60 MiB\n",
                 empty.Median(), empty.Min(), empty.Max(), full.Median(), full.Min(), full.Max(),
                 full.Median() - empty.Median());
+    PeakWithAndWithoutSettings(ShortMode() ? 1000 : 100000);
 
     ColdStart();
     return 0;
