@@ -372,56 +372,108 @@ QString SystemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// The bytes of the settings file; nullopt when there is none (or only a dangling link). Anything
-// but a regular file is refused before it is opened: opening a named pipe waits for a writer,
-// opening a device may act on it.
+std::function<void()> &BeforeOpenHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+// Closes its descriptor when it goes.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// The room the buffer gains each time the file turns out longer than fstat said. It stays below the
+// C library's threshold for giving a block a mapping of its own (128 KiB at start): freeing such a
+// block raises that threshold to the block's size for the rest of the run, and the rows read
+// afterwards then fragment the heap; one block near the size limit costs megabytes at the peak.
+constexpr qsizetype kGrowthStep = 64 * 1024;
+
+// Room for `size` bytes, taken exactly (resize alone rounds a fresh block up to a power of two).
+void MakeRoom(QByteArray &bytes, qsizetype size)
+{
+    bytes.reserve(size);
+    bytes.resize(size);
+}
+
+// The bytes of the settings file; nullopt when there is none (or only a dangling link, or the path
+// leads through a file where a folder should be). Anything but a regular file is refused without
+// being opened: opening a named pipe waits for a writer or serves one, opening a device may act on
+// it. The path is looked up once, into a descriptor that only names what lies there; that is checked
+// and then opened itself, so what the path holds by then does not matter.
 std::optional<QByteArray> ReadSettingsFile(const QString &FileName)
 {
-    const QByteArray path = QFile::encodeName(FileName);
-    struct stat info = {};
-    if (::stat(path.constData(), &info) != 0) {
+    const auto cannot = [&FileName](const char *what, int error) {
+        return EInOutError(QStringLiteral("Cannot %1 file \"%2\". %3")
+                               .arg(QLatin1String(what), FileName, SystemError(error)));
+    };
+    const Descriptor at(::open(QFile::encodeName(FileName).constData(), O_PATH | O_CLOEXEC));
+    if (at.Get() < 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
             return std::nullopt;
-        throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, SystemError(error)));
+        throw cannot("open", error);
     }
+    struct stat info = {};
+    if (::fstat(at.Get(), &info) != 0)
+        throw cannot("open", errno);
     if (!S_ISREG(info.st_mode))
         throw EInOutError(NotRegular(FileName, info.st_mode));
     if (info.st_size > kMaxFileSize)
         throw EInOutError(TooLarge());
 
-    // Not blocking, and checked again once open: the path may have changed since.
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, SystemError(errno)));
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
-    }
-    if (::fstat(fd, &info) != 0)
-        throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, SystemError(errno)));
-    if (!S_ISREG(info.st_mode))
-        throw EInOutError(NotRegular(FileName, info.st_mode));
-    // Sized by what stat found, and at most one byte past the limit: a file grown since it was
-    // looked at is still not read whole.
+    if (BeforeOpenHook())
+        BeforeOpenHook()();
+    // The file the descriptor names, opened anew for reading (with the file's own permissions).
+    const Descriptor fd(
+        ::open(("/proc/self/fd/" + QByteArray::number(at.Get())).constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        throw cannot("open", errno);
+
+    // Sized by fstat, with one byte more to meet the end in the second read. A file grown since
+    // gains room in small steps and is refused once it holds more than the limit.
     QByteArray bytes;
-    for (qint64 wanted = qMin<qint64>(info.st_size, kMaxFileSize) + 1; wanted > 0;
-         wanted = kMaxFileSize + 1 - bytes.size()) {
-        const QByteArray part = file.read(wanted);
-        if (part.isEmpty())
+    MakeRoom(bytes, qsizetype(info.st_size) + 1);
+    qsizetype used = 0;
+    for (;;) {
+        if (used == bytes.size()) {
+            if (used > kMaxFileSize)
+                throw EInOutError(TooLarge());
+            MakeRoom(bytes, qsizetype(qMin<qint64>(used + kGrowthStep, kMaxFileSize + 1)));
+        }
+        const ssize_t got = ::read(fd.Get(), bytes.data() + used, size_t(bytes.size() - used));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw cannot("read", errno);
+        if (got == 0)
             break;
-        bytes += part;
+        used += got;
     }
-    if (file.error() != QFileDevice::NoError)
-        throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, file.errorString()));
-    if (bytes.size() > kMaxFileSize)
-        throw EInOutError(TooLarge());
+    bytes.resize(used);
     return bytes;
 }
 } // namespace
 
 TConfigManagerSettings::TConfigManagerSettings() : TMorvelSettings(ApplicationFolder) {}
+
+void TConfigManagerSettings::SetBeforeOpenHook(std::function<void()> Hook)
+{
+    BeforeOpenHook() = std::move(Hook);
+}
 
 QByteArray TConfigManagerSettings::ToJSONString() const
 {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TConfigManagerSettings : public TMorvelSettings
@@ -36,6 +37,10 @@ public:
     // link to one), which is then never opened. The message of those that concern the file itself
     // says why, without repeating the file's name ("It is not a regular file but a folder.").
     static void LoadFromFile(std::unique_ptr<TConfigManagerSettings> &Settings);
+
+    // A test's way into the load: Hook runs on every load once the settings path has been looked
+    // at and before the file found there is opened for reading. None by default.
+    static void SetBeforeOpenHook(std::function<void()> Hook);
 
     // The exact text of settings.json for this object.
     QByteArray ToJSONString() const;

@@ -75,6 +75,11 @@ const std::vector<std::string> kMemberNames = {"settingsFileName",
 class ConfigSettings : public TempHomeTest
 {
 protected:
+    void TearDown() override
+    {
+        TConfigManagerSettings::SetBeforeOpenHook({});
+        TempHomeTest::TearDown();
+    }
     QString FilePath() const
     {
         return TMorvelSettings::GetSettingsFileName(TConfigManagerSettings::ApplicationFolder);
@@ -461,6 +466,47 @@ TEST_F(ConfigSettings, FilesLargerThanTheLimitAreNotRead)
         }
         EXPECT_FALSE(s);
         EXPECT_EQ(QFileInfo(FilePath()).size(), size);
+    }
+}
+
+// The file is read to its end whatever size it had when it was looked at: one rewritten longer or
+// shorter just before it is opened is read as it is then (growing over several steps), and one that
+// then holds more than the limit is refused.
+TEST_F(ConfigSettings, AFileRewrittenOnceLookedAtIsReadAsItIsThen)
+{
+    const QByteArray longStyle(300 * 1024, 'x');
+    const struct {
+        const char *name;
+        QByteArray then;
+        qint32 top; // what it reads as; -1: refused for its size
+    } cases[] = {
+        {"longer", R"({"mainFormTop":2,"style":")" + longStyle + R"("})", 2},
+        {"shorter", R"({"mainFormTop":3})", 3},
+        {"larger than the limit", R"({"mainFormTop":4})" + QByteArray(kMaxFileSize, ' '), -1},
+    };
+    for (const auto &c : cases) {
+        WriteFile(R"({"mainFormTop":1,"style":"abcdefghijklmnopqrstuvwxyz"})");
+        int rewritten = 0;
+        // In place: the file that was looked at is the one that changes.
+        TConfigManagerSettings::SetBeforeOpenHook(
+            [&] { rewritten += testsupport::writeAll(FilePath(), c.then); });
+        Settings s;
+        try {
+            TConfigManagerSettings::LoadFromFile(s);
+        } catch (const EInOutError &e) {
+            EXPECT_EQ(c.top, -1) << c.name << ": " << e.Message().toStdString();
+            EXPECT_EQ(e.Message(),
+                      QStringLiteral("It is larger than 4 MiB, more than any settings file holds."));
+        }
+        TConfigManagerSettings::SetBeforeOpenHook({});
+        EXPECT_EQ(rewritten, 1) << c.name;
+        if (c.top == -1) {
+            EXPECT_FALSE(s) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(s) << c.name;
+        EXPECT_EQ(s->MainFormTop(), c.top) << c.name;
+        EXPECT_EQ(s->Style().size(), c.top == 2 ? longStyle.size() : 0) << c.name;
     }
 }
 
