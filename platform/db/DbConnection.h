@@ -121,6 +121,7 @@ private:
     void ApplyBusyTimeout();
     bool ReadOnlyAsked() const;
     void ReopenIfWritableAgain();
+    void LoseHandle();
     QString ParamValue(const QString &name) const;
 
     QString m_database;
