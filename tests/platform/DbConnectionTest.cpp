@@ -555,23 +555,45 @@ TEST_F(DbConnectionTest, FileMadeWritableWithChmodTakesTheFirstWrite)
     }
 }
 
-// A -wal or -shm file beside a writable file that the user may not write and cannot give the file's
-// permissions (another user's): the open that would take the file out of WAL mode is refused, and
-// the message says which file stands in the way and what to do.
-TEST_F(DbConnectionTest, CompanionFileOfAnotherUserThatCannotBeWrittenIsNamed)
+// A WAL file of mode 444 opened read-only leaves -wal and -shm files of mode 444 that outlive the
+// open. Once the file is made writable, it opens for writing and takes writes: those files of the
+// user's own get the file's permissions. Those of another user, which cannot be given them, refuse
+// the open that takes the file out of WAL mode, and the message says which file stands in the way
+// and what to do.
+TEST_F(DbConnectionTest, ReadOnlyCompanionFilesOfAWalFileAreMadeWritableOrNamed)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "making files of another user needs root";
     const QString folder = testsupport::OtherFileSystemUser::MakeFolder(dir.path(), QStringLiteral("user"));
     ASSERT_FALSE(folder.isEmpty());
     const QString file = folder + QStringLiteral("/wal.db");
+    const QByteArray name = QFile::encodeName(file);
     {
         const testsupport::OtherFileSystemUser otherUser;
         testsupport::ExecOnFile(file, QStringLiteral("PRAGMA journal_mode = WAL; CREATE TABLE T(x);"));
+        ASSERT_EQ(::chmod(name.constData(), 0444), 0);
+        db.SetDatabase(file);
+        db.Open();
+        db.Close();
+        ASSERT_EQ(::chmod(name.constData(), 0644), 0);
+        ASSERT_EQ(QFileInfo(file + "-shm").permissions() & QFile::WriteOwner, QFile::Permissions());
+
+        try {
+            db.Open();
+            db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (1)"));
+        } catch (const DbError &failed) {
+            ADD_FAILURE() << failed.what();
+        }
+        EXPECT_EQ(Scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+        db.Close();
+        EXPECT_EQ(testsupport::RowsOfFile(file, QStringLiteral("SELECT group_concat(x) FROM T")),
+                  QStringList{"1"});
+        testsupport::ExecOnFile(file, QStringLiteral("PRAGMA journal_mode = WAL;"));
     }
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making files of another user needs root";
     // Root's program keeps its -wal and -shm files at close; they become root's, read-only.
     sqlite3 *theirs = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &theirs), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(name.constData(), &theirs), SQLITE_OK);
     int persist = 1;
     ASSERT_EQ(sqlite3_file_control(theirs, "main", SQLITE_FCNTL_PERSIST_WAL, &persist), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(theirs, "SELECT count(*) FROM T", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -583,7 +605,6 @@ TEST_F(DbConnectionTest, CompanionFileOfAnotherUserThatCannotBeWrittenIsNamed)
     }
 
     const testsupport::OtherFileSystemUser otherUser;
-    db.SetDatabase(file);
     const DbError error = Raised([&] { db.Open(); });
     EXPECT_EQ(error.Message(), "attempt to write a readonly database (" + file +
                                    "-wal cannot be written: " + qt_error_string(EACCES) +
