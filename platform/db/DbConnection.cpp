@@ -91,8 +91,9 @@ bool MayWrite(const char *fileName)
 // SQLite gives the -wal and -shm files beside a WAL file the file's own permissions when it makes
 // them, so a read-only open of a file of mode 444 leaves them of mode 444. They outlive that open,
 // and while either cannot be written, no program can write the file, even once the file itself may
-// be written. Such a file of the user's own gets the file's permissions, as SQLite would give it
-// now; another user's stays as it is, and the write refused then says why (DbError::FromHandle).
+// be written. Such a file of the user's own gets the permissions the file has, which SQLite would
+// give a new one; another user's stays as it is, and the write refused then says why
+// (DbError::FromHandle).
 void GiveCompanionFilesTheFileMode(const QString &fileName)
 {
     const QByteArray name = QFile::encodeName(fileName);
