@@ -88,6 +88,44 @@ bool MayWrite(const char *fileName)
     return ::faccessat(AT_FDCWD, fileName, W_OK, AT_EACCESS) == 0;
 }
 
+// SQLite gives the -wal and -shm files beside a WAL file the file's own permissions when it makes
+// them, so a read-only open of a file of mode 444 leaves them of mode 444. They outlive that open,
+// and while either cannot be written, no program can write the file, even once the file itself may
+// be written. Such a file of the user's own gets the permissions the file has, which SQLite would
+// give a new one; another user's stays as it is, and the write refused then says why
+// (DbError::FromHandle).
+void GiveCompanionFilesTheFileMode(const QString &fileName)
+{
+    const QByteArray name = QFile::encodeName(fileName);
+    struct stat file;
+    if (name.isEmpty() || ::stat(name.constData(), &file) != 0 || !S_ISREG(file.st_mode) ||
+        !MayWrite(name.constData()))
+        return;
+    for (const char *suffix : {"-wal", "-shm"}) {
+        const QByteArray companion = name + suffix;
+        struct stat info;
+        if (::lstat(companion.constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            MayWrite(companion.constData()))
+            continue;
+        // A link put in its place is not followed: SQLite does not follow one there either.
+        ::fchmodat(AT_FDCWD, companion.constData(), file.st_mode & 0777, AT_SYMLINK_NOFOLLOW);
+    }
+}
+
+// Whether the handle's file is in WAL mode; asking writes nothing.
+bool InWalMode(sqlite3 *db)
+{
+    sqlite3_stmt *statement = nullptr;
+    bool wal = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        const auto *mode = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
+        wal = mode && sqlite3_stricmp(mode, "wal") == 0;
+    }
+    sqlite3_finalize(statement);
+    return wal;
+}
+
 } // namespace
 
 DbConnection::DbConnection(QObject *parent) : QObject(parent) {}
@@ -164,6 +202,8 @@ sqlite3 *DbConnection::OpenHandle(const QString &fileName)
     // measurable part of reading a large file.
     flags |= SQLITE_OPEN_NOMUTEX;
 
+    if (!ReadOnlyAsked())
+        GiveCompanionFilesTheFileMode(fileName);
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(fileName.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -224,14 +264,43 @@ void DbConnection::ReopenIfWritableAgain()
         for (DbDataSet *dataSet : std::as_const(m_dataSets))
             dataSet->FinalizeStatement();
         sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        if (InWalMode(db)) {
+            // The handles of one program on a WAL file share one mapping of its -shm file, with
+            // the access the first of them had: the new handle shares the read-only one's. With
+            // both closed, a handle opened alone maps the file anew, for writing; the first new
+            // one has shown that the file opens so.
+            sqlite3_close_v2(db);
+            db = nullptr;
+            try {
+                db = OpenHandle(fileName);
+                if (IdentityOf(fileName) != m_opened) {
+                    sqlite3_close_v2(db);
+                    throw DbError::FileReplaced(fileName);
+                }
+            } catch (...) {
+                LoseHandle();
+                throw;
+            }
+        }
         m_db = db;
-        // The old handle kept a WAL file open, which left it no way out of WAL mode until now.
+        // A WAL file leaves WAL mode, as at every open.
         m_leaveWalPending = true;
     }
     if (m_leaveWalPending) {
         LeaveWal(m_db);
         m_leaveWalPending = false;
     }
+}
+
+// The handle is gone and none could take its place: the connection is closed, as by Close().
+void DbConnection::LoseHandle()
+{
+    for (DbDataSet *dataSet : std::as_const(m_dataSets))
+        dataSet->ConnectionClosing();
+    m_db = nullptr;
+    m_leaveWalPending = false;
+    emit connectedChanged(false);
 }
 
 void DbConnection::ApplySettings(sqlite3 *db)

@@ -5,7 +5,9 @@
 // journal mode DELETE, busy timeout 10 000 ms and a page cache of 10 000 pages. The parameter
 // list may override the cache, locking and synchronous settings ("SharedCache=True",
 // "LockingMode=Exclusive", "Synchronous=Off|Full") and open the file read-only
-// ("OpenMode=ReadOnly"). Every failure raises DbError with SQLite's message.
+// ("OpenMode=ReadOnly"). Every failure raises DbError with SQLite's message. Before the file is
+// opened for writing, a -wal or -shm file of the user's own beside it that the user may not write
+// (as a read-only open of a WAL file leaves them) gets the file's permissions.
 //
 // Statements take values only through bound parameters (":Name"); a value is never pasted into
 // the SQL text. The connection runs in automatic-commit mode unless StartTransaction() was called.
@@ -121,6 +123,7 @@ private:
     void ApplyBusyTimeout();
     bool ReadOnlyAsked() const;
     void ReopenIfWritableAgain();
+    void LoseHandle();
     QString ParamValue(const QString &name) const;
 
     QString m_database;

@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace
@@ -12,6 +14,54 @@ namespace
 
 // The line under a message that names the file it is about.
 const QString FileLine = QStringLiteral("\nFile: ");
+
+const QString MovedOrDeleted = QStringLiteral("the file was moved or deleted while it was open");
+
+bool IsImmutable(const QByteArray &name)
+{
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    const bool immutable = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL);
+    ::close(fd);
+    return immutable;
+}
+
+// Why SQLite refuses to write the database file name, which it then opened, or kept, read-only and
+// gives no reason for; empty when the system names none. The system is asked for the effective
+// user, as the open for writing was.
+QString WhyNotWritable(const QByteArray &name)
+{
+    if (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0) {
+        const int error = errno;
+        switch (error) {
+        case EROFS:
+        case EACCES:
+            return qt_error_string(error);
+        case ENOENT:
+        case ENOTDIR:
+            // The handle reads a file that no longer has this name.
+            return MovedOrDeleted;
+        case EPERM:
+            return IsImmutable(name)
+                       ? qt_error_string(error) + QStringLiteral(": the file is marked immutable")
+                       : qt_error_string(error);
+        default:
+            return QString();
+        }
+    }
+    // The file may be written, but the -wal or -shm file beside it, which every write of a WAL file
+    // goes through, cannot.
+    for (const char *suffix : {"-wal", "-shm"}) {
+        const QByteArray companion = name + suffix;
+        if (::faccessat(AT_FDCWD, companion.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0 &&
+            errno == EACCES)
+            return QStringLiteral("%1 cannot be written: %2; give it the same permissions as the file")
+                .arg(QFile::decodeName(companion), qt_error_string(EACCES));
+    }
+    return QString();
+}
 
 } // namespace
 
@@ -46,21 +96,14 @@ DbError DbError::FromHandle(sqlite3 *db, int rc, const QString &fileName)
     }
     QString reason;
     if (extended == SQLITE_READONLY_DBMOVED) {
-        reason = QStringLiteral("the file was moved or deleted while it was open");
+        reason = MovedOrDeleted;
     } else if (db && (code == SQLITE_IOERR || code == SQLITE_CANTOPEN || code == SQLITE_FULL)) {
         if (const int error = sqlite3_system_errno(db))
             reason = qt_error_string(error);
         else if (code == SQLITE_FULL && lastSystemError == ENOSPC)
             reason = qt_error_string(ENOSPC);
     } else if (code == SQLITE_READONLY && !file.isEmpty()) {
-        // SQLite falls back to reading a file it may not write and then gives no reason; the
-        // system tells a read-only file system and a file the user may not write apart. It is
-        // asked for the effective user, as the open for writing was.
-        if (::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), W_OK, AT_EACCESS) != 0) {
-            const int error = errno;
-            if (error == EROFS || error == EACCES)
-                reason = qt_error_string(error);
-        }
+        reason = WhyNotWritable(QFile::encodeName(file));
     }
     if (!reason.isEmpty())
         message += QStringLiteral(" (%1)").arg(reason);

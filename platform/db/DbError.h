@@ -13,9 +13,11 @@ public:
     // The error SQLite reports for rc on db (null: a connection that could not be made). An error
     // about the file itself (it cannot be read, written or opened, is no database, is locked)
     // also names the file and, where the system gives one, its reason (also for a full disk and a
-    // read-only file system, which SQLite does not keep); fileName stands in for the connection's
-    // own when given. Call it right after the failing SQLite call, before anything else can
-    // change errno.
+    // read-only file system, which SQLite does not keep). A refused write says why the file cannot
+    // be written: its permissions, a read-only file system, an immutable file, the file moved or
+    // deleted since it was opened, or a -wal or -shm file beside it that cannot be written (and
+    // what to do about that). fileName stands in for the connection's own when given. Call it
+    // right after the failing SQLite call, before anything else can change errno.
     static DbError FromHandle(sqlite3 *db, int rc, const QString &fileName = QString());
 
     // The refusal to write into fileName when it is no longer the file that was opened (another

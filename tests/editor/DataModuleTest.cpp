@@ -771,7 +771,8 @@ TEST_F(DataModuleTest, ReadOnlyFileOpensAndTheFirstPostFails)
     dm->OpenConfig(path);
     EXPECT_EQ(dm->qMain->State(), DbDataSetState::Edit);
     dm->qMainViewMenu->SetValue(false);
-    EXPECT_EQ(ErrorOf([&] { dm->qMain->Post(); }), "attempt to write a readonly database\nFile: " + path);
+    EXPECT_EQ(ErrorOf([&] { dm->qMain->Post(); }),
+              "attempt to write a readonly database (" + readOnly.reason() + ")\nFile: " + path);
     EXPECT_EQ(dm->qMain->State(), DbDataSetState::Edit);
     EXPECT_EQ(dm->qMainViewMenu->Value(), QVariant(false));
     dm->Connection->Close();

@@ -484,6 +484,97 @@ TEST_F(OpenSave, SaveWorksOnceTheFileCanBeWrittenAgain)
     }
 }
 
+// The user's configuration of mode 444 is opened (read-only), then made writable with chmod: the
+// first Ctrl+S writes everything typed, without a question, and a WAL file leaves WAL mode, whether
+// its -wal and -shm files of mode 444 were made by this open or left by an earlier one.
+TEST_F(OpenSave, FirstSaveAfterChmodWrites)
+{
+    const struct {
+        const char *name;
+        const char *sql;
+        bool openedBefore;
+    } cases[] = {
+        {"rollback.mvcfg", "", false},
+        {"wal.mvcfg", "PRAGMA journal_mode = WAL;", false},
+        {"wal-left.mvcfg", "PRAGMA journal_mode = WAL;", true},
+    };
+    ASSERT_FALSE(testsupport::OtherFileSystemUser::MakeFolder(dir.path(), QStringLiteral("user")).isEmpty());
+    const testsupport::OtherFileSystemUser otherUser;
+    auto *folder = Child<QLineEdit>(*frm, "edReportFolderName");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = newConfig(QStringLiteral("user/") + QString::fromLatin1(c.name), c.sql);
+        const QByteArray name = QFile::encodeName(file);
+        ASSERT_EQ(::chmod(name.constData(), 0444), 0);
+        if (c.openedBefore)
+            openFile(file); // the second open below closes this one first
+        const qsizetype errors = ConfigurationErrors().size();
+        openFile(file);
+        ASSERT_EQ(ConfigurationErrors().size(), errors) << ConfigurationErrors().join("\n").toStdString();
+        frm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+
+        Child<QCheckBox>(*frm, "cbAllowUserRegistration")->click();
+        folder->setFocus();
+        folder->selectAll();
+        QTest::keyClicks(folder, "%USERDOCUMENTS%/typed");
+        QTest::keyClick(folder, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(ConfigurationErrors().size(), errors + 1);
+        EXPECT_EQ(ConfigurationErrors().last(),
+                  "attempt to write a readonly database (" + qt_error_string(EACCES) + ")\nFile: " + file);
+
+        ASSERT_EQ(::chmod(name.constData(), 0644), 0);
+        Child<QCheckBox>(*frm, "cbViewRecentBooks")->click();
+        folder->setFocus();
+        QTest::keyClick(folder, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(ConfigurationErrors().size(), errors + 1) << ConfigurationErrors().last().toStdString();
+        EXPECT_TRUE(Questions().isEmpty());
+        EXPECT_EQ(Rows(file, "SELECT AllowUserRegistration, ViewRecentBooks, FolderName FROM Main, Report"),
+                  QStringList{"1|1|%USERDOCUMENTS%/typed"});
+        EXPECT_EQ(Rows(file, "PRAGMA journal_mode"), QStringList{"delete"});
+        EXPECT_EQ(folder->text(), "%USERDOCUMENTS%/typed");
+        EXPECT_EQ(openPath(), file);
+    }
+}
+
+// The user's configuration of mode 444 is opened (read-only), then moved away or deleted: Ctrl+S
+// says that the file was moved or deleted, and keeps what was typed.
+TEST_F(OpenSave, SaveAfterTheReadOnlyFileWasMovedOrDeletedSaysSo)
+{
+    ASSERT_FALSE(testsupport::OtherFileSystemUser::MakeFolder(dir.path(), QStringLiteral("user")).isEmpty());
+    const testsupport::OtherFileSystemUser otherUser;
+    auto *folder = Child<QLineEdit>(*frm, "edReportFolderName");
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "deleted" : "moved");
+        const QString file =
+            newConfig(deleted ? QStringLiteral("user/deleted.mvcfg") : QStringLiteral("user/moved.mvcfg"));
+        const QString movedTo = dir.filePath(QStringLiteral("user/elsewhere.mvcfg"));
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+        const qsizetype errors = ConfigurationErrors().size();
+        openFile(file);
+        ASSERT_EQ(ConfigurationErrors().size(), errors) << ConfigurationErrors().join("\n").toStdString();
+        if (deleted)
+            ASSERT_TRUE(QFile::remove(file));
+        else
+            ASSERT_TRUE(QFile::rename(file, movedTo));
+        frm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+
+        folder->setFocus();
+        folder->selectAll();
+        QTest::keyClicks(folder, "%USERDOCUMENTS%/typed");
+        QTest::keyClick(folder, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(ConfigurationErrors().size(), errors + 1);
+        EXPECT_EQ(ConfigurationErrors().last(), "attempt to write a readonly database (the file was moved or "
+                                                "deleted while it was open)\nFile: " +
+                                                    file);
+        EXPECT_EQ(folder->text(), "%USERDOCUMENTS%/typed");
+        if (!deleted) {
+            EXPECT_EQ(Rows(movedTo, "SELECT FolderName FROM Report"), QStringList{"%USER%"});
+        }
+    }
+}
+
 // A file that could not be written when it was opened, and another configuration moved in under its
 // name since: Ctrl+S does not write into that other file, whose rows the window does not show, and
 // says why; what was typed stays.

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <thread>
@@ -457,6 +458,191 @@ TEST_F(DbConnectionTest, FileMadeWritableInsideATransactionKeepsTheTransactionWh
               QStringList{"1,3"});
 }
 
+// Another program of the user a testsupport::OtherFileSystemUser switches to, the sqlite3 shell,
+// reading the file in a transaction while it lives.
+class OtherProgramReading
+{
+public:
+    explicit OtherProgramReading(const QString &file)
+    {
+        m_shell.setChildProcessModifier([] {
+            if (::geteuid() == 0 && ::setuid(testsupport::OtherFileSystemUser::Id()) != 0)
+                ::_exit(127);
+        });
+        m_shell.start(QStringLiteral("sqlite3"), {file});
+        m_shell.write("BEGIN; SELECT count(*) FROM T;\n");
+        m_reading = m_shell.waitForReadyRead(10000) && !m_shell.readAllStandardOutput().trimmed().isEmpty();
+    }
+    ~OtherProgramReading()
+    {
+        m_shell.write(".quit\n");
+        m_shell.closeWriteChannel();
+        m_shell.waitForFinished(10000);
+    }
+    OtherProgramReading(const OtherProgramReading &) = delete;
+    OtherProgramReading &operator=(const OtherProgramReading &) = delete;
+
+    // Whether it has read from the file, so holds it open.
+    bool reading() const { return m_reading; }
+
+private:
+    QProcess m_shell;
+    bool m_reading = false;
+};
+
+// A user's configuration of mode 444 is opened (read-only), then the user makes it writable with
+// chmod: the first write goes through, and a WAL file leaves WAL mode. A WAL file opened so has
+// -wal and -shm files of mode 444 beside it, made by that open or left by an earlier one. Should
+// another program of the user's read the file when it becomes writable, the write is refused as
+// locked, and the next one, once that program has let go, goes through.
+TEST_F(DbConnectionTest, FileMadeWritableWithChmodTakesTheFirstWrite)
+{
+    const struct {
+        const char *name;
+        const char *journal;
+        bool openedBefore; // an earlier read-only open left the -wal and -shm files
+        bool heldOpen;     // another program has the file open when the write comes
+    } cases[] = {
+        {"rollback", "DELETE", false, false}, {"wal", "WAL", false, false},
+        {"wal-left", "WAL", true, false},     {"rollback-held", "DELETE", false, true},
+        {"wal-held", "WAL", false, true},
+    };
+    const QString folder = testsupport::OtherFileSystemUser::MakeFolder(dir.path(), QStringLiteral("user"));
+    ASSERT_FALSE(folder.isEmpty());
+    const testsupport::OtherFileSystemUser otherUser;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = folder + u'/' + QString::fromLatin1(c.name) + QStringLiteral(".db");
+        const QByteArray name = QFile::encodeName(file);
+        testsupport::ExecOnFile(file, QStringLiteral("PRAGMA journal_mode = %1; CREATE TABLE T(x); "
+                                                     "INSERT INTO T VALUES (1);")
+                                          .arg(QString::fromLatin1(c.journal)));
+        ASSERT_EQ(::chmod(name.constData(), 0444), 0);
+        db.SetDatabase(file);
+        if (c.openedBefore) {
+            db.Open();
+            db.Close();
+            ASSERT_EQ(QFileInfo(file + "-shm").permissions() & QFile::WriteOwner, QFile::Permissions());
+        }
+        db.Open();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT x FROM T")).toLongLong(), 1);
+        EXPECT_EQ(Raised([&] { db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (2)")); }).Message(),
+                  "attempt to write a readonly database (" + qt_error_string(EACCES) + ")\nFile: " + file);
+
+        std::optional<OtherProgramReading> holder;
+        if (c.heldOpen) {
+            holder.emplace(file);
+            ASSERT_TRUE(holder->reading());
+        }
+        ASSERT_EQ(::chmod(name.constData(), 0644), 0);
+        if (holder) {
+            db.SetLockWait(false);
+            EXPECT_EQ(Raised([&] { db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (3)")); }).Message(),
+                      "database is locked\nFile: " + file);
+            holder.reset();
+        }
+        try {
+            db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (4)"));
+        } catch (const DbError &failed) {
+            ADD_FAILURE() << failed.what();
+        }
+        db.SetLockWait(true);
+        EXPECT_EQ(Scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+        db.Close();
+        EXPECT_EQ(testsupport::RowsOfFile(file, QStringLiteral("SELECT group_concat(x) FROM T")),
+                  QStringList{"1,4"});
+        EXPECT_FALSE(QFileInfo::exists(file + "-wal"));
+    }
+}
+
+// A WAL file of mode 444 opened read-only leaves -wal and -shm files of mode 444 that outlive the
+// open. Once the file is made writable, it opens for writing and takes writes: those files of the
+// user's own get the file's permissions. Those of another user, which cannot be given them, refuse
+// the open that takes the file out of WAL mode, and the message says which file stands in the way
+// and what to do.
+TEST_F(DbConnectionTest, ReadOnlyCompanionFilesOfAWalFileAreMadeWritableOrNamed)
+{
+    const QString folder = testsupport::OtherFileSystemUser::MakeFolder(dir.path(), QStringLiteral("user"));
+    ASSERT_FALSE(folder.isEmpty());
+    const QString file = folder + QStringLiteral("/wal.db");
+    const QByteArray name = QFile::encodeName(file);
+    {
+        const testsupport::OtherFileSystemUser otherUser;
+        testsupport::ExecOnFile(file, QStringLiteral("PRAGMA journal_mode = WAL; CREATE TABLE T(x);"));
+        ASSERT_EQ(::chmod(name.constData(), 0444), 0);
+        db.SetDatabase(file);
+        db.Open();
+        db.Close();
+        ASSERT_EQ(::chmod(name.constData(), 0644), 0);
+        ASSERT_EQ(QFileInfo(file + "-shm").permissions() & QFile::WriteOwner, QFile::Permissions());
+
+        try {
+            db.Open();
+            db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (1)"));
+        } catch (const DbError &failed) {
+            ADD_FAILURE() << failed.what();
+        }
+        EXPECT_EQ(Scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+        db.Close();
+        EXPECT_EQ(testsupport::RowsOfFile(file, QStringLiteral("SELECT group_concat(x) FROM T")),
+                  QStringList{"1"});
+        testsupport::ExecOnFile(file, QStringLiteral("PRAGMA journal_mode = WAL;"));
+    }
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making files of another user needs root";
+    // Root's program keeps its -wal and -shm files at close; they become root's, read-only.
+    sqlite3 *theirs = nullptr;
+    ASSERT_EQ(sqlite3_open(name.constData(), &theirs), SQLITE_OK);
+    int persist = 1;
+    ASSERT_EQ(sqlite3_file_control(theirs, "main", SQLITE_FCNTL_PERSIST_WAL, &persist), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(theirs, "SELECT count(*) FROM T", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(theirs);
+    for (const char *suffix : {"-wal", "-shm"}) {
+        const QByteArray companion = QFile::encodeName(file + QString::fromLatin1(suffix));
+        ASSERT_EQ(::chown(companion.constData(), 0, 0), 0) << suffix;
+        ASSERT_EQ(::chmod(companion.constData(), 0444), 0) << suffix;
+    }
+
+    const testsupport::OtherFileSystemUser otherUser;
+    const DbError error = Raised([&] { db.Open(); });
+    EXPECT_EQ(error.Message(), "attempt to write a readonly database (" + file +
+                                   "-wal cannot be written: " + qt_error_string(EACCES) +
+                                   "; give it the same permissions as the file)\nFile: " + file);
+    EXPECT_EQ(error.Code(), SQLITE_READONLY);
+    EXPECT_FALSE(db.Connected());
+}
+
+// A file opened read-only and then moved away or deleted: a write is refused, and the message says
+// why, as for a file opened for writing.
+TEST_F(DbConnectionTest, ReadOnlyFileMovedOrDeletedSinceItWasOpenedIsNamed)
+{
+    const QString folder = testsupport::OtherFileSystemUser::MakeFolder(dir.path(), QStringLiteral("user"));
+    ASSERT_FALSE(folder.isEmpty());
+    const testsupport::OtherFileSystemUser otherUser;
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "deleted" : "moved");
+        const QString file = folder + QStringLiteral("/opened.db");
+        testsupport::ExecOnFile(file, QStringLiteral("CREATE TABLE T(x); INSERT INTO T VALUES (1);"));
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+        db.SetDatabase(file);
+        db.Open();
+        if (deleted)
+            ASSERT_TRUE(QFile::remove(file));
+        else
+            ASSERT_TRUE(QFile::rename(file, folder + QStringLiteral("/moved.db")));
+        const DbError error = Raised([&] { db.ExecSQL(QStringLiteral("INSERT INTO T VALUES (2)")); });
+        EXPECT_EQ(error.Message(),
+                  "attempt to write a readonly database (the file was moved or deleted while it "
+                  "was open)\nFile: " +
+                      file);
+        EXPECT_EQ(error.Code(), SQLITE_READONLY);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT x FROM T")).toLongLong(), 1);
+        db.Close();
+        QFile::remove(folder + QStringLiteral("/moved.db"));
+    }
+}
+
 TEST_F(DbConnectionTest, ReadOnlyFileOpensButRefusesWrites)
 {
     db.Open();
@@ -495,8 +681,8 @@ TEST_F(DbConnectionTest, ReadOnlyFileOpensButRefusesWrites)
     testsupport::ReadOnlyFile readOnly(path);
     if (!readOnly.ok())
         GTEST_SKIP() << "cannot make a file read-only here";
-    // Root meets the immutable attribute, anyone else the permissions.
-    checkRefused("read-only file", ::geteuid() == 0 ? QString() : permissionDenied);
+    // Root meets the immutable attribute, anyone else the permissions; either is named.
+    checkRefused("read-only file", " (" + readOnly.reason() + ")");
 }
 
 // A small file system of its own, mounted for one test (which needs the right to mount).

@@ -813,7 +813,8 @@ TEST_F(DbDataSetTest, ReadOnlyFileOpensAndTheFirstWritingPostFails)
         items.Post();
         FAIL() << "post accepted";
     } catch (const DbError &error) {
-        EXPECT_EQ(error.Message(), "attempt to write a readonly database\nFile: " + path);
+        EXPECT_EQ(error.Message(),
+                  "attempt to write a readonly database (" + readOnly.reason() + ")\nFile: " + path);
     }
     EXPECT_EQ(items.State(), DbDataSetState::Edit);
     EXPECT_EQ(flag->Value(), QVariant(false));

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>
+#include <cerrno>
 #include <unistd.h>
 
 namespace testsupport
@@ -38,6 +39,13 @@ public:
 
     // False when the file could not be made read-only here (no chattr, a file system without it).
     bool ok() const { return m_ok; }
+    // The system's reason that a refused write into the file gives: the immutable attribute for
+    // root, the permissions for anyone else.
+    QString reason() const
+    {
+        return m_immutable ? qt_error_string(EPERM) + QStringLiteral(": the file is marked immutable")
+                           : qt_error_string(EACCES);
+    }
 
 private:
     // A folder keeps its search bits, so what it holds can still be read.
