@@ -11,8 +11,12 @@ void DbRowStore::Reset(int fieldCount)
     m_block = 0;
     m_blockUsed = 0;
     m_others.clear();
-    for (std::vector<Cell> &column : m_stored)
-        column.clear();
+    for (StoredColumn &column : m_stored) {
+        column.index.clear();
+        column.forms.clear();
+        column.cells.clear();
+        column.wide = false;
+    }
     m_stored.resize(size_t(fieldCount));
 }
 
@@ -68,11 +72,22 @@ void DbRowStore::KeepStored(const QVariant &stored)
     PutStored(size_t(m_rowCount), field, CellOf(stored));
 }
 
+const DbRowStore::Cell *DbRowStore::StoredCell(int row, int field) const
+{
+    const StoredColumn &column = m_stored[size_t(field)];
+    if (column.wide) {
+        if (size_t(row) < column.cells.size() && column.cells[size_t(row)].kind != Kind::None)
+            return &column.cells[size_t(row)];
+    } else if (size_t(row) < column.index.size() && column.index[size_t(row)] != 0) {
+        return &column.forms[column.index[size_t(row)] - 1];
+    }
+    return nullptr;
+}
+
 QVariant DbRowStore::Stored(int row, int field) const
 {
-    const std::vector<Cell> &column = m_stored[size_t(field)];
-    if (size_t(row) < column.size() && column[size_t(row)].kind != Kind::None)
-        return ValueOf(column[size_t(row)]);
+    if (const Cell *stored = StoredCell(row, field))
+        return ValueOf(*stored);
     return Value(row, field);
 }
 
@@ -83,20 +98,88 @@ void DbRowStore::SetStored(int row, int field, const QVariant &stored)
 
 void DbRowStore::ClearStored(int row, int field)
 {
-    std::vector<Cell> &column = m_stored[size_t(field)];
-    if (size_t(row) < column.size())
-        column[size_t(row)].kind = Kind::None;
+    StoredColumn &column = m_stored[size_t(field)];
+    if (column.wide) {
+        if (size_t(row) < column.cells.size())
+            column.cells[size_t(row)].kind = Kind::None;
+    } else if (size_t(row) < column.index.size()) {
+        column.index[size_t(row)] = 0;
+    }
+}
+
+namespace
+{
+
+// Puts `value` at `row`, the rows between the last one and it taking `none`.
+template <typename T> void PutAt(std::vector<T> &values, size_t row, const T &value, const T &none)
+{
+    if (row < values.size()) {
+        values[row] = value;
+        return;
+    }
+    if (values.size() < row)
+        values.resize(row, none);
+    values.push_back(value);
+}
+
+} // namespace
+
+// Whether two cells hold the same form: the same kind and the same bits (a real -0.0 is not 0.0). A
+// text in a block or any other value is its own form, however like another one it is.
+bool DbRowStore::SameForm(const Cell &a, const Cell &b)
+{
+    if (a.kind != b.kind || a.size != b.size)
+        return false;
+    switch (a.kind) {
+    case Kind::Boolean:
+        return a.boolean == b.boolean;
+    case Kind::Integer:
+    case Kind::Double:
+    case Kind::Text:
+    case Kind::Other:
+        return a.integer == b.integer;
+    case Kind::ShortText:
+        return std::memcmp(a.bytes, b.bytes, a.size) == 0;
+    case Kind::Null:
+    case Kind::None:
+        return true;
+    }
+    return false;
 }
 
 void DbRowStore::PutStored(size_t row, int field, const Cell &cell)
 {
-    std::vector<Cell> &column = m_stored[size_t(field)];
-    if (column.size() <= row) {
-        Cell none;
-        none.kind = Kind::None;
-        column.resize(row + 1, none);
+    StoredColumn &column = m_stored[size_t(field)];
+    if (!column.wide) {
+        const auto form = std::find_if(column.forms.begin(), column.forms.end(),
+                                       [&](const Cell &kept) { return SameForm(kept, cell); });
+        if (form != column.forms.end()) {
+            PutAt(column.index, row, quint8(form - column.forms.begin() + 1), quint8(0));
+            return;
+        }
+        if (column.forms.size() < MaxForms) {
+            column.forms.push_back(cell);
+            PutAt(column.index, row, quint8(column.forms.size()), quint8(0));
+            return;
+        }
+        Widen(column);
     }
-    column[row] = cell;
+    Cell none;
+    none.kind = Kind::None;
+    PutAt(column.cells, row, cell, none);
+}
+
+void DbRowStore::Widen(StoredColumn &column)
+{
+    Cell none;
+    none.kind = Kind::None;
+    column.cells.assign(column.index.size(), none);
+    for (size_t row = 0; row < column.index.size(); ++row)
+        if (column.index[row] != 0)
+            column.cells[row] = column.forms[column.index[row] - 1];
+    column.index.clear();
+    column.forms.clear();
+    column.wide = true;
 }
 
 void DbRowStore::EndRow()
@@ -225,10 +308,8 @@ void DbRowStore::SetRow(int row, const QVector<QVariant> &values)
     Q_ASSERT(values.size() == m_fieldCount);
     const size_t first = size_t(row) * m_fieldCount;
     for (int f = 0; f < m_fieldCount; ++f) {
-        std::vector<Cell> &column = m_stored[size_t(f)];
-        if (size_t(row) < column.size() && column[size_t(row)].kind != Kind::None &&
-            ValueOf(m_cells[first + f]) != values[f])
-            column[size_t(row)].kind = Kind::None;
+        if (StoredCell(row, f) && ValueOf(m_cells[first + f]) != values[f])
+            ClearStored(row, f);
         m_cells[first + f] = CellOf(values[f]);
     }
 }
@@ -245,7 +326,10 @@ void DbRowStore::RemoveRow(int row)
     m_cells.erase(first, first + m_fieldCount);
     --m_rowCount;
     // The stored forms of the rows after it move up by one row.
-    for (std::vector<Cell> &column : m_stored)
-        if (size_t(row) < column.size())
-            column.erase(column.begin() + row);
+    for (StoredColumn &column : m_stored) {
+        if (size_t(row) < column.index.size())
+            column.index.erase(column.index.begin() + row);
+        if (size_t(row) < column.cells.size())
+            column.cells.erase(column.cells.begin() + row);
+    }
 }

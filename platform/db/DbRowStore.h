@@ -10,9 +10,9 @@
 // what was stored.
 //
 // Where a field read a value as another one than the file stores (a text 'True' read as true), the
-// stored form is kept as well, in a cell of its own: one column of cells per field that has any, one
-// cell a row, so that a file from another tool, where every row of a column may have one, costs a
-// small cell a row and no allocation of its own.
+// stored form is kept as well, in a column of its own for each field that has any: a byte a row
+// where the column has few distinct forms, else a small cell a row. A file from another tool, where
+// every row of a column may have one, so costs a byte or a cell a row and no allocation of its own.
 //
 // Clearing keeps the allocated capacity: a detail dataset reopened for every master row then
 // reuses its buffers instead of allocating them anew.
@@ -88,6 +88,7 @@ private:
     // Keeps the text as UTF-8 when that gives it back unchanged.
     bool TextCell(const QString &text, Cell &cell);
     void PutStored(size_t row, int field, const Cell &cell);
+    static bool SameForm(const Cell &a, const Cell &b);
 
     int m_fieldCount = 0;
     int m_rowCount = 0;
@@ -106,7 +107,18 @@ private:
     size_t m_block = 0;     // the block being filled
     size_t m_blockUsed = 0; // bytes of it in use
     QVector<QVariant> m_others;
-    // The stored forms, one column a field: empty for a field without any, else one cell a row up
-    // to the last row that has one, Kind::None for a row that has none.
-    std::vector<std::vector<Cell>> m_stored;
+    // The stored forms of one field. A field whose rows have few distinct ones (a Boolean kept as
+    // 'True' and 'False') takes a byte a row: 0 for none, else the number of its form in `forms`.
+    // Once more than MaxForms distinct ones are kept, the field takes one cell a row in `cells`,
+    // Kind::None for a row without one. Either array ends with the last row that has one.
+    struct StoredColumn {
+        std::vector<quint8> index;
+        std::vector<Cell> forms;
+        std::vector<Cell> cells;
+        bool wide = false;
+    };
+    static constexpr size_t MaxForms = 15;
+    std::vector<StoredColumn> m_stored;
+    const Cell *StoredCell(int row, int field) const;
+    static void Widen(StoredColumn &column);
 };

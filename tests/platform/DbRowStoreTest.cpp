@@ -97,8 +97,9 @@ QVariant CellValue(int row, int field)
     }
 }
 
-// A row's stored form where it has one: every third row in field 1, every row in field 2, none in
-// fields 0 and 3; each kind of value in turn.
+// A row's stored form where it has one: every third row in field 1, from a few distinct forms (as a
+// Boolean kept as 'True' and 'False'), every row in field 2, each kind of value in turn (more
+// distinct forms than a field keeps in its short form), none in fields 0 and 3.
 bool HasStored(int row, int field)
 {
     return (field == 1 && row % 3 == 0) || field == 2;
@@ -106,6 +107,9 @@ bool HasStored(int row, int field)
 
 QVariant StoredValue(int row, int field)
 {
+    static const int fewForms[] = {8, 1, 2, 0, 4, 6}; // 'True', true, false, null, -7, 2.5
+    if (field == 1)
+        return Values()[size_t(fewForms[(row / 3) % 6])];
     return Values()[size_t(row * 5 + field) % Values().size()];
 }
 
@@ -201,6 +205,20 @@ TEST(DbRowStoreTest, StoredFormsAreSetClearedAndDroppedWhenTheValueChanges)
     // The other rows keep theirs.
     EXPECT_TRUE(Same(rows.Stored(6, 1), StoredValue(6, 1)));
     EXPECT_TRUE(Same(rows.Stored(6, 2), StoredValue(6, 2)));
+
+    // Many distinct forms set in the field of few: every row keeps or gets its own.
+    for (int row = 12; row < 30; row += 2)
+        rows.SetStored(row, 1, QVariant(qint64(1000 + row)));
+    for (int row = 6; row < 30; ++row) {
+        SCOPED_TRACE(row);
+        const QVariant expected = row >= 12 && row % 2 == 0 ? QVariant(qint64(1000 + row))
+                                  : HasStored(row, 1)       ? StoredValue(row, 1)
+                                                            : CellValue(row, 1);
+        EXPECT_TRUE(Same(rows.Stored(row, 1), expected));
+    }
+    rows.ClearStored(12, 1);
+    EXPECT_TRUE(Same(rows.Stored(12, 1), CellValue(12, 1)));
+    EXPECT_TRUE(Same(rows.Stored(15, 1), StoredValue(15, 1)));
 
     // A row set anew: a field whose value changes drops its stored form, one that keeps its value
     // keeps it.
