@@ -128,20 +128,24 @@ void Fill(DbRowStore &rows, int rowCount)
     }
 }
 
+// What the store must answer for a row filled as row `was`.
+void ExpectRow(const DbRowStore &rows, int row, int was)
+{
+    for (int field = 0; field < kFields; ++field) {
+        SCOPED_TRACE("row " + std::to_string(row) + " (filled as " + std::to_string(was) + "), field " +
+                     std::to_string(field));
+        EXPECT_TRUE(Same(rows.Value(row, field), CellValue(was, field)));
+        EXPECT_TRUE(Same(rows.Stored(row, field),
+                         HasStored(was, field) ? StoredValue(was, field) : CellValue(was, field)));
+    }
+}
+
 // What the store must answer for each row, by the row's number when filled.
 void ExpectRows(const DbRowStore &rows, const std::vector<int> &filledRows)
 {
     ASSERT_EQ(rows.RowCount(), int(filledRows.size()));
-    for (int row = 0; row < rows.RowCount(); ++row) {
-        const int was = filledRows[size_t(row)];
-        for (int field = 0; field < kFields; ++field) {
-            SCOPED_TRACE("row " + std::to_string(row) + " (filled as " + std::to_string(was) + "), field " +
-                         std::to_string(field));
-            EXPECT_TRUE(Same(rows.Value(row, field), CellValue(was, field)));
-            EXPECT_TRUE(Same(rows.Stored(row, field),
-                             HasStored(was, field) ? StoredValue(was, field) : CellValue(was, field)));
-        }
-    }
+    for (int row = 0; row < rows.RowCount(); ++row)
+        ExpectRow(rows, row, filledRows[size_t(row)]);
 }
 
 std::vector<int> Numbers(int count)
@@ -156,9 +160,21 @@ std::vector<int> Numbers(int count)
 
 TEST(DbRowStoreTest, ValuesAndStoredFormsReadBackExactlyAsKept)
 {
+    // Enough rows for their texts to fill several of the store's text blocks, and for more distinct
+    // stored forms in a field than a byte can number.
     DbRowStore rows;
-    Fill(rows, 200);
-    ExpectRows(rows, Numbers(200));
+    Fill(rows, 6000);
+    ExpectRows(rows, Numbers(6000));
+    // A text longer than a block, as a value and as a stored form, between others.
+    const QString longText(100 * 1024, u'L');
+    rows.AppendEmptyRow();
+    rows.SetRow(6000, {longText, QVariant(qint64(1)), QStringLiteral("after the long text"), QVariant()});
+    rows.SetStored(6000, 3, longText + longText);
+    EXPECT_TRUE(Same(rows.Value(6000, 0), longText));
+    EXPECT_TRUE(Same(rows.Value(6000, 2), QStringLiteral("after the long text")));
+    EXPECT_TRUE(Same(rows.Stored(6000, 3), longText + longText));
+    for (int row = 0; row < 6000; ++row) // the rows before it as they were
+        ExpectRow(rows, row, row);
 
     // Each value kept through every way in: added, kept while filling, set afterwards, and set as a
     // whole row.
