@@ -268,7 +268,8 @@ int main(int argc, char **argv)
             }));
         const std::string label = std::string("window re-open, ") + kForms[i].name +
                                   ": window / plain SQLite reading the same rows";
-        bench::PrintComparison(label.c_str(), reopen.back(), i == 0 ? nullptr : "<= 1.7");
+        // The goals are set for the full size.
+        bench::PrintComparison(label.c_str(), reopen.back(), i == 0 || ShortRun() ? nullptr : "<= 1.7");
     }
     DM->Connection->Close();
 
@@ -285,8 +286,9 @@ int main(int argc, char **argv)
         if (i == 0)
             std::printf("\n");
         else
-            std::printf("; %.0f bytes a course more than the editor's own form; goal <= 60 MiB\n",
-                        (peak.Median() - ownPeak) * 1024.0 * 1024.0 / courses);
+            std::printf("; %.0f bytes a course more than the editor's own form%s\n",
+                        (peak.Median() - ownPeak) * 1024.0 * 1024.0 / courses,
+                        ShortRun() ? "" : "; goal <= 60 MiB");
         std::fflush(stdout);
     }
     return 0;
