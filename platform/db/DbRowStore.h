@@ -58,19 +58,19 @@ public:
     void RemoveRow(int row);
 
 private:
-    // None marks a row without a stored form in a field's column of stored forms.
     // A text of up to eight bytes sits in the cell itself (ShortText), a longer one in a text block.
+    // None marks a row without a stored form in a field's column of stored forms.
     enum class Kind : quint8 { Null, Boolean, Integer, Double, Text, ShortText, Other, None };
-    // 12 bytes: the value itself or where it lies (in a text block or m_others), the size of a text and the
-    // kind. A large table holds hundreds of thousands of cells, so a third less per cell shows in the
-    // memory the editor needs.
+    // 12 bytes: the value itself or where it lies (in a text block or m_others), the size of a text
+    // and the kind. A large table holds hundreds of thousands of cells, so a third less per cell shows
+    // in the memory the editor needs.
 #pragma pack(push, 4)
     struct Cell {
         union {
             bool boolean;
             qint64 integer = 0;
             double real;
-            qsizetype offset; // block << 32 | position for a text, index into m_others for any other value
+            qsizetype offset; // block << 32 | position of a text, index into m_others of another value
             char bytes[8];    // a short text
         };
         quint32 size : 29 = 0; // bytes of a text; a longer text is kept as an other value
