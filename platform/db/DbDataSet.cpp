@@ -65,6 +65,15 @@ void StoreColumn(DbRowStore &rows, sqlite3_stmt *stmt, int column, const DbField
             rows.AddInteger(sqlite3_value_int64(value));
             return;
         }
+        if (type == DbFieldType::Text || type == DbFieldType::Memo) {
+            // A text field reads a number as its decimal text, as SQLite gives it; the number is kept
+            // as the stored form.
+            const qint64 number = sqlite3_value_int64(value);
+            rows.AddText(reinterpret_cast<const char *>(sqlite3_value_text(value)),
+                         sqlite3_value_bytes(value));
+            rows.KeepStored(number);
+            return;
+        }
         break;
     case SQLITE_TEXT:
         if (type == DbFieldType::Text || type == DbFieldType::Memo || type == DbFieldType::Variant) {

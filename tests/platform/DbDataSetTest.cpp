@@ -439,6 +439,38 @@ TEST_F(DbDataSetTest, FieldAnotherProgramChangedMeanwhileIsNotWrittenOver)
     EXPECT_EQ(stored(2), QStringLiteral("a/0/1"));
 }
 
+// A number another tool stored in a column without a type reads in a text field as its decimal text,
+// and an edit of that field finds the row as stored.
+TEST_F(DbDataSetTest, NumberInATextFieldReadsAsItsDecimalTextAndPostsAsStored)
+{
+    db.ExecSQL(QStringLiteral("CREATE TABLE Loose(ID INTEGER PRIMARY KEY, Name, Num INTEGER)"));
+    const qint64 numbers[] = {0, 12, -7, std::numeric_limits<qint64>::max(),
+                              std::numeric_limits<qint64>::min()};
+    for (qint64 number : numbers)
+        db.ExecSQL(QStringLiteral("INSERT INTO Loose(Name, Num) VALUES (?, 0)"), {number});
+    DbDataSet loose;
+    loose.SetConnection(&db);
+    loose.SetSQL(QStringLiteral("SELECT * FROM Loose ORDER BY ID"));
+    loose.AddField(QStringLiteral("ID"), DbFieldType::AutoInc);
+    DbField *name = loose.AddField(QStringLiteral("Name"), DbFieldType::Text);
+    loose.AddField(QStringLiteral("Num"), DbFieldType::Integer);
+    loose.Open();
+    ASSERT_EQ(loose.RecordCount(), int(std::size(numbers)));
+    for (int i = 0; i < int(std::size(numbers)); ++i) {
+        SCOPED_TRACE(numbers[i]);
+        loose.MoveTo(i);
+        EXPECT_EQ(name->Value().typeId(), QMetaType::QString);
+        EXPECT_EQ(name->Value().toString(), QString::number(numbers[i]));
+        loose.Edit();
+        name->SetValue(QStringLiteral("n%1").arg(i));
+        EXPECT_NO_THROW(loose.Post());
+        EXPECT_EQ(
+            Scalar(QStringLiteral("SELECT typeof(Name) || ':' || Name FROM Loose WHERE ID = %1").arg(i + 1))
+                .toString(),
+            QStringLiteral("text:n%1").arg(i));
+    }
+}
+
 // A value another tool stored in another type than the field reads it in (a text '1' or a real 1.0
 // in an integer column, a Boolean kept as 2 or 'True', a number in a text column) is compared as the
 // file stores it: the post goes through, and a real change by another program is still caught, also
