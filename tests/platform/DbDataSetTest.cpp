@@ -80,9 +80,9 @@ TEST_F(DbDataSetTest, OpenReadsTypedRowsWithParametersAndFiresOneScroll)
     EXPECT_EQ(flag->Value(), QVariant(true));
     EXPECT_EQ(num->Value(), QVariant(qint64(1)));
     EXPECT_EQ(flag->AsString(), QStringLiteral("True"));
-    EXPECT_EQ(items.RowValue(1, flag), QVariant(false));
-    EXPECT_TRUE(items.RowValue(2, flag).isNull());
-    EXPECT_EQ(items.RowText(2, flag), QString());
+    EXPECT_EQ(items.ShownValue(1, flag), QVariant(false));
+    EXPECT_TRUE(items.ShownValue(2, flag).isNull());
+    EXPECT_EQ(items.ShownText(2, flag), QString());
     EXPECT_EQ(items.FieldByName(QStringLiteral("title")), title);
     EXPECT_THROW(items.FieldByName(QStringLiteral("Hidden")), DbDataSetError); // not listed: not read
 
@@ -254,10 +254,10 @@ TEST_F(DbDataSetTest, RowBeingAppendedOrEditedIsReadFromItsEditBuffer)
         QString one;
         items.ReadRow(c.row, [&] { one = title->AsString() + u'|' + flag->AsString(); });
         EXPECT_EQ(one, QStringLiteral("typed|True"));
-        EXPECT_EQ(items.RowText(c.row, title), QStringLiteral("typed"));
-        EXPECT_EQ(items.RowText(c.row, flag), QStringLiteral("True"));
-        EXPECT_EQ(items.RowValue(c.row, title).toString(), QStringLiteral("typed"));
-        EXPECT_EQ(items.RowValue(c.row, flag).toString(), QStringLiteral("true"));
+        EXPECT_EQ(items.ShownText(c.row, title), QStringLiteral("typed"));
+        EXPECT_EQ(items.ShownText(c.row, flag), QStringLiteral("True"));
+        EXPECT_EQ(items.ShownValue(c.row, title).toString(), QStringLiteral("typed"));
+        EXPECT_EQ(items.ShownValue(c.row, flag).toString(), QStringLiteral("true"));
         // Another row read meanwhile is its stored self, and the pending row is still current.
         items.ReadRow(0, [&] { one = title->AsString() + u'|' + flag->AsString(); });
         EXPECT_EQ(one, QStringLiteral("a|True"));
@@ -281,7 +281,7 @@ TEST_F(DbDataSetTest, EditPostUpdatesOnlyChangedFieldsByKey)
     items.Post();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Flag || '/' || Num FROM Items WHERE ID = 1")).toString(),
               QStringLiteral("1/42"));
-    EXPECT_EQ(items.RowValue(1, flag), QVariant(true));
+    EXPECT_EQ(items.ShownValue(1, flag), QVariant(true));
 
     // A post that changes nothing writes nothing (checked on a file that refuses writes).
     items.Edit();
@@ -876,7 +876,7 @@ TEST_F(DbDataSetTest, FieldsConvertTextAndCallTheTextHooks)
     EXPECT_EQ(num->AsInteger(), 4);
     EXPECT_EQ(num->Text(), QStringLiteral("4"));
     EXPECT_EQ(num->DisplayText(), QStringLiteral("#4"));
-    EXPECT_EQ(items.RowText(1, num), QStringLiteral("#2")); // another row, through the same hook
+    EXPECT_EQ(items.ShownText(1, num), QStringLiteral("#2")); // another row, through the same hook
     items.Cancel();
 }
 
@@ -955,8 +955,8 @@ TEST_F(DbDataSetTest, RowsReadBackExactlyWhatWasStoredOrEntered)
     title->SetValue(unicode + unicode);
     num->SetValue(QStringLiteral("x"));
     items.Post();
-    EXPECT_EQ(items.RowValue(0, title), QVariant(unicode + unicode));
-    EXPECT_EQ(items.RowValue(0, num), QVariant(QStringLiteral("x")));
+    EXPECT_EQ(items.ShownValue(0, title), QVariant(unicode + unicode));
+    EXPECT_EQ(items.ShownValue(0, num), QVariant(QStringLiteral("x")));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Title FROM Items WHERE ID = 5")).toString(), unicode + unicode);
 
     // Undeclared fields keep SQLite's own types.
@@ -985,10 +985,10 @@ TEST_F(DbDataSetTest, ManyRowsAndLongTextsReadBackAcrossReopensAndRemovals)
     items.Open(QStringLiteral("SELECT * FROM Items WHERE Num >= :Low ORDER BY Num"), {10});
     ASSERT_EQ(items.RecordCount(), 60000);
     const auto check = [&](int row, qint64 number) {
-        EXPECT_EQ(items.RowValue(row, num), QVariant(number)) << row;
+        EXPECT_EQ(items.ShownValue(row, num), QVariant(number)) << row;
         const QString expected =
             number == 30000 ? longText : QStringLiteral("title %1").arg(number, 6, 10, QLatin1Char('0'));
-        EXPECT_EQ(items.RowText(row, title), expected) << row;
+        EXPECT_EQ(items.ShownText(row, title), expected) << row;
     };
     for (int row : {0, 1, 29989, 29990, 29991, 40000, 59999})
         check(row, row + 10);
