@@ -20,7 +20,9 @@
 // as the field converted it); else it writes nothing and raises DbFinding, and cancelling the edit
 // reads the row again. Fields this edit leaves alone are neither written nor compared, so edits of
 // different fields by different programs all reach the file. A table whose key column is no row key
-// of SQLite's (INTEGER without PRIMARY KEY) gets the key one above the largest on INSERT.
+// of SQLite's (INTEGER without PRIMARY KEY, or a table WITHOUT ROWID) gets the integer one above the
+// largest integer key on INSERT; when the largest is the largest integer there is, the INSERT is
+// refused with DbFinding.
 #pragma once
 
 #include "DbDataSetWriter.h"

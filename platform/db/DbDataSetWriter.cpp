@@ -8,6 +8,7 @@
 #include "DbFinding.h"
 #include "DbStatement.h"
 
+#include <limits>
 #include <sqlite3.h>
 
 namespace
@@ -64,13 +65,13 @@ QVector<QVariant> DbDataSetWriter::PostInsert()
     QStringList marks;
     QVariantList values;
     // SQLite fills in a row key only. A key column of another kind would stay NULL, and the row could
-    // never be found again to be changed or deleted; it gets the next key in the same statement, so
-    // no other program can take that key in between.
-    if (m_key && !KeyIsRowKey(*m_key)) {
+    // never be found again to be changed or deleted; it gets the integer one above the largest
+    // integer key in the same statement, so no other program can take that key in between. A text
+    // among the keys ranks above every number and is left out; when the largest integer key is the
+    // largest integer there is, the statement adds nothing and the add is refused.
+    const bool nextKey = m_key && !KeyIsRowKey();
+    if (nextKey)
         columns.append(Quoted(m_key->FieldName()));
-        marks.append(QStringLiteral("(SELECT coalesce(max(%1), 0) + 1 FROM %2)")
-                         .arg(Quoted(m_key->FieldName()), Quoted(table)));
-    }
     for (const DbField *field : d.m_fields) {
         if (field->ReadOnly() || !d.m_assigned[field->Index()])
             continue;
@@ -78,20 +79,57 @@ QVector<QVariant> DbDataSetWriter::PostInsert()
         marks.append(QStringLiteral("?"));
         values.append(d.m_buffer[field->Index()]);
     }
-    // Columns left unassigned keep the table's defaults.
-    const QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Quoted(table))
-                                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                .arg(Quoted(table), columns.join(QStringLiteral(", ")),
-                                                     marks.join(QStringLiteral(", ")));
-    d.m_connection->ExecSQL(sql, values);
-    const qint64 rowId = sqlite3_last_insert_rowid(d.m_connection->Handle());
+    const QString key = nextKey ? Quoted(m_key->FieldName()) : QString();
+    QString sql;
+    if (nextKey)
+        sql = QStringLiteral(
+                  "INSERT INTO %1 (%2) SELECT Largest + 1%3 FROM (SELECT coalesce(max(%4), 0) AS Largest "
+                  "FROM %1 WHERE typeof(%4) = 'integer') WHERE Largest < %5")
+                  .arg(Quoted(table), columns.join(QStringLiteral(", ")),
+                       marks.isEmpty() ? QString() : QStringLiteral(", ") + marks.join(QStringLiteral(", ")),
+                       key)
+                  .arg(std::numeric_limits<qint64>::max());
+    else if (columns.isEmpty()) // columns left unassigned keep the table's defaults
+        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Quoted(table));
+    else
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(Quoted(table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+
+    // The new row is read back by its rowid; a table without rowid tells none, and the new row is
+    // the one with the largest integer key while the insert still holds the file.
+    QString where = QStringLiteral("_rowid_ = ?");
+    QVariant rowId;
+    if (nextKey && m_withoutRowId) {
+        where = key + QStringLiteral(" = ?");
+        d.m_connection->ExecSQL(QStringLiteral("SAVEPOINT DbDataSetInsert"));
+        try {
+            if (d.m_connection->ExecSQL(sql, values) == 0)
+                RaiseNoKeyLeft();
+            rowId = d.m_connection->ExecSQLScalar(
+                QStringLiteral("SELECT max(%1) FROM %2 WHERE typeof(%1) = 'integer'")
+                    .arg(key, Quoted(table)));
+            d.m_connection->ExecSQL(QStringLiteral("RELEASE DbDataSetInsert"));
+        } catch (...) {
+            try {
+                d.m_connection->ExecSQL(
+                    QStringLiteral("ROLLBACK TO DbDataSetInsert; RELEASE DbDataSetInsert"));
+            } catch (const DbError &) {
+                // The failure that got here is the one to tell.
+            }
+            throw;
+        }
+    } else {
+        if (d.m_connection->ExecSQL(sql, values) == 0 && nextKey)
+            RaiseNoKeyLeft();
+        rowId = qint64(sqlite3_last_insert_rowid(d.m_connection->Handle()));
+        if (d.m_hasRowIds)
+            d.m_rowIds[d.m_current] = rowId.toLongLong();
+    }
 
     // The new row as the table now holds it: its key and the defaults SQLite filled in.
-    if (d.m_hasRowIds)
-        d.m_rowIds[d.m_current] = rowId;
     QVector<QVariant> stored;
     try {
-        if (ReadStoredRow(QStringLiteral("_rowid_ = ?"), {rowId}, stored)) {
+        if (ReadStoredRow(where, {rowId}, stored)) {
             for (DbField *field : std::as_const(d.m_fields))
                 d.m_buffer[field->Index()] = field->Coerce(stored[field->Index()]);
             return stored;
@@ -104,14 +142,38 @@ QVector<QVariant> DbDataSetWriter::PostInsert()
     return {};
 }
 
-bool DbDataSetWriter::KeyIsRowKey(const DbField &key)
+bool DbDataSetWriter::KeyIsRowKey()
 {
-    // The one column of the primary key, declared INTEGER, is the row key.
-    const QVariant rowKey = m_dataSet.m_connection->ExecSQLScalar(
-        QStringLiteral("SELECT count(*) = 1 AND max(name = ? COLLATE NOCASE AND upper(type) = 'INTEGER') "
-                       "FROM pragma_table_info(?) WHERE pk > 0"),
-        {key.FieldName(), m_table});
-    return rowKey.toLongLong() != 0;
+    if (m_rowKeyLearned)
+        return m_keyIsRowKey;
+    // The one column of the primary key, declared INTEGER, is the row key; not in a table without
+    // rowid, nor when declared DESC: SQLite then keeps the key in an index of its own.
+    // One statement: 1 for a row key, 2 for a table without rowid.
+    const qint64 facts =
+        m_dataSet.m_connection
+            ->ExecSQLScalar(
+                QStringLiteral(
+                    "SELECT ((SELECT count(*) = 1 AND max(name = ?1 COLLATE NOCASE AND upper(type) = "
+                    "'INTEGER') "
+                    "FROM pragma_table_info(?2) WHERE pk > 0) AND NOT EXISTS (SELECT 1 FROM "
+                    "pragma_index_list(?2) WHERE origin = 'pk')) + 2 * coalesce((SELECT max(wr) FROM "
+                    "pragma_table_list WHERE name = ?2 COLLATE NOCASE), 0)"),
+                {m_key->FieldName(), m_table})
+            .toLongLong();
+    m_keyIsRowKey = (facts & 1) != 0;
+    m_withoutRowId = (facts & 2) != 0;
+    m_rowKeyLearned = true;
+    return m_keyIsRowKey;
+}
+
+void DbDataSetWriter::RaiseNoKeyLeft()
+{
+    throw DbFinding(
+        QStringLiteral("Nothing was added: the key %1 of %2 already holds the largest integer, %3, "
+                       "so no key is left for a new record.")
+            .arg(m_key->FieldName(), m_table)
+            .arg(std::numeric_limits<qint64>::max()),
+        m_dataSet.m_connection->OpenFileName());
 }
 
 void DbDataSetWriter::PostUpdate()

@@ -3,9 +3,10 @@
 // reads a stored row again. The dataset keeps its rows, its state and the moving; it hands every
 // write to its writer.
 //
-// The writer learns the facts of the table it writes to (its name, its key field) at the first write
-// after the dataset opened, and keeps them until the dataset closes: a detail dataset reopened for
-// every master row asks nothing of the file until it writes.
+// The writer learns the facts of the table it writes to (its name, its key field; at the first insert
+// whether the key is SQLite's row key) at the first write after the dataset opened, and keeps them
+// until the dataset closes: a detail dataset reopened for every master row asks nothing of the file
+// until it writes, and a run of inserts asks once.
 #pragma once
 
 #include <QList>
@@ -23,7 +24,7 @@ public:
     explicit DbDataSetWriter(DbDataSet &dataSet) : m_dataSet(dataSet) {}
 
     // Forgets the table's facts (the dataset closed); the next write learns them again.
-    void Forget() { m_learned = false; }
+    void Forget() { m_learned = m_rowKeyLearned = false; }
 
     // Writes the dataset's current row, in insert state, with the fields that were assigned, and
     // reads it back into the edit buffer (its key, the defaults SQLite filled in). Answers the row as
@@ -63,11 +64,17 @@ private:
     // Raises DbFinding with the true reason why an UPDATE of row `row` changed nothing: the record is
     // gone, has no key or shares it, or another program changed one of the `changed` fields.
     [[noreturn]] void RaiseNotUpdated(int row, const QList<const DbField *> &changed);
-    // Whether the table's key column is SQLite's row key, which SQLite fills in on INSERT.
-    bool KeyIsRowKey(const DbField &key);
+    // Whether the table's key column is SQLite's row key, which SQLite fills in on INSERT; learned
+    // with whether the table has a rowid at the first insert after the dataset opened.
+    bool KeyIsRowKey();
+    // Refuses an insert into a table whose largest integer key leaves no integer above it.
+    [[noreturn]] void RaiseNoKeyLeft();
 
     DbDataSet &m_dataSet;
     bool m_learned = false;
     QString m_table;
     const DbField *m_key = nullptr;
+    bool m_rowKeyLearned = false;
+    bool m_keyIsRowKey = false;
+    bool m_withoutRowId = false;
 };

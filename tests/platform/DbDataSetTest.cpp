@@ -2,6 +2,7 @@
 // refused posts, persistent fields, text hooks, events and change notifications.
 #include "QStringPrinter.h"
 #include "ReadOnlyFile.h"
+#include "StatementCounter.h"
 #include "TestSupport.h"
 
 #include <db/DbConnection.h>
@@ -679,6 +680,114 @@ TEST_F(DbDataSetTest, RecordAddedToATableWhoseKeyIsNoRowKeyGetsTheNextKey)
     items.Post();
     EXPECT_EQ(id->Value(), QVariant(qint64(5)));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT ID FROM Items WHERE Title = 'y'")).toLongLong(), 5);
+}
+
+// The next key is taken among the integer keys only: a text key ranks above every number and would
+// give a twin of an integer key, and one above the largest integer there is would be stored as a
+// real. A table without rowid has no row key, even one declared INTEGER PRIMARY KEY; its new row is
+// read back by its key. Where no integer is left above the largest key, the add is refused with the
+// table and the file, and the typed record stays pending.
+TEST_F(DbDataSetTest, AddedKeyIsTheIntegerAboveTheLargestIntegerKey)
+{
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    struct Case {
+        const char *name;
+        const char *schema; // table T(ID, Title), with its rows
+        qint64 added;       // 0: refused
+    };
+    const Case cases[] = {
+        {"text key among integer keys",
+         "CREATE TABLE T(ID, Title); INSERT INTO T VALUES (3, 'c'), (4, 'd'), ('2', 'b');", 5},
+        {"text key only", "CREATE TABLE T(ID, Title); INSERT INTO T VALUES ('9', 'b');", 1},
+        {"one below the largest integer",
+         "CREATE TABLE T(ID INTEGER, Title); INSERT INTO T VALUES (9223372036854775806, 'b');", largest},
+        {"without rowid",
+         "CREATE TABLE T(ID INTEGER PRIMARY KEY, Title) WITHOUT ROWID; INSERT INTO T VALUES (5, 'b');"
+         // Another table's insert leaves a rowid behind that is no key of T.
+         "INSERT INTO Opts(A, B) VALUES (1, 'third');",
+         6},
+        {"largest integer",
+         "CREATE TABLE T(ID INTEGER, Title); INSERT INTO T VALUES (9223372036854775807, 'b');", 0},
+        {"largest integer without rowid",
+         "CREATE TABLE T(ID INTEGER PRIMARY KEY, Title) WITHOUT ROWID; INSERT INTO T VALUES "
+         "(9223372036854775807, 'b');",
+         0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS T; ") + QLatin1String(c.schema));
+        const QVariant before = Scalar(QStringLiteral("SELECT group_concat(typeof(ID) || ':' || ID) FROM T"));
+        DbDataSet t;
+        t.SetConnection(&db);
+        t.SetSQL(QStringLiteral("SELECT * FROM T ORDER BY Title"));
+        DbField *key = t.AddField(QStringLiteral("ID"), DbFieldType::AutoInc);
+        DbField *tTitle = t.AddField(QStringLiteral("Title"), DbFieldType::Text);
+        t.Open();
+        t.Append();
+        tTitle->SetValue(QStringLiteral("new"));
+        if (c.added == 0) {
+            try {
+                t.Post();
+                ADD_FAILURE() << "the add was not refused";
+            } catch (const DbFinding &error) {
+                EXPECT_EQ(
+                    error.Message(),
+                    QStringLiteral("Nothing was added: the key ID of T already holds the largest integer, "
+                                   "9223372036854775807, so no key is left for a new record.\nFile: ") +
+                        path);
+            }
+            EXPECT_EQ(t.State(), DbDataSetState::Insert);
+            EXPECT_EQ(tTitle->AsString(), QStringLiteral("new"));
+            EXPECT_EQ(Scalar(QStringLiteral("SELECT group_concat(typeof(ID) || ':' || ID) FROM T")), before);
+            t.Cancel();
+            continue;
+        }
+        EXPECT_NO_THROW(t.Post());
+        if (t.State() != DbDataSetState::Browse)
+            continue;
+        EXPECT_EQ(key->Value(), QVariant(c.added));
+        EXPECT_EQ(
+            Scalar(QStringLiteral("SELECT typeof(ID) || ':' || ID FROM T WHERE Title = 'new'")).toString(),
+            QStringLiteral("integer:%1").arg(c.added));
+        // The key names the new record alone: it can be changed and deleted.
+        t.Edit();
+        tTitle->SetValue(QStringLiteral("renamed"));
+        EXPECT_NO_THROW(t.Post());
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT Title FROM T WHERE ID = %1").arg(c.added)).toString(),
+                  QStringLiteral("renamed"));
+        EXPECT_NO_THROW(t.Delete());
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT group_concat(typeof(ID) || ':' || ID) FROM T")), before);
+    }
+}
+
+// Whether the key is SQLite's row key is learned once per open of the dataset: a run of adds asks
+// once, at the first, and a reopened dataset asks again.
+TEST_F(DbDataSetTest, KeyFactsAreLearnedOncePerOpen)
+{
+    db.ExecSQL(QStringLiteral("CREATE TABLE T(ID INTEGER, Title); INSERT INTO T VALUES (1, 'a');"));
+    DbDataSet t;
+    t.SetConnection(&db);
+    t.SetSQL(QStringLiteral("SELECT * FROM T ORDER BY Title"));
+    t.AddField(QStringLiteral("ID"), DbFieldType::AutoInc);
+    DbField *tTitle = t.AddField(QStringLiteral("Title"), DbFieldType::Text);
+    const auto add = [&](int n) {
+        const StatementCounter counter(db.Handle());
+        t.Append();
+        tTitle->SetValue(QStringLiteral("new%1").arg(n));
+        t.Post();
+        return counter.Statements();
+    };
+    t.Open();
+    const int first = add(1);
+    const int second = add(2);
+    EXPECT_EQ(add(3), second);
+    EXPECT_GT(first, second); // the first add asks
+    t.Close();
+    t.Open();
+    EXPECT_EQ(add(4), first);
+    EXPECT_EQ(add(5), second);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT group_concat(ID || ':' || Title, ',') FROM T")).toString(),
+              QStringLiteral("1:a,2:new1,3:new2,4:new3,5:new4,6:new5"));
 }
 
 TEST_F(DbDataSetTest, TableWithoutKeyIsUpdatedByRowid)
