@@ -470,7 +470,7 @@ TEST_F(DbDataSetTest, ReadValueIsComparedAsStoredNotAsTheFieldConvertedIt)
         {"TextN", "2.5", QStringLiteral("x"), "text:x"},
         {"TextN", "x'41'", QStringLiteral("x"), "text:x"},
         {"IntI", "NULL", qint64(5), "integer:5"},
-        {"TextC", "'abc'", QStringLiteral("x"), "text:x", "'X'"},
+        {"TextC", "'abc'", QStringLiteral("x"), "text:x", "'X1'"}, // letter case only
     };
     DbDataSet raw;
     raw.SetConnection(&db);
@@ -538,6 +538,52 @@ TEST_F(DbDataSetTest, ReadValueIsComparedAsStoredNotAsTheFieldConvertedIt)
     raw.FieldByName(QStringLiteral("IntN"))->SetValue(qint64(9));
     EXPECT_NO_THROW(raw.Post());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT IntN FROM Raw WHERE ID = 4")).toLongLong(), 9);
+}
+
+// The stored forms belong to the rows one opening read: reopened, the dataset keeps none of them, so
+// a row read next in the same place, or the same row now stored as its field reads it, is edited
+// without a refusal nobody caused.
+TEST_F(DbDataSetTest, StoredFormsAreReadAgainWhenTheDatasetIsReopened)
+{
+    db.ExecSQL(QStringLiteral("CREATE TABLE Raw(ID INTEGER PRIMARY KEY, IntN, BoolN);"
+                              "INSERT INTO Raw VALUES (1, '1', 'True'), (2, 5, 1);"));
+    DbDataSet raw;
+    raw.SetConnection(&db);
+    raw.SetSQL(QStringLiteral("SELECT * FROM Raw WHERE ID >= :First ORDER BY ID"));
+    raw.AddField(QStringLiteral("ID"), DbFieldType::AutoInc);
+    DbField *intN = raw.AddField(QStringLiteral("IntN"), DbFieldType::Integer);
+    DbField *boolN = raw.AddField(QStringLiteral("BoolN"), DbFieldType::Boolean);
+    struct Case {
+        const char *name;
+        int first;               // the first ID the reopened dataset reads
+        const char *otherWrites; // run while the dataset is closed
+        const char *fileAfter;   // row 0 in the file after the edit
+    };
+    const Case cases[] = {
+        {"another row read in the same place", 2, "", "2|6|0"},
+        {"the same row stored as read", 1, "UPDATE Raw SET IntN = 1, BoolN = 1 WHERE ID = 1", "1|6|0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.ExecSQL(QStringLiteral("UPDATE Raw SET IntN = '1', BoolN = 'True' WHERE ID = 1"));
+        raw.SetParamValue(QStringLiteral("First"), 1);
+        raw.Open();
+        ASSERT_EQ(intN->Value(), QVariant(qint64(1))); // read from the text '1'
+        raw.Close();
+        db.ExecSQL(QLatin1String(c.otherWrites));
+        raw.SetParamValue(QStringLiteral("First"), c.first);
+        raw.Open();
+        raw.Edit();
+        intN->SetValue(qint64(6));
+        boolN->SetValue(false);
+        EXPECT_NO_THROW(raw.Post());
+        EXPECT_EQ(raw.State(), DbDataSetState::Browse);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT ID || '|' || IntN || '|' || BoolN FROM Raw WHERE ID = %1")
+                             .arg(c.first))
+                      .toString(),
+                  QLatin1String(c.fileAfter));
+        raw.Close();
+    }
 }
 
 // Two editors on one file, each with a connection of its own, change different fields of one record:
