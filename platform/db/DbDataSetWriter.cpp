@@ -152,12 +152,11 @@ bool DbDataSetWriter::KeyIsRowKey()
     const qint64 facts =
         m_dataSet.m_connection
             ->ExecSQLScalar(
-                QStringLiteral(
-                    "SELECT ((SELECT count(*) = 1 AND max(name = ?1 COLLATE NOCASE AND upper(type) = "
-                    "'INTEGER') "
-                    "FROM pragma_table_info(?2) WHERE pk > 0) AND NOT EXISTS (SELECT 1 FROM "
-                    "pragma_index_list(?2) WHERE origin = 'pk')) + 2 * coalesce((SELECT max(wr) FROM "
-                    "pragma_table_list WHERE name = ?2 COLLATE NOCASE), 0)"),
+                QStringLiteral("SELECT ((SELECT count(*) = 1 AND max(name = ?1 COLLATE NOCASE AND "
+                               "upper(type) = 'INTEGER') FROM pragma_table_info(?2) WHERE pk > 0) "
+                               "AND NOT EXISTS (SELECT 1 FROM pragma_index_list(?2) WHERE origin = 'pk')) "
+                               "+ 2 * coalesce((SELECT max(wr) FROM pragma_table_list WHERE name = ?2 "
+                               "COLLATE NOCASE), 0)"),
                 {m_key->FieldName(), m_table})
             .toLongLong();
     m_keyIsRowKey = (facts & 1) != 0;

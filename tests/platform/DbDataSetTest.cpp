@@ -730,9 +730,9 @@ TEST_F(DbDataSetTest, RecordAddedToATableWhoseKeyIsNoRowKeyGetsTheNextKey)
 
 // The next key is taken among the integer keys only: a text key ranks above every number and would
 // give a twin of an integer key, and one above the largest integer there is would be stored as a
-// real. A table without rowid has no row key, even one declared INTEGER PRIMARY KEY; its new row is
-// read back by its key. Where no integer is left above the largest key, the add is refused with the
-// table and the file, and the typed record stays pending.
+// real. A table without rowid has no row key, even one declared INTEGER PRIMARY KEY (its new row is
+// read back by its key), nor has a key declared INTEGER PRIMARY KEY DESC. Where no integer is left above the
+// largest key, the add is refused with the table and the file, and the typed record stays pending.
 TEST_F(DbDataSetTest, AddedKeyIsTheIntegerAboveTheLargestIntegerKey)
 {
     constexpr qint64 largest = std::numeric_limits<qint64>::max();
@@ -752,6 +752,8 @@ TEST_F(DbDataSetTest, AddedKeyIsTheIntegerAboveTheLargestIntegerKey)
          // Another table's insert leaves a rowid behind that is no key of T.
          "INSERT INTO Opts(A, B) VALUES (1, 'third');",
          6},
+        {"INTEGER PRIMARY KEY DESC, kept in an index of its own",
+         "CREATE TABLE T(ID INTEGER PRIMARY KEY DESC, Title); INSERT INTO T VALUES (5, 'b');", 6},
         {"largest integer",
          "CREATE TABLE T(ID INTEGER, Title); INSERT INTO T VALUES (9223372036854775807, 'b');", 0},
         {"largest integer without rowid",
