@@ -140,7 +140,7 @@ DbDataSet::RowNamer NamedByTitle(const char *kind)
     return [kind](const DbDataSet &dataSet, int row) {
         return QStringLiteral("the %1 \"%2\"")
             .arg(QLatin1String(kind),
-                 dataSet.ReadValue(row, dataSet.FieldByName(QStringLiteral("Title"))).toString());
+                 dataSet.ValueAsRead(row, dataSet.FieldByName(QStringLiteral("Title"))).toString());
     };
 }
 
@@ -336,7 +336,8 @@ void TDM::CreateComponents()
             m_courseInserted = state == DbDataSetState::Insert;
     });
     connect(qCourse, &DbDataSet::rowUpdated, this, [this](int row) {
-        if (qGroupCourses->Active() && IsInGroupCourses(qCourse->RowValue(row, qCourseCourseID).toLongLong()))
+        if (qGroupCourses->Active() &&
+            IsInGroupCourses(qCourse->ShownValue(row, qCourseCourseID).toLongLong()))
             Reopen(qGroupCourses);
     });
 
@@ -689,7 +690,7 @@ void TDM::RunInTransaction(const std::function<void()> &work)
 bool TDM::IsInGroupCourses(Key CourseID)
 {
     for (int row = 0; row < qGroupCourses->RecordCount(); ++row)
-        if (qGroupCourses->RowValue(row, qGroupCoursesCourseID).toLongLong() == CourseID)
+        if (qGroupCourses->ShownValue(row, qGroupCoursesCourseID).toLongLong() == CourseID)
             return true;
     return m_courseInserted && HasCurrentGroup() && IsCourseInGroup(qGroupGroupID->AsInteger(), CourseID);
 }

@@ -61,8 +61,8 @@ QString ListLinkModel::textOf(int row, const DbField *field) const
         return QString();
     // A list of stored records names each as the file holds it, also one being edited.
     return Readable(*field, [&] {
-        return m_storedOnly ? m_source->ReadText(sourceRow(row), field)
-                            : m_source->RowText(sourceRow(row), field);
+        return m_storedOnly ? m_source->TextAsRead(sourceRow(row), field)
+                            : m_source->ShownText(sourceRow(row), field);
     });
 }
 

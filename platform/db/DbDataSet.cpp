@@ -1,10 +1,10 @@
 #include "DbDataSet.h"
+#include "DbDataSetWriter.h"
 
 #include "DbBusyScope.h"
 #include "DbConnection.h"
 #include "DbDataSetError.h"
 #include "DbError.h"
-#include "DbFinding.h"
 #include "DbStatement.h"
 
 #include <QRegularExpression>
@@ -14,31 +14,6 @@
 
 namespace
 {
-
-QString Quoted(const QString &identifier)
-{
-    QString text = identifier;
-    text.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + text + u'"';
-}
-
-// Whether a field's value, bound to a statement, is exactly the value the file stores: a Boolean
-// binds as 1 or 0, everything else as its own type.
-bool BindsAs(const QVariant &value, const QVariant &stored)
-{
-    if (value.isNull() || stored.isNull())
-        return value.isNull() && stored.isNull();
-    if (value.typeId() == QMetaType::Bool)
-        return stored.typeId() == QMetaType::LongLong && stored.toLongLong() == (value.toBool() ? 1 : 0);
-    return value.typeId() == stored.typeId() && value == stored;
-}
-
-// "<column> IS ?" as the file stores the value, byte for byte: a column's own collation (NOCASE, say)
-// would let another program's change of letter case pass for no change.
-QString HoldsStored(const DbField &field)
-{
-    return Quoted(field.FieldName()) + QStringLiteral(" IS ? COLLATE BINARY");
-}
 
 // Stores one result column in the field's value type. Values that already have it take the short
 // way; anything else (a text in an integer column, say) is read as stored and converted by the field.
@@ -88,7 +63,7 @@ void StoreColumn(DbRowStore &rows, sqlite3_stmt *stmt, int column, const DbField
     const QVariant stored = DbStatement::ColumnValue(stmt, column);
     const QVariant converted = field.Coerce(stored);
     rows.AddValue(converted);
-    if (!BindsAs(converted, stored))
+    if (!DbDataSetWriter::BindsAs(converted, stored))
         rows.KeepStored(stored);
 }
 
@@ -358,6 +333,7 @@ void DbDataSet::Close()
     m_buffer.clear();
     m_assigned.clear();
     m_rereadOnCancel = false;
+    m_writer.Forget();
     m_current = -1;
     m_eof = true;
     if (m_dynamicFields)
@@ -528,276 +504,22 @@ void DbDataSet::Post()
     if (m_state != DbDataSetState::Edit && m_state != DbDataSetState::Insert)
         throw DbDataSetError(QStringLiteral("Dataset not in edit or insert mode"));
     CheckRequired();
-    m_insertedStored.clear();
+    QVector<QVariant> inserted;
     {
         DbBusyScope busy;
         if (m_state == DbDataSetState::Insert)
-            PostInsert();
+            inserted = m_writer.PostInsert();
         else
-            PostUpdate();
+            m_writer.PostUpdate();
     }
     m_rows.SetRow(m_current, m_buffer);
-    if (!m_insertedStored.isEmpty())
-        TakeStoredRow(m_current, m_insertedStored);
-    m_insertedStored.clear();
+    if (!inserted.isEmpty())
+        m_writer.TakeStoredRow(m_current, inserted);
     m_buffer.clear();
     m_assigned.clear();
     m_rereadOnCancel = false;
     SetState(DbDataSetState::Browse);
     emit rowUpdated(m_current);
-}
-
-void DbDataSet::PostInsert()
-{
-    const QString table = UpdateTable();
-    if (table.isEmpty())
-        throw DbDataSetError(QStringLiteral("The dataset names no table to write to"));
-    QStringList columns;
-    QStringList marks;
-    QVariantList values;
-    // SQLite fills in a row key only. A key column of another kind would stay NULL, and the row could
-    // never be found again to be changed or deleted; it gets the next key in the same statement, so
-    // no other program can take that key in between.
-    if (const DbField *key = KeyField(); key && !KeyIsRowKey(*key)) {
-        columns.append(Quoted(key->FieldName()));
-        marks.append(QStringLiteral("(SELECT coalesce(max(%1), 0) + 1 FROM %2)")
-                         .arg(Quoted(key->FieldName()), Quoted(table)));
-    }
-    for (const DbField *field : m_fields) {
-        if (field->ReadOnly() || !m_assigned[field->Index()])
-            continue;
-        columns.append(Quoted(field->FieldName()));
-        marks.append(QStringLiteral("?"));
-        values.append(m_buffer[field->Index()]);
-    }
-    // Columns left unassigned keep the table's defaults.
-    const QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Quoted(table))
-                                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                .arg(Quoted(table), columns.join(QStringLiteral(", ")),
-                                                     marks.join(QStringLiteral(", ")));
-    m_connection->ExecSQL(sql, values);
-    const qint64 rowId = sqlite3_last_insert_rowid(m_connection->Handle());
-    ReadBackRow(rowId);
-}
-
-// Reads the new row as the table now holds it: its key and the defaults SQLite filled in.
-void DbDataSet::ReadBackRow(qint64 rowId)
-{
-    if (m_hasRowIds)
-        m_rowIds[m_current] = rowId;
-    m_insertedStored.clear();
-    QVector<QVariant> stored;
-    try {
-        if (ReadStoredRow(QStringLiteral("_rowid_ = ?"), {rowId}, stored)) {
-            for (DbField *field : std::as_const(m_fields))
-                m_buffer[field->Index()] = field->Coerce(stored[field->Index()]);
-            m_insertedStored = stored;
-            return;
-        }
-    } catch (const DbError &) {
-        // A dataset whose fields are not all columns of its table keeps what was entered.
-    }
-    if (DbField *key = KeyField(); key && key->DataType() == DbFieldType::AutoInc)
-        m_buffer[key->Index()] = rowId;
-}
-
-bool DbDataSet::ReadStoredRow(const QString &where, const QVariantList &values,
-                              QVector<QVariant> &stored) const
-{
-    QStringList columns;
-    for (const DbField *field : m_fields)
-        columns.append(Quoted(field->FieldName()));
-    DbStatement statement(m_connection->Handle(),
-                          QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                              .arg(columns.join(QStringLiteral(", ")), Quoted(UpdateTable()), where));
-    for (int i = 0; i < values.size(); ++i)
-        statement.Bind(i + 1, values[i]);
-    if (!statement.Step())
-        return false;
-    stored.resize(m_fields.size());
-    for (int f = 0; f < m_fields.size(); ++f)
-        stored[f] = statement.Column(f);
-    return true;
-}
-
-void DbDataSet::TakeStoredRow(int row, const QVector<QVariant> &stored)
-{
-    for (const DbField *field : std::as_const(m_fields)) {
-        const int f = field->Index();
-        if (BindsAs(m_rows.Value(row, f), stored[f]))
-            m_rows.ClearStored(row, f);
-        else
-            m_rows.SetStored(row, f, stored[f]);
-    }
-}
-
-void DbDataSet::RereadCurrentRow()
-{
-    QVariantList values;
-    QVector<QVariant> stored;
-    if (!ReadStoredRow(RowMatch(m_current, values), values, stored))
-        return; // gone meanwhile: the row stays as it was read
-    QVector<QVariant> row(m_fields.size());
-    for (const DbField *field : std::as_const(m_fields))
-        row[field->Index()] = field->Coerce(stored[field->Index()]);
-    m_rows.SetRow(m_current, row);
-    TakeStoredRow(m_current, stored);
-}
-
-bool DbDataSet::KeyIsRowKey(const DbField &key) const
-{
-    // The one column of the primary key, declared INTEGER, is the row key.
-    const QVariant rowKey = m_connection->ExecSQLScalar(
-        QStringLiteral("SELECT count(*) = 1 AND max(name = ? COLLATE NOCASE AND upper(type) = 'INTEGER') "
-                       "FROM pragma_table_info(?) WHERE pk > 0"),
-        {key.FieldName(), UpdateTable()});
-    return rowKey.toLongLong() != 0;
-}
-
-void DbDataSet::PostUpdate()
-{
-    const QVector<QVariant> read = m_rows.Row(m_current);
-    QStringList assignments;
-    QStringList unchangedMeanwhile;
-    QVariantList values;
-    QVariantList readValues;
-    QList<const DbField *> changed;
-    for (const DbField *field : m_fields) {
-        const int f = field->Index();
-        if (field->ReadOnly() || m_buffer[f] == read[f])
-            continue;
-        assignments.append(Quoted(field->FieldName()) + QStringLiteral(" = ?"));
-        values.append(m_buffer[f]);
-        // Written only over the value this edit started from: another program's change since is
-        // not lost without a word.
-        unchangedMeanwhile.append(HoldsStored(*field));
-        readValues.append(m_rows.Stored(m_current, f));
-        changed.append(field);
-    }
-    if (assignments.isEmpty())
-        return; // nothing changed: nothing is written
-    const QString table = UpdateTable();
-    if (table.isEmpty())
-        throw DbDataSetError(QStringLiteral("The dataset names no table to write to"));
-    const QString where = RowLocator(m_current, values);
-    values.append(readValues);
-    const int count = m_connection->ExecSQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND %4")
-                                                .arg(Quoted(table), assignments.join(QStringLiteral(", ")),
-                                                     where, unchangedMeanwhile.join(QStringLiteral(" AND "))),
-                                            values);
-    if (count == 0)
-        RaiseNotUpdated(m_current, changed);
-}
-
-void DbDataSet::RaiseNotUpdated(int row, const QList<const DbField *> &changed)
-{
-    const QString file = m_connection->OpenFileName();
-    const QString record = RecordNameOf(row);
-    const DbField *key = KeyField();
-    if (key && m_rows.Value(row, key->Index()).isNull())
-        throw DbFinding(
-            QStringLiteral("Nothing was changed: %1 has no value in its key %2, by which a record is "
-                           "found in the file.")
-                .arg(record, key->FieldName()),
-            file);
-    QVariantList values;
-    const QString match = RowMatch(row, values);
-    const QString table = Quoted(UpdateTable());
-    const qint64 found =
-        m_connection
-            ->ExecSQLScalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(table, match), values)
-            .toLongLong();
-    if (found == 0) {
-        const QString how = key ? QStringLiteral("deleted it or changed its key %1").arg(key->FieldName())
-                                : QStringLiteral("deleted it");
-        throw DbFinding(
-            QStringLiteral("Nothing was changed: the file no longer holds %1; another program %2.")
-                .arg(record, how),
-            file);
-    }
-    RaiseIfKeyNotUnique(row, "changed");
-    m_rereadOnCancel = true;
-    for (const DbField *field : changed) {
-        QVariantList held = values;
-        held.append(m_rows.Stored(row, field->Index()));
-        const bool same = m_connection
-                              ->ExecSQLScalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 AND %3")
-                                                  .arg(table, match, HoldsStored(*field)),
-                                              held)
-                              .toLongLong() > 0;
-        if (!same)
-            throw DbFinding(
-                QStringLiteral("Nothing was changed: another program changed the field %1 of %2 in "
-                               "the file after it was read here.")
-                    .arg(field->FieldName(), record),
-                file);
-    }
-    // Changed back meanwhile, once more by another program.
-    throw DbFinding(
-        QStringLiteral("Nothing was changed: another program changed %1 in the file after it was read here.")
-            .arg(record),
-        file);
-}
-
-QString DbDataSet::RowMatch(int row, QVariantList &values) const
-{
-    if (const DbField *key = KeyField()) {
-        values.append(m_rows.Value(row, key->Index()));
-        return QStringLiteral("%1 = ?").arg(Quoted(key->FieldName()));
-    }
-    if (m_hasRowIds) {
-        values.append(m_rowIds[row]);
-        return QStringLiteral("_rowid_ = ?");
-    }
-    throw DbDataSetError(QStringLiteral("Cannot locate the row: the dataset has no key"));
-}
-
-// The key locates one row only while no other row has it. A file from another tool may declare
-// the key column without PRIMARY KEY and hold twins; the statement then changes no row at all, and
-// RaiseIfKeyNotUnique() says why.
-QString DbDataSet::RowLocator(int row, QVariantList &values) const
-{
-    const QString match = RowMatch(row, values);
-    if (const DbField *key = KeyField()) {
-        values.append(m_rows.Value(row, key->Index()));
-        return QStringLiteral("%1 AND (SELECT count(*) FROM %2 WHERE %3 = ?) = 1")
-            .arg(match, Quoted(UpdateTable()), Quoted(key->FieldName()));
-    }
-    return match;
-}
-
-QString DbDataSet::RecordNameOf(int row) const
-{
-    if (RecordName)
-        return RecordName(*this, row);
-    const DbField *key = KeyField();
-    if (!key || m_rows.Value(row, key->Index()).isNull())
-        return QStringLiteral("the record of %1").arg(UpdateTable());
-    return QStringLiteral("the record of %1 with %2 = %3")
-        .arg(UpdateTable(), key->FieldName(), m_rows.Value(row, key->Index()).toString());
-}
-
-void DbDataSet::RaiseIfKeyNotUnique(int row, const char *doing) const
-{
-    const DbField *key = KeyField();
-    if (!key)
-        return;
-    const QVariant value = m_rows.Value(row, key->Index());
-    const QString table = UpdateTable();
-    const qint64 twins = m_connection
-                             ->ExecSQLScalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?")
-                                                 .arg(Quoted(table), Quoted(key->FieldName())),
-                                             {value})
-                             .toLongLong();
-    if (twins < 2)
-        return;
-    throw DbFinding(
-        QStringLiteral("Nothing was %1: %2 records of %3 have the key %4 = %5, which must name one "
-                       "record only.")
-            .arg(QLatin1String(doing))
-            .arg(twins)
-            .arg(table, key->FieldName(), value.toString()),
-        m_connection->OpenFileName());
 }
 
 void DbDataSet::Delete()
@@ -809,17 +531,7 @@ void DbDataSet::Delete()
     }
     if (m_current < 0)
         throw DbDataSetError(QStringLiteral("Cannot delete: the dataset has no current row"));
-    const QString table = UpdateTable();
-    if (table.isEmpty())
-        throw DbDataSetError(QStringLiteral("The dataset names no table to write to"));
-    QVariantList values;
-    const QString where = RowLocator(m_current, values);
-    {
-        DbBusyScope busy;
-        if (m_connection->ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Quoted(table), where),
-                                  values) == 0)
-            RaiseIfKeyNotUnique(m_current, "deleted"); // a row already gone is simply dropped
-    }
+    m_writer.DeleteCurrentRow();
     RemoveCurrentRow(m_current);
 }
 
@@ -859,7 +571,7 @@ void DbDataSet::Cancel()
             m_rereadOnCancel = false;
             try {
                 DbBusyScope busy;
-                RereadCurrentRow();
+                m_writer.RereadCurrentRow();
                 changed = true;
             } catch (...) {
                 rereadError = std::current_exception();
@@ -905,26 +617,26 @@ void DbDataSet::SetCurrentValue(int index, const QVariant &value)
     emit fieldValueChanged(field);
 }
 
-QVariant DbDataSet::RowValue(int row, const DbField *field) const
+QVariant DbDataSet::ShownValue(int row, const DbField *field) const
 {
     if (row == m_current && (m_state == DbDataSetState::Edit || m_state == DbDataSetState::Insert))
         return m_buffer[field->Index()];
     return m_rows.Value(row, field->Index());
 }
 
-QVariant DbDataSet::ReadValue(int row, const DbField *field) const
+QVariant DbDataSet::ValueAsRead(int row, const DbField *field) const
 {
     return m_rows.Value(row, field->Index());
 }
 
-QString DbDataSet::RowText(int row, const DbField *field, bool displayText) const
+QString DbDataSet::ShownText(int row, const DbField *field, bool displayText) const
 {
     QString text;
     ReadRow(row, [&] { text = field->GetTextVia(displayText); });
     return text;
 }
 
-QString DbDataSet::ReadText(int row, const DbField *field, bool displayText) const
+QString DbDataSet::TextAsRead(int row, const DbField *field, bool displayText) const
 {
     const QScopedValueRollback<int> reading(m_readRow, row);
     return field->GetTextVia(displayText);

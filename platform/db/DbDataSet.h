@@ -13,14 +13,19 @@
 // appended (before AfterScroll). Observers (the bindings) listen to the Qt signals instead.
 // Every SQLite failure raises DbError; dataset-layer refusals raise DbDataSetError.
 //
+// Writing (posts, deletes, locating a row, the reasons a post changed nothing) is DbDataSetWriter's.
+//
 // Other programs may write the same file meanwhile. An UPDATE writes a changed field only while the
 // file still holds, in that field, the value this dataset read (compared as the file stores it, not
 // as the field converted it); else it writes nothing and raises DbFinding, and cancelling the edit
 // reads the row again. Fields this edit leaves alone are neither written nor compared, so edits of
 // different fields by different programs all reach the file. A table whose key column is no row key
-// of SQLite's (INTEGER without PRIMARY KEY) gets the key one above the largest on INSERT.
+// of SQLite's (INTEGER without PRIMARY KEY, or a table WITHOUT ROWID) gets the integer one above the
+// largest integer key on INSERT; when the largest is the largest integer there is, the INSERT is
+// refused with DbFinding.
 #pragma once
 
+#include "DbDataSetWriter.h"
 #include "DbField.h"
 #include "DbRowStore.h"
 
@@ -107,11 +112,12 @@ public:
     bool Modified() const;
 
     // Reading any row without moving the current row (for the bindings that fill lists).
-    QVariant RowValue(int row, const DbField *field) const;
-    QString RowText(int row, const DbField *field, bool displayText = true) const;
-    // The same as read from the file (or last written to it): a pending edit's values left aside.
-    QVariant ReadValue(int row, const DbField *field) const;
-    QString ReadText(int row, const DbField *field, bool displayText = true) const;
+    // As the user sees it: the current row in edit or insert state shows its pending edit.
+    QVariant ShownValue(int row, const DbField *field) const;
+    QString ShownText(int row, const DbField *field, bool displayText = true) const;
+    // As read from the file (or last written to it): a pending edit's values left aside.
+    QVariant ValueAsRead(int row, const DbField *field) const;
+    QString TextAsRead(int row, const DbField *field, bool displayText = true) const;
     // Calls visit(row) for every row; meanwhile the fields read that row. No event fires.
     void ForEachRow(const std::function<void(int row)> &visit) const;
     // Calls read() while the fields read one row, as ForEachRow does for each. No event fires.
@@ -146,6 +152,7 @@ signals:
 private:
     friend class DbField;
     friend class DbConnection;
+    friend class DbDataSetWriter;
     QVariant CurrentValue(int index) const;
     void SetCurrentValue(int index, const QVariant &value);
     void SetState(DbDataSetState state);
@@ -153,30 +160,7 @@ private:
     void ConnectionClosing();
     void Fetch();
     void CheckRequired() const;
-    void PostInsert();
-    void PostUpdate();
-    void ReadBackRow(qint64 rowId);
-    // The fields' columns of the one row `where` finds, as the file stores them; false when none.
-    bool ReadStoredRow(const QString &where, const QVariantList &values, QVector<QVariant> &stored) const;
-    // Takes a row as read from the file: the fields' values, and the stored forms where they differ.
-    void TakeStoredRow(int row, const QVector<QVariant> &stored);
-    // Reads the current row again from the file, after an edit was refused because the file changed.
-    void RereadCurrentRow();
-    // Whether the table's key column is SQLite's row key, which SQLite fills in on INSERT.
-    bool KeyIsRowKey(const DbField &key) const;
     void RemoveCurrentRow(int next);
-    // "<key> = ?" (or the rowid) with its value appended to `values`: the condition the row of the
-    // table that row `row` was read from meets.
-    QString RowMatch(int row, QVariantList &values) const;
-    // RowMatch(), and no other row has the key: the condition a statement changes the row by.
-    QString RowLocator(int row, QVariantList &values) const;
-    QString RecordNameOf(int row) const;
-    // Raises DbFinding (naming the file) when the key of row `row` is shared with other rows, so the
-    // locator found none; `doing` says what did not happen ("changed", "deleted").
-    void RaiseIfKeyNotUnique(int row, const char *doing) const;
-    // Raises DbFinding with the true reason why an UPDATE of row `row` changed nothing: the record is
-    // gone, has no key or shares it, or another program changed one of the `changed` fields.
-    [[noreturn]] void RaiseNotUpdated(int row, const QList<const DbField *> &changed);
     void RequireConnected() const;
     void RequireActive() const;
     void ClearFields();
@@ -202,7 +186,7 @@ private:
     DbDataSetState m_state = DbDataSetState::Inactive;
     QVector<QVariant> m_buffer;
     QVector<bool> m_assigned;
-    QVector<QVariant> m_insertedStored; // the row an INSERT read back, as stored
-    bool m_rereadOnCancel = false;      // the file changed under the pending edit
-    mutable int m_readRow = -1;         // row read by ForEachRow/RowText, -1: the current row
+    bool m_rereadOnCancel = false; // the file changed under the pending edit
+    mutable int m_readRow = -1;    // row read by ForEachRow/ShownText/TextAsRead, -1: the current row
+    DbDataSetWriter m_writer{*this};
 };

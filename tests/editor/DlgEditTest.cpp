@@ -915,14 +915,21 @@ protected:
     void SetUp() override
     {
         RecordHandlersEmptyTest::SetUp();
+        OpenFile("INTEGER", "");
+    }
+
+    // Makes the file, with the courses' key column declared as courseKey (empty: no type) and more
+    // courses, and opens it in the window.
+    void OpenFile(const char *courseKey, const char *courses)
+    {
         QString script = TDM::CreateConfigScript();
-        for (const auto &[key, loose] : {std::pair{"CourseID", "INTEGER"}, std::pair{"GroupID", "INTEGER"},
+        for (const auto &[key, loose] : {std::pair{"CourseID", courseKey}, std::pair{"GroupID", "INTEGER"},
                                          std::pair{"DivisionID", "INTEGER UNIQUE"}})
             script.replace(QStringLiteral("[%1] INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL UNIQUE")
                                .arg(QLatin1String(key)),
-                           QStringLiteral("[%1] %2").arg(QLatin1String(key), QLatin1String(loose)));
+                           QStringLiteral("[%1] %2").arg(QLatin1String(key), QLatin1String(loose)).trimmed());
         file = dir.filePath(QStringLiteral("loose-keys.mvcfg"));
-        Exec(file, script + QString::fromUtf8(kLooseKeys));
+        Exec(file, script + QString::fromUtf8(kLooseKeys) + QString::fromUtf8(courses));
         ASSERT_EQ(Count(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE sql LIKE '%PRIMARY KEY%'")),
                   0);
         DM->OpenConfig(file);
@@ -1001,4 +1008,86 @@ TEST_F(LooseKeysTest, AddedRecordsGetKeysAndCanBeEditedLinkedAndDeleted)
     EXPECT_TRUE(closeWindow());
     EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
     EXPECT_EQ(dialogs.Unanswered(), 0);
+}
+
+namespace
+{
+
+// The same file where the courses' keys are of kinds another tool may leave: an untyped key column
+// that holds a text among its integers, or an integer key that is the largest integer there is.
+class LooseKeyValuesTest : public LooseKeysTest
+{
+protected:
+    void SetUp() override { RecordHandlersEmptyTest::SetUp(); }
+};
+
+} // namespace
+
+// A text key ranks above every number, yet the added course gets the integer above the largest
+// integer key, no twin of another course: it is then edited, linked and deleted alone.
+TEST_F(LooseKeyValuesTest, CourseAddedAmongTextKeysGetsAKeyOfItsOwn)
+{
+    OpenFile("", "INSERT INTO Courses (CourseID, Enabled, Title, Path) VALUES (3, 1, 'C3', '/c/3'), "
+                 "(4, 1, 'C4', '/c/4'), ('2', 1, 'C2', '/c/2');");
+    const QString courses =
+        QStringLiteral("SELECT typeof(CourseID) || ':' || CourseID, Title, Path FROM Courses "
+                       "ORDER BY Title");
+    Page("tabCourses");
+    ASSERT_TRUE(
+        runEditDialog(Child<QAction>(*frm, "CourseAdd"), QStringLiteral("Delta"), QStringLiteral("/c/d")));
+    EXPECT_EQ(Rows(courses), (QStringList{"text:2|C2|/c/2", "integer:3|C3|/c/3", "integer:4|C4|/c/4",
+                                          "integer:7|Delta|/c/d", "integer:6|Solo|/c/s"}));
+    Select(Child<ListView>(*frm, "lvCourses"), QStringLiteral("Delta"));
+    ASSERT_TRUE(
+        runEditDialog(Child<QAction>(*frm, "CourseEdit"), QStringLiteral("Delta2"), QStringLiteral("/c/d2")));
+    EXPECT_EQ(Rows(courses), (QStringList{"text:2|C2|/c/2", "integer:3|C3|/c/3", "integer:4|C4|/c/4",
+                                          "integer:7|Delta2|/c/d2", "integer:6|Solo|/c/s"}));
+
+    Page("tabGroups");
+    Select(Child<ListView>(*frm, "lvGroups"), QStringLiteral("G1"));
+    frm->Updater()->UpdateActions();
+    ModalRunner::Scoped picker([](QDialog &dialog) {
+        auto &picked = static_cast<TfrmCourses &>(dialog);
+        const int row = FindRow(*picked.lvCourses(), QStringLiteral("Delta2"));
+        EXPECT_GE(row, 0);
+        picked.lvCourses()->SetChecked(row, true);
+        picked.findChild<QPushButton *>(QStringLiteral("btnAdd"))->click();
+        return picked.result();
+    });
+    ASSERT_TRUE(run(Child<QAction>(*frm, "CourseGroupAdd")));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT GroupID, CourseID FROM GroupsCourses")), QStringList{"3|7"});
+
+    Page("tabCourses");
+    Tick(Child<QAction>(*frm, "CourseSetEditMode"), Child<ListView>(*frm, "lvCourses"), {"Delta2"});
+    dialogs.Answer(DialogButton::Yes); // it is used by G1
+    ASSERT_TRUE(run(Child<QAction>(*frm, "CourseDel")));
+    EXPECT_EQ(Rows(courses), (QStringList{"text:2|C2|/c/2", "integer:3|C3|/c/3", "integer:4|C4|/c/4",
+                                          "integer:6|Solo|/c/s"}));
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM GroupsCourses")), 0);
+
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+    EXPECT_TRUE(closeWindow());
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+    EXPECT_EQ(dialogs.Unanswered(), 0);
+}
+
+// Above the largest integer key there is no key left: the add is refused, naming the table and the
+// file, nothing is written, and the typed course stays pending as with any refused add.
+TEST_F(LooseKeyValuesTest, CourseAddedAboveTheLargestIntegerKeyIsRefused)
+{
+    OpenFile("INTEGER", "INSERT INTO Courses (CourseID, Enabled, Title, Path) VALUES "
+                        "(9223372036854775807, 1, 'Max', '/c/m');");
+    const QString courses =
+        QStringLiteral("SELECT typeof(CourseID) || ':' || CourseID, Title FROM Courses ORDER BY Title");
+    Page("tabCourses");
+    ASSERT_TRUE(
+        runEditDialog(Child<QAction>(*frm, "CourseAdd"), QStringLiteral("Delta"), QStringLiteral("/c/d")));
+    EXPECT_EQ(ConfigurationErrors(),
+              QStringList{"Nothing was added: the key CourseID of Courses already holds the largest integer, "
+                          "9223372036854775807, so no key is left for a new record.\nFile: " +
+                          file});
+    EXPECT_EQ(Rows(courses), (QStringList{"integer:9223372036854775807|Max", "integer:6|Solo"}));
+    EXPECT_EQ(DM->qCourse->State(), DbDataSetState::Insert);
+    EXPECT_EQ(DM->qCourseTitle->AsString(), QStringLiteral("Delta"));
+    EXPECT_EQ(DM->qCoursePath->AsString(), QStringLiteral("/c/d"));
 }

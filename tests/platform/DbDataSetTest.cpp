@@ -2,6 +2,7 @@
 // refused posts, persistent fields, text hooks, events and change notifications.
 #include "QStringPrinter.h"
 #include "ReadOnlyFile.h"
+#include "StatementCounter.h"
 #include "TestSupport.h"
 
 #include <db/DbConnection.h>
@@ -80,9 +81,9 @@ TEST_F(DbDataSetTest, OpenReadsTypedRowsWithParametersAndFiresOneScroll)
     EXPECT_EQ(flag->Value(), QVariant(true));
     EXPECT_EQ(num->Value(), QVariant(qint64(1)));
     EXPECT_EQ(flag->AsString(), QStringLiteral("True"));
-    EXPECT_EQ(items.RowValue(1, flag), QVariant(false));
-    EXPECT_TRUE(items.RowValue(2, flag).isNull());
-    EXPECT_EQ(items.RowText(2, flag), QString());
+    EXPECT_EQ(items.ShownValue(1, flag), QVariant(false));
+    EXPECT_TRUE(items.ShownValue(2, flag).isNull());
+    EXPECT_EQ(items.ShownText(2, flag), QString());
     EXPECT_EQ(items.FieldByName(QStringLiteral("title")), title);
     EXPECT_THROW(items.FieldByName(QStringLiteral("Hidden")), DbDataSetError); // not listed: not read
 
@@ -254,10 +255,10 @@ TEST_F(DbDataSetTest, RowBeingAppendedOrEditedIsReadFromItsEditBuffer)
         QString one;
         items.ReadRow(c.row, [&] { one = title->AsString() + u'|' + flag->AsString(); });
         EXPECT_EQ(one, QStringLiteral("typed|True"));
-        EXPECT_EQ(items.RowText(c.row, title), QStringLiteral("typed"));
-        EXPECT_EQ(items.RowText(c.row, flag), QStringLiteral("True"));
-        EXPECT_EQ(items.RowValue(c.row, title).toString(), QStringLiteral("typed"));
-        EXPECT_EQ(items.RowValue(c.row, flag).toString(), QStringLiteral("true"));
+        EXPECT_EQ(items.ShownText(c.row, title), QStringLiteral("typed"));
+        EXPECT_EQ(items.ShownText(c.row, flag), QStringLiteral("True"));
+        EXPECT_EQ(items.ShownValue(c.row, title).toString(), QStringLiteral("typed"));
+        EXPECT_EQ(items.ShownValue(c.row, flag).toString(), QStringLiteral("true"));
         // Another row read meanwhile is its stored self, and the pending row is still current.
         items.ReadRow(0, [&] { one = title->AsString() + u'|' + flag->AsString(); });
         EXPECT_EQ(one, QStringLiteral("a|True"));
@@ -281,7 +282,7 @@ TEST_F(DbDataSetTest, EditPostUpdatesOnlyChangedFieldsByKey)
     items.Post();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Flag || '/' || Num FROM Items WHERE ID = 1")).toString(),
               QStringLiteral("1/42"));
-    EXPECT_EQ(items.RowValue(1, flag), QVariant(true));
+    EXPECT_EQ(items.ShownValue(1, flag), QVariant(true));
 
     // A post that changes nothing writes nothing (checked on a file that refuses writes).
     items.Edit();
@@ -501,7 +502,7 @@ TEST_F(DbDataSetTest, ReadValueIsComparedAsStoredNotAsTheFieldConvertedIt)
         {"TextN", "2.5", QStringLiteral("x"), "text:x"},
         {"TextN", "x'41'", QStringLiteral("x"), "text:x"},
         {"IntI", "NULL", qint64(5), "integer:5"},
-        {"TextC", "'abc'", QStringLiteral("x"), "text:x", "'X'"},
+        {"TextC", "'abc'", QStringLiteral("x"), "text:x", "'X1'"}, // letter case only
     };
     DbDataSet raw;
     raw.SetConnection(&db);
@@ -569,6 +570,52 @@ TEST_F(DbDataSetTest, ReadValueIsComparedAsStoredNotAsTheFieldConvertedIt)
     raw.FieldByName(QStringLiteral("IntN"))->SetValue(qint64(9));
     EXPECT_NO_THROW(raw.Post());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT IntN FROM Raw WHERE ID = 4")).toLongLong(), 9);
+}
+
+// The stored forms belong to the rows one opening read: reopened, the dataset keeps none of them, so
+// a row read next in the same place, or the same row now stored as its field reads it, is edited
+// without a refusal nobody caused.
+TEST_F(DbDataSetTest, StoredFormsAreReadAgainWhenTheDatasetIsReopened)
+{
+    db.ExecSQL(QStringLiteral("CREATE TABLE Raw(ID INTEGER PRIMARY KEY, IntN, BoolN);"
+                              "INSERT INTO Raw VALUES (1, '1', 'True'), (2, 5, 1);"));
+    DbDataSet raw;
+    raw.SetConnection(&db);
+    raw.SetSQL(QStringLiteral("SELECT * FROM Raw WHERE ID >= :First ORDER BY ID"));
+    raw.AddField(QStringLiteral("ID"), DbFieldType::AutoInc);
+    DbField *intN = raw.AddField(QStringLiteral("IntN"), DbFieldType::Integer);
+    DbField *boolN = raw.AddField(QStringLiteral("BoolN"), DbFieldType::Boolean);
+    struct Case {
+        const char *name;
+        int first;               // the first ID the reopened dataset reads
+        const char *otherWrites; // run while the dataset is closed
+        const char *fileAfter;   // row 0 in the file after the edit
+    };
+    const Case cases[] = {
+        {"another row read in the same place", 2, "", "2|6|0"},
+        {"the same row stored as read", 1, "UPDATE Raw SET IntN = 1, BoolN = 1 WHERE ID = 1", "1|6|0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.ExecSQL(QStringLiteral("UPDATE Raw SET IntN = '1', BoolN = 'True' WHERE ID = 1"));
+        raw.SetParamValue(QStringLiteral("First"), 1);
+        raw.Open();
+        ASSERT_EQ(intN->Value(), QVariant(qint64(1))); // read from the text '1'
+        raw.Close();
+        db.ExecSQL(QLatin1String(c.otherWrites));
+        raw.SetParamValue(QStringLiteral("First"), c.first);
+        raw.Open();
+        raw.Edit();
+        intN->SetValue(qint64(6));
+        boolN->SetValue(false);
+        EXPECT_NO_THROW(raw.Post());
+        EXPECT_EQ(raw.State(), DbDataSetState::Browse);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT ID || '|' || IntN || '|' || BoolN FROM Raw WHERE ID = %1")
+                             .arg(c.first))
+                      .toString(),
+                  QLatin1String(c.fileAfter));
+        raw.Close();
+    }
 }
 
 // Two editors on one file, each with a connection of its own, change different fields of one record:
@@ -711,6 +758,116 @@ TEST_F(DbDataSetTest, RecordAddedToATableWhoseKeyIsNoRowKeyGetsTheNextKey)
     items.Post();
     EXPECT_EQ(id->Value(), QVariant(qint64(5)));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT ID FROM Items WHERE Title = 'y'")).toLongLong(), 5);
+}
+
+// The next key is taken among the integer keys only: a text key ranks above every number and would
+// give a twin of an integer key, and one above the largest integer there is would be stored as a
+// real. A table without rowid has no row key, even one declared INTEGER PRIMARY KEY (its new row is
+// read back by its key), nor has a key declared INTEGER PRIMARY KEY DESC. Where no integer is left above the
+// largest key, the add is refused with the table and the file, and the typed record stays pending.
+TEST_F(DbDataSetTest, AddedKeyIsTheIntegerAboveTheLargestIntegerKey)
+{
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    struct Case {
+        const char *name;
+        const char *schema; // table T(ID, Title), with its rows
+        qint64 added;       // 0: refused
+    };
+    const Case cases[] = {
+        {"text key among integer keys",
+         "CREATE TABLE T(ID, Title); INSERT INTO T VALUES (3, 'c'), (4, 'd'), ('2', 'b');", 5},
+        {"text key only", "CREATE TABLE T(ID, Title); INSERT INTO T VALUES ('9', 'b');", 1},
+        {"one below the largest integer",
+         "CREATE TABLE T(ID INTEGER, Title); INSERT INTO T VALUES (9223372036854775806, 'b');", largest},
+        {"without rowid",
+         "CREATE TABLE T(ID INTEGER PRIMARY KEY, Title) WITHOUT ROWID; INSERT INTO T VALUES (5, 'b');"
+         // Another table's insert leaves a rowid behind that is no key of T.
+         "INSERT INTO Opts(A, B) VALUES (1, 'third');",
+         6},
+        {"INTEGER PRIMARY KEY DESC, kept in an index of its own",
+         "CREATE TABLE T(ID INTEGER PRIMARY KEY DESC, Title); INSERT INTO T VALUES (5, 'b');", 6},
+        {"largest integer",
+         "CREATE TABLE T(ID INTEGER, Title); INSERT INTO T VALUES (9223372036854775807, 'b');", 0},
+        {"largest integer without rowid",
+         "CREATE TABLE T(ID INTEGER PRIMARY KEY, Title) WITHOUT ROWID; INSERT INTO T VALUES "
+         "(9223372036854775807, 'b');",
+         0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS T; ") + QLatin1String(c.schema));
+        const QVariant before = Scalar(QStringLiteral("SELECT group_concat(typeof(ID) || ':' || ID) FROM T"));
+        DbDataSet t;
+        t.SetConnection(&db);
+        t.SetSQL(QStringLiteral("SELECT * FROM T ORDER BY Title"));
+        DbField *key = t.AddField(QStringLiteral("ID"), DbFieldType::AutoInc);
+        DbField *tTitle = t.AddField(QStringLiteral("Title"), DbFieldType::Text);
+        t.Open();
+        t.Append();
+        tTitle->SetValue(QStringLiteral("new"));
+        if (c.added == 0) {
+            try {
+                t.Post();
+                ADD_FAILURE() << "the add was not refused";
+            } catch (const DbFinding &error) {
+                EXPECT_EQ(
+                    error.Message(),
+                    QStringLiteral("Nothing was added: the key ID of T already holds the largest integer, "
+                                   "9223372036854775807, so no key is left for a new record.\nFile: ") +
+                        path);
+            }
+            EXPECT_EQ(t.State(), DbDataSetState::Insert);
+            EXPECT_EQ(tTitle->AsString(), QStringLiteral("new"));
+            EXPECT_EQ(Scalar(QStringLiteral("SELECT group_concat(typeof(ID) || ':' || ID) FROM T")), before);
+            t.Cancel();
+            continue;
+        }
+        EXPECT_NO_THROW(t.Post());
+        if (t.State() != DbDataSetState::Browse)
+            continue;
+        EXPECT_EQ(key->Value(), QVariant(c.added));
+        EXPECT_EQ(
+            Scalar(QStringLiteral("SELECT typeof(ID) || ':' || ID FROM T WHERE Title = 'new'")).toString(),
+            QStringLiteral("integer:%1").arg(c.added));
+        // The key names the new record alone: it can be changed and deleted.
+        t.Edit();
+        tTitle->SetValue(QStringLiteral("renamed"));
+        EXPECT_NO_THROW(t.Post());
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT Title FROM T WHERE ID = %1").arg(c.added)).toString(),
+                  QStringLiteral("renamed"));
+        EXPECT_NO_THROW(t.Delete());
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT group_concat(typeof(ID) || ':' || ID) FROM T")), before);
+    }
+}
+
+// Whether the key is SQLite's row key is learned once per open of the dataset: a run of adds asks
+// once, at the first, and a reopened dataset asks again.
+TEST_F(DbDataSetTest, KeyFactsAreLearnedOncePerOpen)
+{
+    db.ExecSQL(QStringLiteral("CREATE TABLE T(ID INTEGER, Title); INSERT INTO T VALUES (1, 'a');"));
+    DbDataSet t;
+    t.SetConnection(&db);
+    t.SetSQL(QStringLiteral("SELECT * FROM T ORDER BY Title"));
+    t.AddField(QStringLiteral("ID"), DbFieldType::AutoInc);
+    DbField *tTitle = t.AddField(QStringLiteral("Title"), DbFieldType::Text);
+    const auto add = [&](int n) {
+        const StatementCounter counter(db.Handle());
+        t.Append();
+        tTitle->SetValue(QStringLiteral("new%1").arg(n));
+        t.Post();
+        return counter.Statements();
+    };
+    t.Open();
+    const int first = add(1);
+    const int second = add(2);
+    EXPECT_EQ(add(3), second);
+    EXPECT_GT(first, second); // the first add asks
+    t.Close();
+    t.Open();
+    EXPECT_EQ(add(4), first);
+    EXPECT_EQ(add(5), second);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT group_concat(ID || ':' || Title, ',') FROM T")).toString(),
+              QStringLiteral("1:a,2:new1,3:new2,4:new3,5:new4,6:new5"));
 }
 
 TEST_F(DbDataSetTest, TableWithoutKeyIsUpdatedByRowid)
@@ -909,7 +1066,7 @@ TEST_F(DbDataSetTest, FieldsConvertTextAndCallTheTextHooks)
     EXPECT_EQ(num->AsInteger(), 4);
     EXPECT_EQ(num->Text(), QStringLiteral("4"));
     EXPECT_EQ(num->DisplayText(), QStringLiteral("#4"));
-    EXPECT_EQ(items.RowText(1, num), QStringLiteral("#2")); // another row, through the same hook
+    EXPECT_EQ(items.ShownText(1, num), QStringLiteral("#2")); // another row, through the same hook
     items.Cancel();
 }
 
@@ -988,8 +1145,8 @@ TEST_F(DbDataSetTest, RowsReadBackExactlyWhatWasStoredOrEntered)
     title->SetValue(unicode + unicode);
     num->SetValue(QStringLiteral("x"));
     items.Post();
-    EXPECT_EQ(items.RowValue(0, title), QVariant(unicode + unicode));
-    EXPECT_EQ(items.RowValue(0, num), QVariant(QStringLiteral("x")));
+    EXPECT_EQ(items.ShownValue(0, title), QVariant(unicode + unicode));
+    EXPECT_EQ(items.ShownValue(0, num), QVariant(QStringLiteral("x")));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Title FROM Items WHERE ID = 5")).toString(), unicode + unicode);
 
     // Undeclared fields keep SQLite's own types.
@@ -1018,10 +1175,10 @@ TEST_F(DbDataSetTest, ManyRowsAndLongTextsReadBackAcrossReopensAndRemovals)
     items.Open(QStringLiteral("SELECT * FROM Items WHERE Num >= :Low ORDER BY Num"), {10});
     ASSERT_EQ(items.RecordCount(), 60000);
     const auto check = [&](int row, qint64 number) {
-        EXPECT_EQ(items.RowValue(row, num), QVariant(number)) << row;
+        EXPECT_EQ(items.ShownValue(row, num), QVariant(number)) << row;
         const QString expected =
             number == 30000 ? longText : QStringLiteral("title %1").arg(number, 6, 10, QLatin1Char('0'));
-        EXPECT_EQ(items.RowText(row, title), expected) << row;
+        EXPECT_EQ(items.ShownText(row, title), expected) << row;
     };
     for (int row : {0, 1, 29989, 29990, 29991, 40000, 59999})
         check(row, row + 10);
