@@ -2,8 +2,7 @@
 
 #include <db/DbDataSet.h>
 #include <ui/ErrorBoundary.h>
-
-#include <QLineEdit>
+#include <ui/ListViewFilter.h>
 
 ListLink::ListLink(DbDataSet *source, ListView *list, QObject *parent)
     : QObject(parent), m_source(source), m_list(list), m_rows(new ListLinkModel(source, this))
@@ -29,9 +28,9 @@ ListLink::ListLink(DbDataSet *source, ListView *list, QObject *parent)
     connect(list, &ListView::currentRowChanged, this, &ListLink::onListRowChanged);
     // Rows a new search takes out of sight move the view's current item off them before the list says
     // that its search changed; where the dataset goes then is the link's to decide, not the view's.
-    m_search = list->SearchBox()->text();
+    m_search = searchApplied();
     connect(list, &ListView::filterChanged, this, [this] {
-        m_search = m_list->SearchBox()->text();
+        m_search = searchApplied();
         keepCurrentShown();
     });
 }
@@ -100,7 +99,7 @@ void ListLink::keepCurrentShown()
 void ListLink::onListRowChanged(int row)
 {
     if (!m_trackCurrentRow || m_syncing || !m_list || row < 0 || !m_source->Active() ||
-        row == m_source->CurrentRow() || m_list->SearchBox()->text() != m_search)
+        row == m_source->CurrentRow() || searchApplied() != m_search)
         return;
     quietly([&] {
         const bool moved = mayLeave() && ErrorBoundary::Run([this, row] { m_source->MoveTo(row); });
@@ -109,6 +108,12 @@ void ListLink::onListRowChanged(int row)
         if (!moved && m_list)
             m_list->SetCurrentRow(m_source->CurrentRow());
     });
+}
+
+QString ListLink::searchApplied() const
+{
+    const auto *filter = m_list ? qobject_cast<const ListViewFilter *>(m_list->model()) : nullptr;
+    return filter ? filter->FilterText() : QString();
 }
 
 bool ListLink::mayLeave()

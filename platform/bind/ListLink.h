@@ -78,13 +78,15 @@ private:
     void keepCurrentShown();
     // Whether the dataset may be moved off its current row, as MayLeaveCurrentRow answers.
     bool mayLeave();
+    // The search the list's rows are filtered by (set before the list says that it changed).
+    QString searchApplied() const;
 
     DbDataSet *m_source;
     QPointer<ListView> m_list;
     ListLinkModel *m_rows;
     bool m_trackCurrentRow = true;
     bool m_syncing = false;
-    QString m_search; // the list's search as last applied
+    QString m_search; // the list's search as the link last followed it
 };
 
 // Fills a list from a dataset without linking the list's current item to the dataset's current row.
