@@ -2,6 +2,7 @@
 
 #include "ui_DlgEdit.h"
 
+#include <Morvel.Errors.h>
 #include <bind/ControlLink.h>
 #include <db/DbDataSet.h>
 #include <db/DbError.h>
@@ -40,10 +41,21 @@ EditKind KindOf(TDlgEditType type)
 // The fields the dialog edits, by name, in the order it shows them.
 const char *const EditedFields[] = {"Title", "Path", "Notes", "Enabled"};
 
+// A stored value as the field reads it; as stored where the field cannot read it (a text in a
+// Boolean column from another tool, say).
+QVariant AsRead(const DbField &field, const QVariant &value)
+{
+    try {
+        return field.Coerce(value);
+    } catch (const EConvertError &) {
+        return value;
+    }
+}
+
 // A field's value as the messages quote it.
 QString Quoted(const DbField &field, const QVariant &value)
 {
-    const QVariant read = field.Coerce(value);
+    const QVariant read = AsRead(field, value);
     QString text = read.toString();
     if (read.typeId() == QMetaType::Bool)
         text = read.toBool() ? QStringLiteral("True") : QStringLiteral("False");
@@ -65,7 +77,7 @@ std::optional<DbFinding> WithTheWayOn(const DbFinding &finding, const DbDataSet 
         return std::nullopt;
     QStringList changed;
     for (int i = 0; i < fields.size(); ++i)
-        if (fields[i]->Coerce(now->at(i)) != dataSet.ReadValue(dataSet.CurrentRow(), fields[i]))
+        if (AsRead(*fields[i], now->at(i)) != dataSet.ReadValue(dataSet.CurrentRow(), fields[i]))
             changed << Quoted(*fields[i], now->at(i));
     const QString file = DM->Connection->OpenFileName();
     QString message = finding.Message();
