@@ -11,6 +11,7 @@
 #include <db/DbStatement.h>
 
 #include <QDebug>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -158,25 +159,6 @@ void EmptyDetailsOfEmptyMaster(DbDataSet &master)
 {
     if (master.IsEmpty() && master.AfterScroll)
         master.AfterScroll(master);
-}
-
-// Opens the details of a master's current row, given its key. A value no key can hold (another tool
-// wrote a real beyond the integer range into a key column without PRIMARY KEY) names no rows: the
-// details open empty (a null key matches none) rather than stay on the rows of the record before,
-// and then the finding names the column and the file.
-void OpenDetailsOf(const DbField &key, const std::function<void(const QVariant &key)> &open)
-{
-    QVariant value;
-    std::optional<DbFinding> finding;
-    try {
-        value = key.AsInteger();
-    } catch (const EConvertError &error) {
-        finding = DbFinding::UnreadableValue(key, error.Message(),
-                                             QStringLiteral("The records that belong to it are not shown."));
-    }
-    open(value);
-    if (finding)
-        throw *finding;
 }
 
 // The statements of a kind of record stored in table under key, whose dependents are the rows of
@@ -387,6 +369,7 @@ void TDM::CreateConfig(const QString &FileName)
 void TDM::OpenConfig(const QString &FileName)
 {
     m_openFinding = nullptr;
+    m_toldFindings.clear();
     Connection->Close();
     Connection->Params().clear();
     Connection->SetDatabase(FileName);
@@ -450,6 +433,18 @@ void TDM::PostPending()
 
 void TDM::qDivisionAfterScroll(DbDataSet &)
 {
+    // A group whose save was refused waits among the groups with what was typed. While its division
+    // stays current (an edit of the division cancelled, say) there are no other groups to show, so
+    // nothing is read that would drop it; the window asks before another division is chosen.
+    const DbDataSetState groupState = qGroup->State();
+    if (!m_rereading && (groupState == DbDataSetState::Insert || groupState == DbDataSetState::Edit) &&
+        qGroup->ParamValue(QStringLiteral("DivisionID")) == KeyOrNull(*qDivisionDivisionID))
+        return;
+    ReadGroups();
+}
+
+void TDM::ReadGroups()
+{
     // A division without a key (none, or one being appended) gives 0, which matches no group.
     OpenDetailsOf(*qDivisionDivisionID, [this](const QVariant &division) {
         qGroup->Open(GroupsSQL, {division});
@@ -464,6 +459,37 @@ void TDM::qGroupAfterScroll(DbDataSet &)
         qGroupCourses->SetParamValue(QStringLiteral("GroupID"), group);
         qGroupCourses->Open();
     });
+}
+
+QVariant TDM::KeyOrNull(const DbField &key)
+{
+    try {
+        return key.AsInteger();
+    } catch (const EConvertError &) {
+        return QVariant();
+    }
+}
+
+void TDM::OpenDetailsOf(const DbField &key, const std::function<void(const QVariant &key)> &open)
+{
+    // A value no key can hold (another tool wrote a real beyond the integer range into a key column
+    // without PRIMARY KEY) names no rows: the details open empty (a null key matches none) rather
+    // than stay on the rows of the record before. The finding names the column and the file, once
+    // per open of the file: the record stays as unreadable each time it becomes current, and a user
+    // moving over the list by keys would meet the same box at every step.
+    QVariant value;
+    std::optional<DbFinding> finding;
+    try {
+        value = key.AsInteger();
+    } catch (const EConvertError &error) {
+        finding = DbFinding::UnreadableValue(key, error.Message(),
+                                             QStringLiteral("The records that belong to it are not shown."));
+    }
+    open(value);
+    if (finding && !m_toldFindings.contains(finding->Message())) {
+        m_toldFindings.insert(finding->Message());
+        throw *finding;
+    }
 }
 
 void TDM::qDivisionAfterInsert(DbDataSet &)
@@ -711,14 +737,41 @@ bool TDM::HasCurrentGroup() const
 
 void TDM::Reopen(DbDataSet *DataSet)
 {
+    // Everything read from the dataset is read again, a record of its details still pending too: the
+    // caller has let it go.
+    const QScopedValueRollback rereading(m_rereading, true);
     // The details take their parameter from the master's current row as it is now.
     if (DataSet == qGroup)
-        return qDivisionAfterScroll(*qDivision);
+        return ReadGroups();
     if (DataSet == qGroupCourses)
         return qGroupAfterScroll(*qGroup);
     DataSet->Close();
     DataSet->Open();
     EmptyDetailsOfEmptyMaster(*DataSet);
+}
+
+std::optional<QVariantList> TDM::StoredNow(const DbDataSet &DataSet, const QList<const DbField *> &Fields)
+{
+    const DbField *key = DataSet.KeyField();
+    const int row = DataSet.CurrentRow();
+    if (!key || row < 0 || Fields.isEmpty())
+        return std::nullopt;
+    QStringList columns;
+    for (const DbField *field : Fields)
+        columns << QStringLiteral("[%1]").arg(field->FieldName());
+    QList<QVariantList> found;
+    Connection->ForEachRow(
+        QStringLiteral("SELECT %1 FROM [%2] WHERE [%3] = :Key LIMIT 2")
+            .arg(columns.join(QStringLiteral(", ")), DataSet.UpdateTable(), key->FieldName()),
+        {DataSet.ValueAsRead(row, key)}, [&](const DbStatement &stored) {
+            QVariantList values;
+            for (int i = 0; i < Fields.size(); ++i)
+                values << stored.Column(i);
+            found << values;
+        });
+    if (found.size() != 1)
+        return std::nullopt;
+    return found.first();
 }
 
 void TDM::RaiseNotStored(const QString &Message) const

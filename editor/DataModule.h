@@ -13,9 +13,11 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QVariantList>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TConfigManagerSettings;
 
@@ -48,7 +50,8 @@ public:
     void CreateConfig(const QString &FileName);
     // Connects to FileName and opens the datasets; qMain and qReport are left in edit state. A value
     // of the file that a record's details cannot be read by (DbFinding) leaves those details empty
-    // and the file open; the finding is kept for TakeOpenFinding.
+    // and the file open; the finding is kept for TakeOpenFinding. Each such finding is raised once
+    // per open: the record's details stay empty each time it becomes current, without a word.
     void OpenConfig(const QString &FileName);
     // The finding of the last OpenConfig, once; null when there was none.
     std::exception_ptr TakeOpenFinding();
@@ -111,11 +114,14 @@ public:
     // Reads a dataset's rows afresh from the file, and with them every list that depends on it: the
     // groups are read for the current division and the courses of a group for the current group, as
     // the master rows are now (a row posted since has its key), and a master that comes back empty
-    // empties its details.
+    // empties its details. A record still pending in them is dropped: the caller asks the user first.
     void Reopen(DbDataSet *DataSet);
     // Whether a stored group is current, whose key the link statements take (a key no field can read
     // is none).
     bool HasCurrentGroup() const;
+    // The values of these fields of DataSet's current record as the file holds it now, found by the
+    // key it was read with; empty when the file holds no record or more than one under that key.
+    std::optional<QVariantList> StoredNow(const DbDataSet &DataSet, const QList<const DbField *> &Fields);
     // Raises the error of a run that names a record the file no longer holds (another program
     // deleted it, or the list shows a row that was never stored): ERecordNotStored, naming the open
     // file, which ends the run and is shown under the same caption as a failed statement.
@@ -181,6 +187,8 @@ public:
     DbField *qGroupCoursesTitle;
     DbField *qGroupCoursesPath;
     DbField *qGroupCoursesCourseID;
+    // The column qGroupCoursesCourseID reads: the link row's, not the course's.
+    static constexpr const char *qGroupCoursesCourseIDColumn = "GroupsCourses.CourseID";
 
     DbField *qReportAllowExport;
     DbField *qReportAllowPrint;
@@ -190,6 +198,14 @@ public:
 
 private:
     void CreateComponents();
+    // Reads the groups of the current division, and with them the courses of the first group.
+    void ReadGroups();
+    // Opens the details of a master's current row, given its key (0 when it has none, null when no
+    // key can hold its value; neither matches a row). Raises the finding about a key that cannot be
+    // read, unless it was raised before since the file was opened.
+    void OpenDetailsOf(const DbField &key, const std::function<void(const QVariant &key)> &open);
+    // The key's value as an integer (NULL reads as 0); null when no key can hold it.
+    static QVariant KeyOrNull(const DbField &key);
     // Whether the group's course list holds the course, or would once read again.
     bool IsInGroupCourses(Key CourseID);
     // How many stored records of the kind each of these keys names; a key that names none is absent.
@@ -198,10 +214,13 @@ private:
     void DeleteStored(TDlgEditType TableType, const KeyList &IDs, const StoredRows *Stored);
     QHash<Key, int> CountDependents(TDlgEditType TableType, const KeyList &IDs);
     bool IsWriteLog = false;
+    bool m_rereading = false;                           // inside Reopen
     bool m_courseInserted = false;                      // whether the course posted last was a new one
     std::unique_ptr<TConfigManagerSettings> m_settings; // reached through the global Settings
     bool m_settingsFileUnreadable = false;
     std::exception_ptr m_openFinding;
+    // The findings about the open file's values raised so far, by their text.
+    QSet<QString> m_toldFindings;
 };
 
 // The one data module of the program, and the settings object it owns.

@@ -2,14 +2,19 @@
 
 #include "ui_DlgEdit.h"
 
+#include <Morvel.Errors.h>
 #include <bind/ControlLink.h>
 #include <db/DbDataSet.h>
+#include <db/DbError.h>
 #include <db/DbField.h>
+#include <db/DbFinding.h>
 #include <ui/DialogService.h>
 #include <ui/EmbeddedButton.h>
 #include <ui/ErrorBoundary.h>
 #include <ui/ModalRunner.h>
 #include <ui/TranslationTable.h>
+
+#include <optional>
 
 namespace
 {
@@ -31,6 +36,61 @@ EditKind KindOf(TDlgEditType type)
         break;
     }
     return {&TDM::qDivision, "Division"};
+}
+
+// The fields the dialog edits, by name, in the order it shows them.
+const char *const EditedFields[] = {"Title", "Path", "Notes", "Enabled"};
+
+// A stored value as the field reads it; as stored where the field cannot read it (a text in a
+// Boolean column from another tool, say).
+QVariant AsRead(const DbField &field, const QVariant &value)
+{
+    try {
+        return field.Coerce(value);
+    } catch (const EConvertError &) {
+        return value;
+    }
+}
+
+// A field's value as the messages quote it.
+QString Quoted(const DbField &field, const QVariant &value)
+{
+    const QVariant read = AsRead(field, value);
+    QString text = read.toString();
+    if (read.typeId() == QMetaType::Bool)
+        text = read.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    return QStringLiteral("%1 \"%2\"").arg(field.FieldName(), text);
+}
+
+// An edit the file refused because another program changed the record meanwhile stays pending, so
+// OK refuses it again as often as it is tried: the finding goes on with what the file holds now and
+// how to go on from there. Any other finding (the record gone, a key shared) goes on as it is: none.
+std::optional<DbFinding> WithTheWayOn(const DbFinding &finding, const DbDataSet &dataSet)
+{
+    if (dataSet.State() != DbDataSetState::Edit)
+        return std::nullopt;
+    QList<const DbField *> fields;
+    for (const char *name : EditedFields)
+        fields << dataSet.FieldByName(QString::fromLatin1(name));
+    const std::optional<QVariantList> now = DM->StoredNow(dataSet, fields);
+    if (!now)
+        return std::nullopt;
+    QStringList changed;
+    for (int i = 0; i < fields.size(); ++i)
+        if (AsRead(*fields[i], now->at(i)) != dataSet.ValueAsRead(dataSet.CurrentRow(), fields[i]))
+            changed << Quoted(*fields[i], now->at(i));
+    const QString file = DM->Connection->OpenFileName();
+    QString message = finding.Message();
+    const QString fileLine = DbError::NamingFile(QString(), file);
+    if (!file.isEmpty() && message.endsWith(fileLine))
+        message.chop(fileLine.size());
+    if (!changed.isEmpty())
+        message += QStringLiteral("\nThe file now holds %1.").arg(changed.join(QStringLiteral(", ")));
+    message +=
+        QStringLiteral("\nWhat you typed is kept and Edit shows it again, but OK cannot save it over the "
+                       "other program's change. Cancel in the edit dialog reads the record as the file "
+                       "holds it now; then edit it again.");
+    return DbFinding(message, file);
 }
 
 } // namespace
@@ -79,7 +139,13 @@ void TfrmDlgEdit::EditDataSet(TDlgEditType DlgType)
     if (ModalRunner::Exec(*dialog) == QDialog::Accepted) {
         dialog->CommitEdits();
         dialog.reset();
-        dataSet->Post();
+        try {
+            dataSet->Post();
+        } catch (const DbFinding &finding) {
+            if (std::optional<DbFinding> told = WithTheWayOn(finding, *dataSet))
+                throw *told;
+            throw;
+        }
     } else {
         dialog.reset();
         dataSet->Cancel();

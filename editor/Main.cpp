@@ -332,6 +332,10 @@ void TfrmMain::SetupBindings()
     LinkFillControlToField1->OnFilledListItem = [this](ListLinkItem &i) {
         LinkFillControlToField1FilledListItem(i);
     };
+    LinkFillControlToField1->SetKeyField(DM->qGroupCoursesCourseID,
+                                         QString::fromLatin1(TDM::qGroupCoursesCourseIDColumn));
+    // Choosing another division reads its groups, which drops a group whose save was refused.
+    LinkListControlToField2->MayLeaveCurrentRow = [this] { return UnsavedGroupMayGo(); };
 
     LinkFillControlToField2 = new ComboBoxLink(DM->qReportFormat, ui->cbReportFormat, this);
 

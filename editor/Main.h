@@ -193,6 +193,9 @@ private:
     void lvCoursesDblClick();
     void lvDivisionsDblClick();
     void lvGroupsDblClick();
+    // Whether the groups may be read for another division: a group whose save was refused is
+    // dropped by that, so the user is asked first. True when there is none.
+    bool UnsavedGroupMayGo();
     // The closing routines of the delete runs.
     void CommitAndReopenDivisions();
     void CommitAndReopenGroups();

@@ -31,6 +31,12 @@ const char *const strConfirmDeleteCourse = "A course \"%s\" is used. Delete cour
 const char *const strUnsavedDiscarded =
     "\"%1\" has not been saved: the list is read again after the delete, which discards it. Delete anyway?";
 
+// Choosing another division reads its groups in place of the division's own, which drops a group
+// whose save was refused; "%1" stands for the group's title as typed.
+const char *const strUnsavedGroupLeft =
+    "\"%1\" has not been saved: the groups are read again for another division, which discards it. "
+    "Leave this division anyway?";
+
 // A ticked item whose record the file no longer holds ends the run; "%1" stands for the item's text.
 const char *const strNotStored = "\"%1\" is no longer in the configuration. Nothing was deleted.";
 const char *const strNotLinked = "The group no longer has the course \"%1\". No link was removed.";
@@ -168,6 +174,9 @@ void DeleteTicked(TfrmMain &window, ListView *list, DbDataSet *dataSet, TDlgEdit
 
 void TfrmMain::DivisionAddExecute()
 {
+    // The new division has no groups: they are read for it at once.
+    if (!UnsavedGroupMayGo())
+        return;
     DM->qDivision->Append();
     if (!ui->lblAddDivision->isHidden())
         ui->lblAddDivision->hide();
@@ -201,6 +210,15 @@ void TfrmMain::DivisionEditExecute()
 void TfrmMain::GroupEditExecute()
 {
     TfrmDlgEdit::EditDataSet(detGroups);
+}
+
+bool TfrmMain::UnsavedGroupMayGo()
+{
+    if (!IsPending(DM->qGroup))
+        return true;
+    const QString title = DM->qGroupTitle->AsString();
+    return Dialogs().Ask(QString::fromUtf8(strUnsavedGroupLeft).arg(title), DialogKind::Confirmation,
+                         DialogButton::Yes | DialogButton::No, DialogButton::No) == DialogButton::Yes;
 }
 
 // ---- Deleting -------------------------------------------------------------------------------------

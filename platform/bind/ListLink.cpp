@@ -2,6 +2,7 @@
 
 #include <db/DbDataSet.h>
 #include <ui/ErrorBoundary.h>
+#include <ui/ListViewFilter.h>
 
 ListLink::ListLink(DbDataSet *source, ListView *list, QObject *parent)
     : QObject(parent), m_source(source), m_list(list), m_rows(new ListLinkModel(source, this))
@@ -25,7 +26,13 @@ ListLink::ListLink(DbDataSet *source, ListView *list, QObject *parent)
             [this] { quietly([&] { m_rows->UpdateRow(m_source->CurrentRow()); }); });
     connect(source, &DbDataSet::currentRowChanged, this, &ListLink::onDataSetRowChanged);
     connect(list, &ListView::currentRowChanged, this, &ListLink::onListRowChanged);
-    connect(list, &ListView::filterChanged, this, &ListLink::keepCurrentShown);
+    // Rows a new search takes out of sight move the view's current item off them before the list says
+    // that its search changed; where the dataset goes then is the link's to decide, not the view's.
+    m_search = searchApplied();
+    connect(list, &ListView::filterChanged, this, [this] {
+        m_search = searchApplied();
+        keepCurrentShown();
+    });
 }
 
 template <typename Change> void ListLink::quietly(Change change)
@@ -52,6 +59,9 @@ void ListLink::Fill()
 
 void ListLink::onDataSetRowChanged(int row)
 {
+    // A held row is held only while it is current.
+    if (m_rows->HeldRow() >= 0 && m_rows->HeldRow() != row)
+        quietly([&] { m_rows->HoldRow(-1); });
     if (!m_trackCurrentRow || m_syncing || !m_list)
         return;
     if (m_list->CurrentRow() != row)
@@ -67,13 +77,17 @@ void ListLink::keepCurrentShown()
     quietly([this] {
         const int current = m_source->CurrentRow();
         if (current >= 0 && !m_list->RowShown(current)) {
-            const int first = m_list->FirstShownRow();
-            ErrorBoundary::Run([&] {
-                if (first >= 0)
-                    m_source->MoveTo(first);
-                else
-                    m_source->MoveToNone();
-            });
+            if (!mayLeave()) {
+                m_rows->HoldRow(current);
+            } else {
+                const int first = m_list->FirstShownRow();
+                ErrorBoundary::Run([&] {
+                    if (first >= 0)
+                        m_source->MoveTo(first);
+                    else
+                        m_source->MoveToNone();
+                });
+            }
         }
         // The list's current item is the dataset's row, also where the view moved it meanwhile
         // (off a row that went out of sight, say).
@@ -84,15 +98,31 @@ void ListLink::keepCurrentShown()
 
 void ListLink::onListRowChanged(int row)
 {
-    if (!m_trackCurrentRow || m_syncing || row < 0 || !m_source->Active() || row == m_source->CurrentRow())
+    if (!m_trackCurrentRow || m_syncing || !m_list || row < 0 || !m_source->Active() ||
+        row == m_source->CurrentRow() || searchApplied() != m_search)
         return;
     quietly([&] {
-        const bool moved = ErrorBoundary::Run([this, row] { m_source->MoveTo(row); });
+        const bool moved = mayLeave() && ErrorBoundary::Run([this, row] { m_source->MoveTo(row); });
         // A refused move (a pending row that cannot be posted) leaves the dataset where it was; the
         // list follows it back.
         if (!moved && m_list)
             m_list->SetCurrentRow(m_source->CurrentRow());
     });
+}
+
+QString ListLink::searchApplied() const
+{
+    const auto *filter = m_list ? qobject_cast<const ListViewFilter *>(m_list->model()) : nullptr;
+    return filter ? filter->FilterText() : QString();
+}
+
+bool ListLink::mayLeave()
+{
+    if (!MayLeaveCurrentRow)
+        return true;
+    bool may = false;
+    ErrorBoundary::Run([&] { may = MayLeaveCurrentRow(); });
+    return may;
 }
 
 FillLink::FillLink(DbDataSet *source, ListView *list, QObject *parent) : ListLink(source, list, parent)

@@ -10,7 +10,7 @@
 // row or the list's search change and the search hides the current row, the first row shown becomes
 // current, or, when the search shows none, no row is. What the window acts on (editing, the details
 // read for the current row) is then what the user sees. The row being appended or edited is always
-// shown.
+// shown, and so is a current row that the link was not let leave (MayLeaveCurrentRow).
 #pragma once
 
 #include "ListLinkItem.h"
@@ -20,6 +20,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <functional>
 
 class DbDataSet;
@@ -38,7 +39,11 @@ public:
     // Which fields fill an item. An unset field leaves its part empty.
     void SetTextField(DbField *field) { m_rows->SetTextField(field); }
     void SetDetailField(DbField *field) { m_rows->SetDetailField(field); }
-    void SetKeyField(DbField *field) { m_rows->SetKeyField(field); }
+    // source: the key's column as "Table.Column" where the dataset reads it from a joined table.
+    void SetKeyField(DbField *field, const QString &source = QString())
+    {
+        m_rows->SetKeyField(field, source);
+    }
     // The item's image index from the display text of a field, e.g. 0 for "True" and -1 otherwise.
     using ImageFormat = ListLinkModel::ImageFormat;
     void SetImageField(DbField *field, ImageFormat format)
@@ -50,6 +55,12 @@ public:
     // tag always matches the row as it is now; without it the tag is the key.
     using FilledListItem = ListLinkModel::FilledListItem;
     FilledListItem OnFilledListItem;
+
+    // Asked before the link moves the dataset off its current row (the user chose another item, or
+    // the search hides the current one); it may ask the user. Answering false keeps the dataset
+    // where it is: the list's current item goes back to its row, which stays shown whatever the
+    // search until the dataset moves. Unset: the link always moves.
+    std::function<bool()> MayLeaveCurrentRow;
 
     // Shows the dataset's rows afresh now.
     void Fill();
@@ -65,12 +76,17 @@ private:
     void onListRowChanged(int row);
     // Moves the dataset off a row the search hides, and the list's current item with it.
     void keepCurrentShown();
+    // Whether the dataset may be moved off its current row, as MayLeaveCurrentRow answers.
+    bool mayLeave();
+    // The search the list's rows are filtered by (set before the list says that it changed).
+    QString searchApplied() const;
 
     DbDataSet *m_source;
     QPointer<ListView> m_list;
     ListLinkModel *m_rows;
     bool m_trackCurrentRow = true;
     bool m_syncing = false;
+    QString m_search; // the list's search as the link last followed it
 };
 
 // Fills a list from a dataset without linking the list's current item to the dataset's current row.

@@ -5,17 +5,19 @@
 #include <db/DbField.h>
 #include <db/DbFinding.h>
 
+#include <utility>
+
 namespace
 {
 
 // Reads one part of a row through field. A value the file holds that the field cannot convert is the
 // file's, not the list's: the finding names the column and the file.
-template <typename Read> auto Readable(const DbField &field, Read read)
+template <typename Read> auto Readable(const DbField &field, Read read, const QString &source = QString())
 {
     try {
         return read();
     } catch (const EConvertError &error) {
-        throw DbFinding::UnreadableValue(field, error.Message());
+        throw DbFinding::UnreadableValue(field, error.Message(), QString(), source);
     }
 }
 
@@ -89,8 +91,10 @@ qint64 ListLinkModel::Tag(int row) const
     // An edit never writes the key, so the row as the user sees it holds the stored one.
     qint64 key = 0;
     if (m_keyField)
-        m_source->ReadRow(source,
-                          [&] { key = Readable(*m_keyField, [&] { return m_keyField->AsInteger(); }); });
+        m_source->ReadRow(source, [&] {
+            key = Readable(
+                *m_keyField, [&] { return m_keyField->AsInteger(); }, m_keySource);
+        });
     ListLinkItem item(source, key);
     if (m_filledListItem && *m_filledListItem)
         (*m_filledListItem)(item);
@@ -99,13 +103,27 @@ qint64 ListLinkModel::Tag(int row) const
 
 bool ListLinkModel::AlwaysShown(int row) const
 {
+    if (row == m_heldRow)
+        return true;
     const DbDataSetState state = m_source->State();
     return (state == DbDataSetState::Insert || state == DbDataSetState::Edit) &&
            sourceRow(row) == m_source->CurrentRow();
 }
 
+void ListLinkModel::HoldRow(int row)
+{
+    if (row == m_heldRow)
+        return;
+    const int was = std::exchange(m_heldRow, row);
+    // The search looks at both rows again.
+    for (int changed : {was, row})
+        if (changed >= 0 && changed < m_count)
+            emit dataChanged(index(changed), index(changed));
+}
+
 void ListLinkModel::Reset()
 {
+    m_heldRow = -1;
     beginResetModel();
     m_count = rowsToShow();
     endResetModel();
@@ -122,6 +140,8 @@ void ListLinkModel::InsertRow(int row)
     }
     if (row < 0 || row > m_count)
         return Reset();
+    if (m_heldRow >= row)
+        ++m_heldRow;
     beginInsertRows({}, row, row);
     ++m_count;
     endInsertRows();
@@ -136,6 +156,10 @@ void ListLinkModel::RemoveRow(int row)
     }
     if (row < 0 || row >= m_count)
         return Reset();
+    if (m_heldRow == row)
+        m_heldRow = -1;
+    else if (m_heldRow > row)
+        --m_heldRow;
     beginRemoveRows({}, row, row);
     --m_count;
     endRemoveRows();

@@ -23,7 +23,13 @@ public:
 
     void SetTextField(DbField *field) { m_textField = field; }
     void SetDetailField(DbField *field) { m_detailField = field; }
-    void SetKeyField(DbField *field) { m_keyField = field; }
+    // source, when given, is the key's column as "Table.Column", where the dataset reads it from
+    // another table than its own (a joined one): the findings about the key name that column.
+    void SetKeyField(DbField *field, const QString &source = QString())
+    {
+        m_keyField = field;
+        m_keySource = source;
+    }
     void SetImageField(DbField *field, ImageFormat format);
     void SetFilledListItem(const FilledListItem *hook) { m_filledListItem = hook; }
     // Leaves out the row being appended until it is posted, and shows a row being edited as it is
@@ -41,8 +47,12 @@ public:
     // The row's key from the key field (0 without one), as the hook leaves it.
     qint64 Tag(int row) const override;
     // The row being appended or edited, which the user is filling in: a search that does not match
-    // what was typed so far never takes it out of sight.
+    // what was typed so far never takes it out of sight. So is the held row.
     bool AlwaysShown(int row) const override;
+    // Keeps a row shown whatever the search (-1: none), until the rows are read again or another
+    // row is held: the current row that the link was not let leave.
+    void HoldRow(int row);
+    int HeldRow() const { return m_heldRow; }
 
     // What the dataset did, as the model's rows.
     void Reset();
@@ -61,6 +71,7 @@ private:
     DbField *m_textField = nullptr;
     DbField *m_detailField = nullptr;
     DbField *m_keyField = nullptr;
+    QString m_keySource;
     DbField *m_imageField = nullptr;
     ImageFormat m_imageFormat;
     const FilledListItem *m_filledListItem = nullptr;
@@ -68,4 +79,5 @@ private:
     // The rows the model has told its views of; the dataset's count (less the row left out) once its
     // change is told.
     int m_count = 0;
+    int m_heldRow = -1;
 };

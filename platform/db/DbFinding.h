@@ -17,7 +17,9 @@ public:
 
     // A value the file holds that field cannot read as its type (another tool stored a real beyond
     // the integer range in an integer column, say): names the table and the column, with the
-    // conversion's own words (reason) and what the editor does without the value (outcome).
+    // conversion's own words (reason) and what the editor does without the value (outcome). source,
+    // when given, names the column ("Table.Column") where the field's dataset reads it from another
+    // table than its own (a joined one).
     static DbFinding UnreadableValue(const DbField &field, const QString &reason,
-                                     const QString &outcome = QString());
+                                     const QString &outcome = QString(), const QString &source = QString());
 };

@@ -33,6 +33,12 @@ INSERT INTO Courses (CourseID, Enabled, Title, Path, Notes) VALUES (100, 1, 'Alg
 INSERT INTO Courses (CourseID, Enabled, Title, Path, Notes) VALUES (101, 0, 'Biology', '/c/bio', 'old');
 )";
 
+// How to go on after another program's change refused an edit, as the refusal says it.
+const QString kWayOn =
+    QStringLiteral("What you typed is kept and Edit shows it again, but OK cannot save it over the other "
+                   "program's change. Cancel in the edit dialog reads the record as the file holds it now; "
+                   "then edit it again.");
+
 // The controls of an open dialog, found by name as a user finds them by sight.
 struct Dialog {
     QDialog &form;
@@ -653,8 +659,9 @@ TEST_F(RecordHandlersTest, TitleAnotherProgramChangedMeanwhileIsNotWrittenOver)
     ASSERT_EQ(ConfigurationErrors(),
               QStringList{
                   QStringLiteral("Nothing was changed: another program changed the field Title of the course "
-                                 "\"Algebra\" in the file after it was read here.\nFile: ") +
-                  file});
+                                 "\"Algebra\" in the file after it was read here.\n"
+                                 "The file now holds Title \"Algebra-other\".\n") +
+                  kWayOn + QStringLiteral("\nFile: ") + file});
     EXPECT_EQ(Rows(QStringLiteral("SELECT Title FROM Courses WHERE CourseID = 100")),
               QStringList{"Algebra-other"});
     EXPECT_EQ(DM->qCourse->State(), DbDataSetState::Edit);
@@ -679,6 +686,62 @@ TEST_F(RecordHandlersTest, TitleAnotherProgramChangedMeanwhileIsNotWrittenOver)
     EXPECT_EQ(ConfigurationErrors().size(), 1);
     EXPECT_EQ(Rows(QStringLiteral("SELECT Title, Path FROM Courses WHERE CourseID = 100")),
               QStringList{"Algebra-editor|/c/alg-other"});
+}
+
+// The user's way on after another program's change refused an edit, told with the refusal every time:
+// what the file holds now (each field the dialog shows that differs from what was read here) and that
+// cancelling the edit reads it. OK refuses the typed values as often as it is tried; Cancel reads the
+// record as the file holds it, and an edit from there is written.
+TEST_F(RecordHandlersTest, RefusedEditSaysWhatTheFileHoldsAndHowToGoOn)
+{
+    Child<QTabWidget>(*frm, "tcMain")->setCurrentWidget(Child<QWidget>(*frm, "tabCourses"));
+    ListView *list = Child<ListView>(*frm, "lvCourses");
+    QAction *edit = Child<QAction>(*frm, "CourseEdit");
+    Select(list, QStringLiteral("Biology"));
+    Exec(QStringLiteral("UPDATE Courses SET Title = 'Biology-other', Path = '/c/other', Enabled = 1 "
+                        "WHERE CourseID = 101"));
+    const QString refused =
+        QStringLiteral(
+            "Nothing was changed: another program changed the field Title of the course \"Biology\" in "
+            "the file after it was read here.\n"
+            "The file now holds Title \"Biology-other\", Path \"/c/other\", Enabled \"True\".\n") +
+        kWayOn + QStringLiteral("\nFile: ") + file;
+
+    // OK, and OK again on what Edit shows: refused each time, each time with the way on.
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_EQ(RunWithDialog(edit,
+                                [&](const Dialog &d) {
+                                    if (attempt == 1)
+                                        d.retype(d.edTitle(), QStringLiteral("Biology-mine"));
+                                    EXPECT_EQ(d.edTitle()->text(), QStringLiteral("Biology-mine"));
+                                    EXPECT_EQ(d.edPath()->text(), QStringLiteral("/c/bio"));
+                                    return d.ok();
+                                }),
+                  1);
+        EXPECT_EQ(ConfigurationErrors(), QStringList(attempt, refused));
+        EXPECT_EQ(DM->qCourse->State(), DbDataSetState::Edit);
+        // What was typed stays where the user sees it.
+        EXPECT_EQ(Texts(list), (QStringList{"Algebra", "Biology-mine"}));
+    }
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Title, Path, Enabled FROM Courses WHERE CourseID = 101")),
+              QStringList{"Biology-other|/c/other|1"});
+
+    // As the message says: Cancel reads the record as the file holds it, and the next edit starts there.
+    EXPECT_EQ(RunWithDialog(edit, [](const Dialog &d) { return d.cancel(); }), 1);
+    EXPECT_EQ(Texts(list), (QStringList{"Algebra", "Biology-other"}));
+    EXPECT_EQ(RunWithDialog(edit,
+                            [](const Dialog &d) {
+                                EXPECT_EQ(d.edTitle()->text(), QStringLiteral("Biology-other"));
+                                EXPECT_EQ(d.edPath()->text(), QStringLiteral("/c/other"));
+                                EXPECT_TRUE(d.cbEnabled()->isChecked());
+                                d.retype(d.edTitle(), QStringLiteral("Biology-mine"));
+                                return d.ok();
+                            }),
+              1);
+    EXPECT_EQ(ConfigurationErrors().size(), 2);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Title, Path, Enabled FROM Courses WHERE CourseID = 101")),
+              QStringList{"Biology-mine|/c/other|1"});
 }
 
 // Adding a record never blanks the other items of its list: each keeps its record's text and key

@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <cstring>
+#include <functional>
 
 namespace
 {
@@ -122,6 +124,19 @@ protected:
         EXPECT_EQ(Texts(Child<ListView>(*frm, "lvGroups")), e.groups);
         EXPECT_EQ(Texts(Child<ListView>(*frm, "lvGroupCourses")), e.groupCourses);
 
+        // The actions that need a current record are enabled exactly when there is one: of the kind
+        // read again, as expected; a division and a course stay current in the other lists, and a
+        // group wherever the division has one.
+        frm->Updater()->UpdateActions();
+        const bool current = *e.current != '\0';
+        const auto is = [&](const Kind &other) { return std::strcmp(kind.list, other.list) == 0; };
+        const bool divisionCurrent = is(kDivisions) ? current : true;
+        EXPECT_EQ(Action("DivisionEdit")->isEnabled(), divisionCurrent);
+        EXPECT_EQ(Action("GroupAdd")->isEnabled(), divisionCurrent);
+        EXPECT_EQ(Action("GroupEdit")->isEnabled(), is(kGroups) ? current : !e.groups.isEmpty());
+        EXPECT_EQ(Action("CourseEdit")->isEnabled(), is(kCourses) ? current : true);
+        EXPECT_EQ(Action("CourseGroupAdd")->isEnabled(), e.linkedGroup != 0);
+
         const QStringList before = Rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(kind.table));
         QString openedWith;
         const bool edited = RenameCurrent(kind, QStringLiteral("Renamed-one"), openedWith);
@@ -145,8 +160,42 @@ protected:
                       QStringList{QString::number(e.linkedGroup)});
         else
             EXPECT_EQ(Rows(QStringLiteral("SELECT GroupID || '-' || CourseID FROM GroupsCourses")), links);
-        EXPECT_TRUE(ConfigurationErrors().isEmpty()) << ConfigurationErrors().join('\n').toStdString();
+        // Nothing went wrong on the way, in any box.
+        EXPECT_TRUE(Errors().isEmpty()) << Errors().join('\n').toStdString();
     }
+
+    // Runs the kind's Edit action with the dialog shown and active, as the user has it.
+    bool EditWith(const Kind &kind, const std::function<int(QDialog &form, QLineEdit *title)> &user)
+    {
+        bool shown = false;
+        ModalRunner::Scoped runner([&](QDialog &form) {
+            shown = true;
+            form.show();
+            form.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+            return user(form, form.findChild<QLineEdit *>(QStringLiteral("edTitle")));
+        });
+        frm->Updater()->UpdateActions();
+        run(Action(kind.edit));
+        return shown;
+    }
+
+    static int Press(QDialog &form, const char *button)
+    {
+        form.findChild<QPushButton *>(QString::fromLatin1(button))->click();
+        return form.result();
+    }
+};
+
+// The three record lists, the text each is searched for, its first record the search shows, and the
+// one after it.
+const struct Searched {
+    const Kind &kind;
+    const char *first, *second;
+} kSearched[] = {
+    {kGroups, "G-one", "G-one2"},
+    {kDivisions, "D-one", "D-one2"},
+    {kCourses, "C-one", "C-one2"},
 };
 
 } // namespace
@@ -253,4 +302,83 @@ TEST_F(SearchedListsTest, NoCurrentDivisionDisablesAddingAGroup)
     Select(List(kDivisions), QStringLiteral("D-one2"));
     EXPECT_EQ(Texts(Child<ListView>(*frm, "lvGroups")), QStringList{"G-three"});
     EXPECT_EQ(Texts(Child<ListView>(*frm, "lvGroupCourses")), QStringList{"Beta"});
+}
+
+// A record being edited stays in its list, current, whatever the search, also once what was typed no
+// longer matches it: here a title the file holds for another record, which the save refuses, so the
+// typed title stays pending in the list.
+TEST_F(SearchedListsTest, RecordBeingEditedStaysShownWhenItsTypedTextNoLongerMatches)
+{
+    const char *taken[] = {"G-big", "D-big", "Alpha"}; // titles the search "one" hides
+    for (int i = 0; i < 3; ++i) {
+        const Searched &c = kSearched[i];
+        SCOPED_TRACE(c.kind.list);
+        dialogs.Clear();
+        OpenWithSearch(QString::fromUtf8(c.kind.table), c.kind, "one");
+        ListView *list = List(c.kind);
+        ASSERT_EQ(CurrentText(list), QString::fromUtf8(c.first));
+        const QString typed = QString::fromUtf8(taken[i]);
+        EXPECT_TRUE(EditWith(c.kind, [&](QDialog &form, QLineEdit *title) {
+            title->selectAll();
+            QTest::keyClicks(title, typed);
+            QTest::keyClick(title, Qt::Key_Tab); // the title is left: the list shows what was typed
+            const int row = list->CurrentRow();
+            EXPECT_GE(row, 0);
+            EXPECT_EQ(list->Text(row), typed);
+            EXPECT_FALSE(IsRowHidden(*list, row));
+            return Press(form, "btnOK");
+        }));
+        ASSERT_EQ(ConfigurationErrors().size(), 1);
+        EXPECT_TRUE(ConfigurationErrors().first().contains(QStringLiteral("UNIQUE")))
+            << ConfigurationErrors().first().toStdString();
+        const int row = list->CurrentRow();
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(list->Text(row), typed);
+        EXPECT_FALSE(IsRowHidden(*list, row));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Title='%2'").arg(c.kind.table, typed)),
+                  QStringList{"1"});
+    }
+}
+
+// Another program renames the record the user is editing; the save is refused and the typed title
+// stays pending. The user opens the edit again, types the title as it was read back in and cancels:
+// the record is read again as the file holds it, which the search hides, and the list follows: the
+// first record the search shows becomes current.
+TEST_F(SearchedListsTest, CancelAfterARefusedEditShowsTheRecordAsTheFileHoldsItNow)
+{
+    for (const Searched &c : kSearched) {
+        SCOPED_TRACE(c.kind.list);
+        dialogs.Clear();
+        OpenWithSearch(QString::fromUtf8(c.kind.table), c.kind, "one");
+        ListView *list = List(c.kind);
+        const QString first = QString::fromUtf8(c.first);
+        ASSERT_EQ(CurrentText(list), first);
+        const QString renamed = QString(first).replace(QLatin1String("one"), QLatin1String("zed"));
+        Exec(QStringLiteral("UPDATE %1 SET Title='%2' WHERE Title='%3'").arg(c.kind.table, renamed, first));
+
+        EXPECT_TRUE(EditWith(c.kind, [&](QDialog &form, QLineEdit *title) {
+            title->selectAll();
+            QTest::keyClicks(title, first + QStringLiteral("-mine"));
+            return Press(form, "btnOK");
+        }));
+        ASSERT_EQ(ConfigurationErrors().size(), 1);
+        ASSERT_TRUE(
+            ConfigurationErrors().first().startsWith(QStringLiteral("Nothing was changed: another program")))
+            << ConfigurationErrors().first().toStdString();
+
+        EXPECT_TRUE(EditWith(c.kind, [&](QDialog &form, QLineEdit *title) {
+            EXPECT_EQ(title->text(), first + QStringLiteral("-mine"));
+            title->selectAll();
+            QTest::keyClicks(title, first);
+            QTest::keyClick(title, Qt::Key_Tab);
+            return Press(form, "btnCancel");
+        }));
+        EXPECT_EQ(ConfigurationErrors().size(), 1);
+        const int row = FindRow(*list, renamed);
+        ASSERT_GE(row, 0);
+        EXPECT_TRUE(IsRowHidden(*list, row));
+        EXPECT_EQ(CurrentText(list), QString::fromUtf8(c.second));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Title='%2'").arg(c.kind.table, renamed)),
+                  QStringList{"1"});
+    }
 }

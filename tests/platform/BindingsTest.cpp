@@ -283,6 +283,65 @@ TEST_F(Bindings, RefusedMoveIsReportedAndTheListFollowsTheDataSetBack)
     EXPECT_TRUE(dialogs.AskedDialogs()[0].text.contains("Title"));
 }
 
+// The owner of a link may keep the dataset on its row (its details hold what the user has not saved,
+// say). A choice of another item, or a search that hides the current row, asks the hook first: refused,
+// the dataset stays, the list's current item goes back to its row, and a search keeps that row shown
+// until the dataset moves; let, the link moves as ever. A key read from another table names it.
+TEST_F(Bindings, ListLinkAsksBeforeLeavingTheCurrentRow)
+{
+    ListView list;
+    ListLink link(&items, &list);
+    linkList(link);
+    bool may = false;
+    int asked = 0;
+    link.MayLeaveCurrentRow = [&] {
+        ++asked;
+        return may;
+    };
+    items.Open();
+    ASSERT_EQ(title->AsString(), "Alpha");
+
+    list.SetCurrentRow(2);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(items.CurrentRow(), 0);
+    EXPECT_EQ(list.CurrentRow(), 0);
+
+    list.SetFilterText("e"); // Beta alone: Alpha is hidden
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(items.CurrentRow(), 0);
+    EXPECT_EQ(list.CurrentRow(), 0);
+    EXPECT_FALSE(IsRowHidden(list, 0));
+    list.SetFilterText("et"); // held: nothing to ask again
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(IsRowHidden(list, 0));
+
+    may = true;
+    list.SetCurrentRow(1);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(title->AsString(), "Beta");
+    EXPECT_EQ(list.CurrentRow(), 1);
+    // No longer current, Alpha is no longer held: the search hides it.
+    EXPECT_TRUE(IsRowHidden(list, 0));
+    list.SetFilterText("mm");
+    EXPECT_EQ(asked, 4);
+    EXPECT_EQ(title->AsString(), "Gamma");
+    EXPECT_TRUE(dialogs.AskedDialogs().isEmpty());
+
+    connection.ExecSQL("UPDATE Items SET Format = 'x1' WHERE Title = 'Gamma'");
+    ListLink keys(&items, new ListView(&list));
+    keys.SetTextField(title);
+    keys.SetKeyField(format, "Links.Format");
+    items.Close();
+    items.Open();
+    try {
+        keys.List()->Tag(2);
+        ADD_FAILURE() << "an unreadable key was read";
+    } catch (const DbFinding &error) {
+        EXPECT_TRUE(error.Message().startsWith("A value of Links.Format cannot be read ('x1'"))
+            << error.Message().toStdString();
+    }
+}
+
 TEST_F(Bindings, FillLinkNeverMovesTheDataSet)
 {
     ListView list;
