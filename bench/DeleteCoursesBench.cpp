@@ -139,14 +139,14 @@ int main(int argc, char **argv)
         if (const int courses = std::atoi(argv[i]); courses > 0)
             sizes.push_back(courses);
     if (sizes.empty())
-        sizes = kSizes;
+        sizes = bench::Sizes(kSizes, {200, 1000});
 
     // Both sides commit once; on a disk its sync is a good part of either time.
     std::printf("configurations on %s\n", bench::MediumOf(Template(sizes.front())).c_str());
     std::map<int, bench::Comparison> runs;
     for (int courses : sizes) {
         runs[courses] = bench::Compare(
-            bench::kRepetitions, [&] { return WindowRun(courses); }, [&] { return SetWiseRun(courses); });
+            bench::Repetitions(), [&] { return WindowRun(courses); }, [&] { return SetWiseRun(courses); });
         const std::string label =
             "delete of " + std::to_string(courses) + " ticked courses: window / set-wise plain SQL";
         bench::PrintComparison(label.c_str(), runs[courses], "<= 2");
