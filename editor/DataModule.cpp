@@ -126,25 +126,6 @@ QString InKeys(const char *column, const char *param = "IDs")
         .arg(QLatin1String(column), QLatin1String(param));
 }
 
-// The keys of a set-wise operation on records are held in a table of the connection's temporary
-// database while its statements run, written once for them all: SQLite reads that table by rowid,
-// where a key list bound to each statement would be parsed and sorted into a set of its own by every
-// statement that reads it. Holding a set replaces the one held before; releasing empties the table.
-// A rollback takes back what the rolled-back work held.
-void HoldKeys(DbConnection &connection, const TDM::KeyList &keys)
-{
-    connection.ExecSQL(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS HeldKeys (ID INTEGER PRIMARY KEY)"));
-    connection.ExecSQL(QStringLiteral("DELETE FROM temp.HeldKeys"));
-    connection.ExecSQL(
-        QStringLiteral("INSERT OR IGNORE INTO temp.HeldKeys (ID) SELECT value FROM json_each(:IDs)"),
-        {KeyListText(keys)});
-}
-
-void ReleaseKeys(DbConnection &connection)
-{
-    connection.ExecSQL(QStringLiteral("DELETE FROM temp.HeldKeys"));
-}
-
 // The condition that a column holds one of the held keys.
 QString InHeldKeys(const char *column)
 {
@@ -565,21 +546,51 @@ TDM::StoredRows StoredRowsOfHeldKeys(DbConnection &connection, TDlgEditType kind
 
 } // namespace
 
+// The keys of a set-wise operation on records are held in a table of the connection's temporary
+// database while its statements run: SQLite reads that table by rowid, where a key list bound to each
+// statement would be parsed and sorted into a set of its own by every statement that reads it. A run
+// holds its keys once for its count, its stored check and its deletes. Holding a set replaces the one
+// held before, unless it is the same set still as written: a mark written with the keys tells, since a
+// rollback takes it back with them and another file's connection has neither.
+void TDM::HoldKeys(const KeyList &IDs)
+{
+    Connection->ExecSQL(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS HeldKeys (ID INTEGER PRIMARY KEY);"
+                                       "CREATE TEMP TABLE IF NOT EXISTS HeldKeysMark (Mark INTEGER)"));
+    if (m_heldMark != 0 && IDs == m_heldKeys &&
+        Connection->ExecSQLScalar(QStringLiteral("SELECT Mark FROM temp.HeldKeysMark")).toLongLong() ==
+            m_heldMark)
+        return;
+    ReleaseKeys();
+    static qint64 marks = 0;
+    const qint64 mark = ++marks;
+    Connection->ExecSQL(
+        QStringLiteral("INSERT OR IGNORE INTO temp.HeldKeys (ID) SELECT value FROM json_each(:IDs)"),
+        {KeyListText(IDs)});
+    Connection->ExecSQL(QStringLiteral("INSERT INTO temp.HeldKeysMark (Mark) VALUES (:Mark)"), {mark});
+    m_heldKeys = IDs;
+    m_heldMark = mark;
+}
+
+void TDM::ReleaseKeys()
+{
+    m_heldMark = 0;
+    m_heldKeys.clear();
+    Connection->ExecSQL(QStringLiteral("DELETE FROM temp.HeldKeysMark; DELETE FROM temp.HeldKeys"));
+}
+
 QHash<TDM::Key, int> TDM::CountDependents(TDlgEditType TableType, const KeyList &IDs)
 {
-    HoldKeys(*Connection, IDs);
-    QHash<Key, int> counts = DependentsOfHeldKeys(*Connection, TableType);
-    ReleaseKeys(*Connection);
-    return counts;
+    HoldKeys(IDs);
+    return DependentsOfHeldKeys(*Connection, TableType);
 }
 
 QHash<TDM::Key, int> TDM::GetDependedRecordsCounts(TDlgEditType TableType, const KeyList &IDs,
                                                    StoredRows *Stored)
 {
-    HoldKeys(*Connection, IDs);
+    // The keys stay held for the run's deletes.
+    HoldKeys(IDs);
     const QHash<Key, int> dependents = DependentsOfHeldKeys(*Connection, TableType);
     StoredRows rowsOfKey = StoredRowsOfHeldKeys(*Connection, TableType);
-    ReleaseKeys(*Connection);
     QHash<Key, int> counts;
     counts.reserve(rowsOfKey.size());
     for (auto row = rowsOfKey.cbegin(); row != rowsOfKey.cend(); ++row)
@@ -591,10 +602,8 @@ QHash<TDM::Key, int> TDM::GetDependedRecordsCounts(TDlgEditType TableType, const
 
 TDM::StoredRows TDM::StoredRowsOfKeys(TDlgEditType TableType, const KeyList &IDs)
 {
-    HoldKeys(*Connection, IDs);
-    StoredRows rowsOfKey = StoredRowsOfHeldKeys(*Connection, TableType);
-    ReleaseKeys(*Connection);
-    return rowsOfKey;
+    HoldKeys(IDs);
+    return StoredRowsOfHeldKeys(*Connection, TableType);
 }
 
 namespace
@@ -637,10 +646,10 @@ void TDM::DeleteStored(TDlgEditType TableType, const KeyList &IDs, const StoredR
                             .arg(wanted),
                         Connection->OpenFileName());
     }
-    HoldKeys(*Connection, IDs);
+    HoldKeys(IDs);
     for (const QString &statement : sql.deletes)
         Connection->ExecSQL(statement);
-    ReleaseKeys(*Connection);
+    ReleaseKeys();
 }
 
 void TDM::DeleteDivisions(const KeyList &IDs)
