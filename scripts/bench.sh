@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the benchmarks and runs every one of them in full, one after the other, printing every figure
-# the README's benchmark table shows. The programs are the ones bench/CMakeLists.txt lists. Options
-# through the environment:
+# Builds everything as scripts/test.sh does (with CI=true, as CI builds, a build folder made that way
+# is not built again with other switches), then runs every benchmark in full, one after the other,
+# printing every figure the README's benchmark table shows. The programs are the ones
+# bench/CMakeLists.txt lists. Options through the environment:
 #   BENCH_CPUS   pins every benchmark to these cores with taskset (e.g. BENCH_CPUS=2,3), so that runs
 #                measured at different times meet the same cores;
 #   BENCH_ONLY   runs only the benchmarks named (e.g. BENCH_ONLY="DeleteCoursesBench OpenWindowBench");
