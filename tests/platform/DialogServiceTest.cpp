@@ -1,5 +1,6 @@
 // The scripted dialog service answers from its queue and records what was asked; the filter text of
 // the file choosers becomes Qt's name filters.
+#include "QStringPrinter.h"
 #include "ScriptedDialogService.h"
 
 #include <ui/DialogService.h>
