@@ -135,8 +135,27 @@ inline QString Configuration(const ConfigShape &shape)
     return path;
 }
 
+// The short mode (environment MORVEL_BENCH_SHORT=1) runs every figure on small sizes with few
+// repetitions, so that the suite can run each benchmark to its end in seconds; its figures only show
+// that the benchmark still runs.
+inline bool Short()
+{
+    return qEnvironmentVariable("MORVEL_BENCH_SHORT") == QLatin1String("1");
+}
+
 // How often each figure is measured; the median of these is the figure.
 constexpr int kRepetitions = 7;
+
+inline int Repetitions()
+{
+    return Short() ? 2 : kRepetitions;
+}
+
+// The sizes to measure: `full` normally, `small` in the short mode.
+inline std::vector<int> Sizes(std::vector<int> full, std::vector<int> small)
+{
+    return Short() ? small : full;
+}
 
 // The wall-clock seconds a piece of work takes.
 inline double Seconds(const std::function<void()> &work)

@@ -59,19 +59,23 @@ void BM_Replace(benchmark::State &state, QString (*run)())
 }
 BENCHMARK_CAPTURE(BM_Replace, FastStringReplace, viaFast)
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(bench::kRepetitions)
+    ->Repetitions(bench::Repetitions())
+    ->MinTime(bench::Short() ? 0.01 : 0.5)
     ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_Replace, QStringReplace, viaQt)
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(bench::kRepetitions)
+    ->Repetitions(bench::Repetitions())
+    ->MinTime(bench::Short() ? 0.01 : 0.5)
     ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_Replace, FastStringReplaceIgnoreCase, viaFastIgnoreCase)
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(bench::kRepetitions)
+    ->Repetitions(bench::Repetitions())
+    ->MinTime(bench::Short() ? 0.01 : 0.5)
     ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_Replace, QStringReplaceIgnoreCase, viaQtIgnoreCase)
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(bench::kRepetitions)
+    ->Repetitions(bench::Repetitions())
+    ->MinTime(bench::Short() ? 0.01 : 0.5)
     ->ReportAggregatesOnly(true);
 
 void printRatio(const char *label, QString (*fast)(), QString (*qt)())
@@ -84,7 +88,8 @@ void printRatio(const char *label, QString (*fast)(), QString (*qt)())
         return [run] { return bench::Seconds([run] { benchmark::DoNotOptimize(run()); }); };
     };
     const std::string text = std::string(label) + ": FastStringReplace / QString::replace";
-    bench::PrintComparison(text.c_str(), bench::Compare(21, timed(fast), timed(qt)), nullptr);
+    bench::PrintComparison(text.c_str(), bench::Compare(bench::Short() ? 2 : 21, timed(fast), timed(qt)),
+                           nullptr);
 }
 
 } // namespace

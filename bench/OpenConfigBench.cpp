@@ -112,11 +112,11 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit()); // the module's settings stay out of the real home
     TDM dm;
-    for (int scale : {1, 2}) {
+    for (int scale : bench::Sizes({1, 2}, {1})) {
         const bench::ConfigShape shape = ShapeOf(scale);
         const QString path = bench::Configuration(shape);
         const bench::Comparison c = bench::Compare(
-            bench::kRepetitions, [&] { return DataModuleRun(path); }, [&] { return PlainRun(path); });
+            bench::Repetitions(), [&] { return DataModuleRun(path); }, [&] { return PlainRun(path); });
         const std::string label = "scale " + std::to_string(scale) + " (" + std::to_string(shape.courses) +
                                   " courses, " + std::to_string(shape.groups) +
                                   " groups): data module / plain SQLite";

@@ -7,7 +7,7 @@
 // and neither pays the process start; the files are in the system's page cache for both. How the time
 // grows from 10 000 to 100 000 courses is given against the plain statements' own growth over the
 // same files. Then, on the 100 000-course configuration: posting one edited course into its list
-// against one plain UPDATE of the same row on the same connection, on the medium the files lie on and
+// against one plain UPDATE of a course next to it on the same connection, on the medium the files lie on and
 // again on tmpfs when that is another; the peak memory of a process that opens it (against one that
 // shows the empty window), and the same peak with a settings file in place, as on every start after the
 // first; and the cold start of the program to its welcome page against a bare Qt main window with one
@@ -15,7 +15,8 @@
 //
 // The child processes are this program started again with "--child <what>". "--cold-start" runs the
 // cold start alone, "--first-open" the first opens alone, "--settings-peak" the peak memory with and
-// without a settings file alone.
+// without a settings file alone. The short mode opens 200, 1 000 and 2 000 courses and edits in the
+// largest.
 #include "BenchSupport.h"
 
 #include <ConfigSettings.h>
@@ -161,11 +162,14 @@ double PostOneEdit(TfrmMain &window, int round)
 }
 
 // The same change as one prepared UPDATE on the window's own connection: the same file, its settings
-// and its page cache.
+// and its page cache. It writes the course whose key is next to the one the window edits: the window
+// edits its row again in the next round, and a row changed under it by another writer would rightly
+// be refused as stale.
 double PlainUpdate(int round)
 {
     sqlite3 *db = DM->Connection->Handle();
-    const sqlite3_int64 key = DM->qCourseCourseID->AsInteger();
+    const sqlite3_int64 edited = DM->qCourseCourseID->AsInteger();
+    const sqlite3_int64 key = edited > 1 ? edited - 1 : edited + 1;
     const std::string title = "Course edited " + std::to_string(round);
     const double seconds = bench::Seconds([&] {
         sqlite3_stmt *update = bench::Prepare(db, "UPDATE Courses SET Title = ? WHERE CourseID = ?");
@@ -179,6 +183,19 @@ double PlainUpdate(int round)
     return seconds;
 }
 
+// "100 000"
+std::string Thousands(int count)
+{
+    const std::string digits = std::to_string(count);
+    std::string grouped;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += ' ';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
 // Posts one edit, and the same change as a plain UPDATE, on the configuration at `path`.
 void PostFigures(TfrmMain &window, const QString &path)
 {
@@ -188,10 +205,11 @@ void PostFigures(TfrmMain &window, const QString &path)
     // Titles are unique: every round of the program writes its own.
     static int round = 0;
     const bench::Comparison post = bench::Compare(
-        bench::kRepetitions, [&] { return PostOneEdit(window, ++round); },
+        bench::Repetitions(), [&] { return PostOneEdit(window, ++round); },
         [&] { return PlainUpdate(++round); });
-    const std::string label = "posting one edited course into the list of 100 000, file on " +
-                              bench::MediumOf(path) + ": window / plain UPDATE of the same row";
+    const std::string label = "posting one edited course into the list of " +
+                              Thousands(DM->qCourse->RecordCount()) + ", file on " + bench::MediumOf(path) +
+                              ": window / plain UPDATE of a course beside it";
     bench::PrintComparison(label.c_str(), post, "window <= 5 ms");
 }
 
@@ -281,12 +299,6 @@ int Child(int argc, char **argv, const QString &what, const QString &file)
 
 QString g_program;
 
-// The benchmark's short mode (MORVEL_BENCH_SHORT=1): small sizes and few repetitions.
-bool ShortMode()
-{
-    return qEnvironmentVariable("MORVEL_BENCH_SHORT") == QLatin1String("1");
-}
-
 // Runs a child and answers its wall-clock seconds; `output` takes what it printed.
 double RunChild(const QStringList &arguments, QByteArray *output = nullptr)
 {
@@ -329,7 +341,7 @@ void PeakWithAndWithoutSettings(int courses)
 {
     const QString path = ConfigOf(courses);
     bench::Samples without, with, difference;
-    for (int i = 0, n = ShortMode() ? 2 : bench::kRepetitions; i < n; ++i) {
+    for (int i = 0, n = bench::Repetitions(); i < n; ++i) {
         const double plain = PeakMiB(path);
         const double settings = PeakMiB(path, QStringLiteral("peak-settings"));
         without.Add(plain);
@@ -347,7 +359,7 @@ void PeakWithAndWithoutSettings(int courses)
 void ColdStart()
 {
     const bench::Comparison start = bench::Compare(
-        bench::kRepetitions,
+        bench::Repetitions(),
         [] {
             return RunChild({QStringLiteral("--child"), QStringLiteral("start")});
         },
@@ -383,20 +395,24 @@ int main(int argc, char **argv)
     EditorLanguage::Start();
     TfrmMain window;
     if (only == "--settings-peak") {
-        PeakWithAndWithoutSettings(ShortMode() ? 1000 : 100000);
+        PeakWithAndWithoutSettings(bench::Short() ? 1000 : 100000);
         return 0;
     }
     window.resize(900, 600);
     window.show();
 
-    const std::vector<int> sizes{1000, 10000, 100000};
+    const std::vector<int> sizes = bench::Sizes({1000, 10000, 100000}, {200, 1000, 2000});
+    const int middle = sizes[1];
+    const int largestSize = sizes[2];
     for (int courses : sizes)
         ConfigOf(courses);
     std::printf("configurations on %s, read from the system's page cache by both sides\n",
-                bench::MediumOf(ConfigOf(1000)).c_str());
-    const auto goalOf = [](int courses) {
-        return courses == 10000 ? "<= 2.0" : courses == 100000 ? "<= 1.25" : nullptr;
+                bench::MediumOf(ConfigOf(sizes[0])).c_str());
+    const auto goalOf = [&](int courses) {
+        return courses == middle ? "<= 2.0" : courses == largestSize ? "<= 1.25" : nullptr;
     };
+    const std::string growthOf =
+        "growth from " + Thousands(middle) + " to " + Thousands(largestSize) + " courses";
 
     std::map<int, bench::Comparison> reopen;
     if (only != "--first-open") {
@@ -407,7 +423,7 @@ int main(int argc, char **argv)
                 ShowCourses(window);
             }
             reopen[courses] = bench::Compare(
-                bench::kRepetitions, [&] { return WindowRun(window, path); },
+                bench::Repetitions(), [&] { return WindowRun(window, path); },
                 [&] {
                     // As the window reads with its last connection closed, so do the plain
                     // statements: with the window's connection and rows still open they ran 1.5 to 2
@@ -415,12 +431,12 @@ int main(int argc, char **argv)
                     DM->Connection->Close();
                     return PlainRun(path);
                 });
-            const std::string label = "window re-open in the running window, " + std::to_string(courses) +
+            const std::string label = "window re-open in the running window, " + Thousands(courses) +
                                       " courses: window / plain SQLite";
             bench::PrintComparison(label.c_str(), reopen[courses], goalOf(courses));
         }
-        bench::PrintGrowth("window re-open, growth from 10 000 to 100 000 courses", reopen[10000],
-                           reopen[100000], "<= 1.1");
+        bench::PrintGrowth(("window re-open, " + growthOf).c_str(), reopen[middle], reopen[largestSize],
+                           "<= 1.1");
     }
     DM->Connection->Close();
 
@@ -429,24 +445,24 @@ int main(int argc, char **argv)
     for (int courses : sizes) {
         const QString path = ConfigOf(courses);
         first[courses] = bench::Compare(
-            bench::kRepetitions, [&] { return ChildSeconds(QStringLiteral("first-open"), path); },
+            bench::Repetitions(), [&] { return ChildSeconds(QStringLiteral("first-open"), path); },
             [&] { return ChildSeconds(QStringLiteral("plain-open"), path); });
-        const std::string label = "window first open in a fresh process, " + std::to_string(courses) +
+        const std::string label = "window first open in a fresh process, " + Thousands(courses) +
                                   " courses: window / plain SQLite in a fresh process";
         bench::PrintComparison(label.c_str(), first[courses], goalOf(courses));
     }
-    bench::PrintGrowth("window first open, growth from 10 000 to 100 000 courses", first[10000],
-                       first[100000], "<= 1.1");
+    bench::PrintGrowth(("window first open, " + growthOf).c_str(), first[middle], first[largestSize],
+                       "<= 1.1");
     if (only == "--first-open")
         return 0;
 
     // A commit syncs the file: on a disk that sync is most of both times, on tmpfs there is none.
-    const QString largest = ConfigOf(100000);
+    const QString largest = ConfigOf(largestSize);
     PostFigures(window, largest);
     DM->Connection->Close();
     {
         QTemporaryDir shm(QStringLiteral("/dev/shm/OpenWindowBench-XXXXXX"));
-        const QString copy = shm.filePath(QStringLiteral("window100000.mvcfg"));
+        const QString copy = shm.filePath(QStringLiteral("window%1.mvcfg").arg(largestSize));
         if (QStorageInfo(Folder().path()).fileSystemType() == "tmpfs")
             std::printf(
                 "posting one edited course on a second medium: not measured, the files are on tmpfs\n");
@@ -459,13 +475,14 @@ int main(int argc, char **argv)
         }
     }
 
-    const bench::Samples empty = bench::Repeat(5, [] { return PeakMiB(QString()); });
-    const bench::Samples full = bench::Repeat(5, [&] { return PeakMiB(largest); });
-    std::printf("peak memory, whole process: empty window median %.1f MiB (%.1f .. %.1f); with 100 000 "
+    const int peakRuns = bench::Short() ? 2 : 5;
+    const bench::Samples empty = bench::Repeat(peakRuns, [] { return PeakMiB(QString()); });
+    const bench::Samples full = bench::Repeat(peakRuns, [&] { return PeakMiB(largest); });
+    std::printf("peak memory, whole process: empty window median %.1f MiB (%.1f .. %.1f); with %s "
                 "courses median %.1f MiB (%.1f .. %.1f), %.1f MiB more; goal <= 60 MiB\n",
-                empty.Median(), empty.Min(), empty.Max(), full.Median(), full.Min(), full.Max(),
-                full.Median() - empty.Median());
-    PeakWithAndWithoutSettings(ShortMode() ? 1000 : 100000);
+                empty.Median(), empty.Min(), empty.Max(), Thousands(largestSize).c_str(), full.Median(),
+                full.Min(), full.Max(), full.Median() - empty.Median());
+    PeakWithAndWithoutSettings(bench::Short() ? 1000 : 100000);
 
     ColdStart();
     return 0;

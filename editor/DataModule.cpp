@@ -127,8 +127,13 @@ QString InKeys(const char *column, const char *param = "IDs")
         .arg(QLatin1String(column), QLatin1String(param));
 }
 
-// The statements of the set-wise operations on one kind of record; :IDs is a key list as KeyListText
-// writes it.
+// The condition that a column holds one of the held keys.
+QString InHeldKeys(const char *column)
+{
+    return QStringLiteral("%1 IN (SELECT ID FROM temp.HeldKeys)").arg(QLatin1String(column));
+}
+
+// The statements of the set-wise operations on one kind of record, over the held keys.
 struct KindSQL {
     QString stored;      // the keys of the set that name a stored record
     QString dependents;  // key and count of dependent rows, for the keys of the set that have any
@@ -166,7 +171,7 @@ void EmptyDetailsOfEmptyMaster(DbDataSet &master)
 KindSQL KindOf(const char *table, const char *key, const char *dependentTable, const char *counted,
                std::initializer_list<const char *> deleteFrom)
 {
-    const QString keys = InKeys(key);
+    const QString keys = InHeldKeys(key);
     const QLatin1String column(key);
     KindSQL sql{QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(column, QLatin1String(table), keys),
                 QStringLiteral("SELECT %1, COUNT(%2) FROM %3 WHERE %4 GROUP BY %1")
@@ -544,21 +549,75 @@ bool TDM::IsCourseInGroup(Key GroupID, Key CourseID)
     return CoursesInGroup(GroupID, {CourseID}).contains(CourseID);
 }
 
-// The count by key, for each key with dependent rows, whether or not the record itself is stored.
-QHash<TDM::Key, int> TDM::CountDependents(TDlgEditType TableType, const KeyList &IDs)
+namespace
 {
-    QHash<Key, int> counts;
-    Connection->ForEachRow(SqlOfKind(TableType).dependents, {KeyListText(IDs)}, [&](const DbStatement &row) {
+
+// The count by key, for each held key with dependent rows, whether or not the record itself is stored.
+QHash<TDM::Key, int> DependentsOfHeldKeys(DbConnection &connection, TDlgEditType kind)
+{
+    QHash<TDM::Key, int> counts;
+    connection.ForEachRow(SqlOfKind(kind).dependents, {}, [&](const DbStatement &row) {
         counts.insert(row.Column(0).toLongLong(), row.Column(1).toInt());
     });
     return counts;
 }
 
+// How many stored records each held key names, for the keys that name any.
+TDM::StoredRows StoredRowsOfHeldKeys(DbConnection &connection, TDlgEditType kind)
+{
+    TDM::StoredRows rowsOfKey;
+    connection.ForEachRow(SqlOfKind(kind).stored, {},
+                          [&](const DbStatement &row) { ++rowsOfKey[row.Column(0).toLongLong()]; });
+    return rowsOfKey;
+}
+
+} // namespace
+
+// The keys of a set-wise operation on records are held in a table of the connection's temporary
+// database while its statements run: SQLite reads that table by rowid, where a key list bound to each
+// statement would be parsed and sorted into a set of its own by every statement that reads it. A run
+// holds its keys once for its count, its stored check and its deletes. Holding a set replaces the one
+// held before, unless it is the same set still as written: a mark written with the keys tells, since a
+// rollback takes it back with them and another file's connection has neither.
+void TDM::HoldKeys(const KeyList &IDs)
+{
+    Connection->ExecSQL(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS HeldKeys (ID INTEGER PRIMARY KEY);"
+                                       "CREATE TEMP TABLE IF NOT EXISTS HeldKeysMark (Mark INTEGER)"));
+    if (m_heldMark != 0 && IDs == m_heldKeys &&
+        Connection->ExecSQLScalar(QStringLiteral("SELECT Mark FROM temp.HeldKeysMark")).toLongLong() ==
+            m_heldMark)
+        return;
+    ReleaseKeys();
+    static qint64 marks = 0;
+    const qint64 mark = ++marks;
+    Connection->ExecSQL(
+        QStringLiteral("INSERT OR IGNORE INTO temp.HeldKeys (ID) SELECT value FROM json_each(:IDs)"),
+        {KeyListText(IDs)});
+    Connection->ExecSQL(QStringLiteral("INSERT INTO temp.HeldKeysMark (Mark) VALUES (:Mark)"), {mark});
+    m_heldKeys = IDs;
+    m_heldMark = mark;
+}
+
+void TDM::ReleaseKeys()
+{
+    m_heldMark = 0;
+    m_heldKeys.clear();
+    Connection->ExecSQL(QStringLiteral("DELETE FROM temp.HeldKeysMark; DELETE FROM temp.HeldKeys"));
+}
+
+QHash<TDM::Key, int> TDM::CountDependents(TDlgEditType TableType, const KeyList &IDs)
+{
+    HoldKeys(IDs);
+    return DependentsOfHeldKeys(*Connection, TableType);
+}
+
 QHash<TDM::Key, int> TDM::GetDependedRecordsCounts(TDlgEditType TableType, const KeyList &IDs,
                                                    StoredRows *Stored)
 {
-    const QHash<Key, int> dependents = CountDependents(TableType, IDs);
-    StoredRows rowsOfKey = StoredRowsOfKeys(TableType, IDs);
+    // The keys stay held for the run's deletes.
+    HoldKeys(IDs);
+    const QHash<Key, int> dependents = DependentsOfHeldKeys(*Connection, TableType);
+    StoredRows rowsOfKey = StoredRowsOfHeldKeys(*Connection, TableType);
     QHash<Key, int> counts;
     counts.reserve(rowsOfKey.size());
     for (auto row = rowsOfKey.cbegin(); row != rowsOfKey.cend(); ++row)
@@ -570,10 +629,8 @@ QHash<TDM::Key, int> TDM::GetDependedRecordsCounts(TDlgEditType TableType, const
 
 TDM::StoredRows TDM::StoredRowsOfKeys(TDlgEditType TableType, const KeyList &IDs)
 {
-    StoredRows rowsOfKey;
-    Connection->ForEachRow(SqlOfKind(TableType).stored, {KeyListText(IDs)},
-                           [&](const DbStatement &row) { ++rowsOfKey[row.Column(0).toLongLong()]; });
-    return rowsOfKey;
+    HoldKeys(IDs);
+    return StoredRowsOfHeldKeys(*Connection, TableType);
 }
 
 namespace
@@ -597,7 +654,6 @@ void TDM::DeleteStored(TDlgEditType TableType, const KeyList &IDs, const StoredR
     if (IDs.isEmpty())
         return;
     const KindSQL sql = SqlOfKind(TableType);
-    const QVariantList keys{KeyListText(IDs)};
     const qsizetype wanted = QSet<Key>(IDs.cbegin(), IDs.cend()).size();
     // A file from another tool may hold twins under one key, which a delete by key would take
     // together though the user let go of one. Rows handed over may answer for more keys than
@@ -617,8 +673,10 @@ void TDM::DeleteStored(TDlgEditType TableType, const KeyList &IDs, const StoredR
                             .arg(wanted),
                         Connection->OpenFileName());
     }
+    HoldKeys(IDs);
     for (const QString &statement : sql.deletes)
-        Connection->ExecSQL(statement, keys);
+        Connection->ExecSQL(statement);
+    ReleaseKeys();
 }
 
 void TDM::DeleteDivisions(const KeyList &IDs)

@@ -213,6 +213,11 @@ private:
     // Stored: the rows a run's count read for these keys, or null to read them here.
     void DeleteStored(TDlgEditType TableType, const KeyList &IDs, const StoredRows *Stored);
     QHash<Key, int> CountDependents(TDlgEditType TableType, const KeyList &IDs);
+    // Holds the keys for the set-wise statements that follow (see DataModule.cpp); ReleaseKeys empties them.
+    void HoldKeys(const KeyList &IDs);
+    void ReleaseKeys();
+    KeyList m_heldKeys;    // the keys held last
+    qint64 m_heldMark = 0; // the mark written beside them; 0: none held
     bool IsWriteLog = false;
     bool m_rereading = false;                           // inside Reopen
     bool m_courseInserted = false;                      // whether the course posted last was a new one

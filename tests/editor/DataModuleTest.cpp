@@ -598,6 +598,49 @@ TEST_F(DataModuleTest, RefusalsCountTheKeysMissingNotTheKeysFound)
     EXPECT_EQ(raw.Text(everything), before);
 }
 
+// A run's count holds its keys for the deletes that follow. Keys held by work that was rolled back, or
+// on the connection of a file opened again since, are gone with it: the delete of the same keys still
+// deletes every record they name.
+TEST_F(DataModuleTest, DeleteAfterARolledBackCountOrAnotherOpenDeletesEveryRecordItNames)
+{
+    const struct {
+        const char *between;
+        std::function<void(const QString &path)> run;
+    } cases[] = {
+        {"count rolled back",
+         [&](const QString &) {
+             EXPECT_EQ(ErrorOf<Exception>([&] {
+                           dm->RunInTransaction([&] {
+                               dm->GetDependedRecordsCounts(detCourses, {6, 7});
+                               throw Exception(QStringLiteral("stop"));
+                           });
+                       }),
+                       QStringLiteral("stop"));
+         }},
+        {"file opened again",
+         [&](const QString &path) {
+             dm->GetDependedRecordsCounts(detCourses, {6, 7});
+             dm->OpenConfig(path);
+         }},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.between);
+        const QString path = NewConfig(QStringLiteral("held-%1.mvcfg").arg(++n));
+        RawDb raw(path);
+        raw.Exec(QStringLiteral(
+            "INSERT INTO Courses (CourseID, Title) VALUES (6, 'Six'), (7, 'Seven'), (8, 'Eight');"
+            "INSERT INTO GroupsCourses VALUES (1, 6), (1, 7), (1, 8);"));
+        dm->OpenConfig(path);
+        c.run(path);
+        dm->DeleteCourses({6, 7}, TDM::StoredRows{{6, 1}, {7, 1}});
+        EXPECT_EQ(raw.Text(QStringLiteral("SELECT group_concat(Title) FROM Courses")),
+                  QStringLiteral("Eight"));
+        EXPECT_EQ(raw.Text(QStringLiteral("SELECT group_concat(CourseID) FROM GroupsCourses")),
+                  QStringLiteral("8"));
+    }
+}
+
 // A delete run's count also reads how many stored records each key names; the delete of the run takes
 // that answer rather than reading the records again, and refuses what it refuses on its own: keys
 // without a record, twins under one key, and a key the count was never asked about.

@@ -1,5 +1,6 @@
 // The scripted dialog service answers from its queue and records what was asked; the filter text of
 // the file choosers becomes Qt's name filters.
+#include "QStringPrinter.h"
 #include "ScriptedDialogService.h"
 
 #include <ui/DialogService.h>
@@ -46,6 +47,45 @@ TEST(DialogService, MissingOrMismatchedAnswersAreCountedAndCancel)
         DialogButton::No);
     EXPECT_EQ(script.Unanswered(), 2);
     EXPECT_EQ(script.PendingAnswers(), 1);
+}
+
+// A long run of questions (a benchmark's) is counted in full while only the last few are recorded;
+// limiting the record later drops the oldest.
+TEST(DialogService, ScriptedKeepsTheLastDialogsAskedAndCountsEveryOne)
+{
+    struct Case {
+        int keep; // -1: never told
+        int askedBefore;
+        QStringList recorded;
+    };
+    const Case cases[] = {
+        {-1, 0, {"q1", "q2", "q3", "q4"}}, {2, 0, {"q3", "q4"}}, {0, 0, {}}, {1, 3, {"q4"}},
+        {3, 3, {"q2", "q3", "q4"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "keep " << c.keep << " after " << c.askedBefore);
+        ScriptedDialogService script;
+        ScopedDialogService scope(script);
+        for (int i = 1; i <= 4; ++i) {
+            if (i == c.askedBefore + 1 && c.keep >= 0)
+                script.KeepLast(c.keep);
+            script.Answer(DialogButton::Yes);
+            if (i % 2)
+                EXPECT_EQ(Dialogs().Ask(QStringLiteral("q%1").arg(i), DialogKind::Confirmation,
+                                        DialogButton::Yes | DialogButton::No, DialogButton::No),
+                          DialogButton::Yes);
+            else
+                Dialogs().ShowMessage(QStringLiteral("q%1").arg(i));
+        }
+        EXPECT_EQ(script.AskedCount(), 4);
+        EXPECT_EQ(script.PendingAnswers(), 2); // the messages took no answer
+        QStringList recorded;
+        for (const ScriptedDialogService::Asked &asked : script.AskedDialogs())
+            recorded << asked.text;
+        EXPECT_EQ(recorded, c.recorded);
+        script.Clear();
+        EXPECT_EQ(script.AskedCount(), 0);
+    }
 }
 
 TEST(DialogService, ScopesNestAndRestore)

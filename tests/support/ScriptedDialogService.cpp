@@ -1,5 +1,7 @@
 #include "ScriptedDialogService.h"
 
+#include <algorithm>
+
 void ScriptedDialogService::Answer(DialogButton button)
 {
     m_answers.emplace_back(button);
@@ -14,14 +16,30 @@ void ScriptedDialogService::Clear()
 {
     m_answers.clear();
     m_asked.clear();
+    m_askedCount = 0;
     m_unanswered = 0;
+}
+
+void ScriptedDialogService::KeepLast(int count)
+{
+    m_keep = std::max(count, 0);
+    while (m_asked.size() > m_keep)
+        m_asked.removeFirst();
+}
+
+void ScriptedDialogService::record(Asked &&asked)
+{
+    if (m_keep > 0 && m_asked.size() >= m_keep)
+        m_asked.removeFirst();
+    m_asked.append(std::move(asked));
 }
 
 DialogButton ScriptedDialogService::Ask(const QString &text, DialogKind kind, DialogButtons buttons,
                                         DialogButton defaultButton)
 {
-    Asked asked{Request::Ask, {}, text, kind, buttons, defaultButton, {}, {}};
-    m_asked << asked;
+    ++m_askedCount;
+    if (recording())
+        record({Request::Ask, {}, text, kind, buttons, defaultButton, {}, {}});
     if (!m_answers.empty() && std::holds_alternative<DialogButton>(m_answers.front())) {
         const DialogButton answer = std::get<DialogButton>(m_answers.front());
         m_answers.pop_front();
@@ -33,14 +51,24 @@ DialogButton ScriptedDialogService::Ask(const QString &text, DialogKind kind, Di
 
 void ScriptedDialogService::ShowMessage(const QString &text)
 {
-    m_asked << Asked{Request::Message, {}, text, DialogKind::Information, DialogButton::Ok,
-                     DialogButton::Ok, {}, {}};
+    ++m_askedCount;
+    if (recording())
+        record({Request::Message,
+                {},
+                text,
+                DialogKind::Information,
+                DialogButton::Ok,
+                DialogButton::Ok,
+                {},
+                {}});
 }
 
 void ScriptedDialogService::ShowError(const QString &caption, const QString &text)
 {
-    m_asked << Asked{Request::Error,   caption,          text, DialogKind::Error,
-                     DialogButton::Ok, DialogButton::Ok, {},   {}};
+    ++m_askedCount;
+    if (recording())
+        record(
+            {Request::Error, caption, text, DialogKind::Error, DialogButton::Ok, DialogButton::Ok, {}, {}});
 }
 
 std::optional<QString> ScriptedDialogService::nextPath()
@@ -58,8 +86,16 @@ std::optional<QString> ScriptedDialogService::nextPath()
 
 std::optional<QString> ScriptedDialogService::askFile(Request request, const FileDialogOptions &options)
 {
-    m_asked << Asked{request, options.caption,    options.fileName, DialogKind::Information,
-                     {},      DialogButton::None, options,          {}};
+    ++m_askedCount;
+    if (recording())
+        record({request,
+                options.caption,
+                options.fileName,
+                DialogKind::Information,
+                {},
+                DialogButton::None,
+                options,
+                {}});
     return nextPath();
 }
 
@@ -76,7 +112,15 @@ std::optional<QString> ScriptedDialogService::SaveFile(const FileDialogOptions &
 std::optional<QString> ScriptedDialogService::ChooseFolder(const QString &caption, const QString &root,
                                                            const QString &start)
 {
-    m_asked << Asked{Request::ChooseFolder, caption, start, DialogKind::Information, {},
-                     DialogButton::None,    {},      root};
+    ++m_askedCount;
+    if (recording())
+        record({Request::ChooseFolder,
+                caption,
+                start,
+                DialogKind::Information,
+                {},
+                DialogButton::None,
+                {},
+                root});
     return nextPath();
 }

@@ -1,5 +1,7 @@
 // A dialog service for tests: every answer is queued by the test beforehand, and every dialog asked
-// for is recorded. Nothing is ever shown, so a test never waits on a modal window.
+// for is counted and recorded (a benchmark that asks thousands of questions keeps only the last few,
+// so that recording costs its measure nothing). Nothing is ever shown, so a test never waits on a
+// modal window.
 #pragma once
 
 #include <ui/DialogService.h>
@@ -30,7 +32,12 @@ public:
     // Queue the result of the next file or folder chooser; an empty optional stands for Cancel.
     void AnswerPath(std::optional<QString> path);
 
+    // The dialogs asked for, oldest first: every one, or the last ones as KeepLast says.
     const QList<Asked> &AskedDialogs() const { return m_asked; }
+    // Records only the last `count` dialogs from here on (0: none); every dialog is still counted.
+    void KeepLast(int count);
+    // Every dialog asked for, recorded or not.
+    int AskedCount() const { return m_askedCount; }
     // Dialogs that found no fitting answer in the queue (the test forgot one, or the code asked
     // something the test did not expect). Questions then get Cancel (else No), choosers Cancel.
     int Unanswered() const { return m_unanswered; }
@@ -53,10 +60,14 @@ private:
     };
     using Entry = std::variant<DialogButton, PathAnswer>;
 
+    bool recording() const { return m_keep != 0; }
+    void record(Asked &&asked);
     std::optional<QString> nextPath();
     std::optional<QString> askFile(Request request, const FileDialogOptions &options);
 
     std::deque<Entry> m_answers;
     QList<Asked> m_asked;
+    int m_keep = -1; // how many dialogs are recorded; -1: all
+    int m_askedCount = 0;
     int m_unanswered = 0;
 };
