@@ -18,18 +18,16 @@
 // without a settings file alone. The short mode opens 200, 1 000 and 2 000 courses and edits in the
 // largest.
 #include "BenchSupport.h"
+#include "WindowBenchSupport.h"
 
 #include <ConfigSettings.h>
 #include <DataModule.h>
 #include <EditorLanguage.h>
 #include <Main.h>
-#include <ScriptedDialogService.h>
 #include <StartUp.h>
 #include <ui/Application.h>
-#include <ui/DialogService.h>
 #include <ui/ListView.h>
 
-#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -37,8 +35,6 @@
 #include <QStorageInfo>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QWindow>
-#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
 #include <sqlite3.h>
@@ -48,99 +44,11 @@
 namespace
 {
 
-using bench::Exec;
 using bench::Folder;
 
 QString ConfigOf(int courses)
 {
     return bench::Configuration(bench::ConfigShape::Of(courses));
-}
-
-ListView *Courses(TfrmMain &window)
-{
-    return window.findChild<ListView *>(QStringLiteral("lvCourses"));
-}
-
-// Opens a configuration as the user does, through the open action; the open dialog is answered by
-// the scripted dialog service in force.
-void Open(TfrmMain &window, const QString &path)
-{
-    static ScriptedDialogService dialogs;
-    static ScopedDialogService scope(dialogs);
-    dialogs.AnswerPath(path);
-    window.Execute(window.findChild<QAction *>(QStringLiteral("FileOpen")));
-    if (dialogs.PendingAnswers() != 0 || DM->Connection->Database() != path)
-        qFatal("the window did not open %s", qPrintable(path));
-}
-
-// Shows the course list as the page of the editor.
-void ShowCourses(TfrmMain &window)
-{
-    window.findChild<QTabWidget *>(QStringLiteral("tcMain"))
-        ->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("tabCourses")));
-}
-
-// Opens the configuration into the window and lets it draw: the course list is the page shown.
-double WindowRun(TfrmMain &window, const QString &path)
-{
-    DM->Connection->Close();
-    QApplication::processEvents();
-    const double seconds = bench::Seconds([&] {
-        Open(window, path);
-        QApplication::processEvents();
-    });
-    if (Courses(window)->Count() != DM->qCourse->RecordCount() || Courses(window)->Count() == 0)
-        qFatal("the course list was not filled");
-    return seconds;
-}
-
-// The rows the window shows, read with prepared statements: the option rows, every course, every
-// division, the groups of the first division and the courses of its first group.
-double PlainRun(const QString &path)
-{
-    sqlite3 *db = nullptr;
-    // Open and read, as the window does; the window keeps its connection open, so closing is not timed.
-    const double seconds = bench::Seconds([&] {
-        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-        Exec(db, "PRAGMA foreign_keys = ON; PRAGMA cache_size = 10000; PRAGMA synchronous = NORMAL;");
-        const auto prepare = [db](const char *sql) {
-            sqlite3_stmt *st = nullptr;
-            if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
-                qFatal("%s", sqlite3_errmsg(db));
-            return st;
-        };
-        // Every column of every row; answers the first column of the first row.
-        const auto readAll = [](sqlite3_stmt *st) {
-            sqlite3_int64 first = 0;
-            bool any = false;
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                if (!any)
-                    first = sqlite3_column_int64(st, 0);
-                any = true;
-                for (int c = 0, n = sqlite3_column_count(st); c < n; ++c)
-                    if (sqlite3_column_type(st, c) == SQLITE_TEXT)
-                        benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-                    else
-                        benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
-            }
-            sqlite3_finalize(st);
-            return first;
-        };
-        readAll(prepare("SELECT * FROM Main"));
-        readAll(prepare("SELECT * FROM Report"));
-        readAll(prepare("SELECT * FROM Courses ORDER BY Title"));
-        const sqlite3_int64 division = readAll(prepare("SELECT * FROM Divisions ORDER BY Title"));
-        sqlite3_stmt *groups = prepare("SELECT * FROM Groups WHERE DivisionID=:DivisionID ORDER BY Title");
-        sqlite3_bind_int64(groups, 1, division);
-        const sqlite3_int64 group = readAll(groups);
-        sqlite3_stmt *courses =
-            prepare("SELECT gc.CourseID, c.Title, c.Path FROM Courses as c LEFT JOIN "
-                    "GroupsCourses as gc on c.CourseID=gc.CourseID WHERE gc.GroupID=:GroupID");
-        sqlite3_bind_int64(courses, 1, group);
-        readAll(courses);
-    });
-    sqlite3_close(db);
-    return seconds;
 }
 
 // Edits the title of a course in the middle of the list and posts it; the list shows the new title.
@@ -156,7 +64,7 @@ double PostOneEdit(TfrmMain &window, int round)
         DM->qCourse->Post();
         QApplication::processEvents();
     });
-    if (Courses(window)->Text(row) != title)
+    if (bench::Courses(window)->Text(row) != title)
         qFatal("the list does not show the posted title");
     return seconds;
 }
@@ -199,8 +107,8 @@ std::string Thousands(int count)
 // Posts one edit, and the same change as a plain UPDATE, on the configuration at `path`.
 void PostFigures(TfrmMain &window, const QString &path)
 {
-    Open(window, path);
-    ShowCourses(window);
+    bench::Open(window, path);
+    bench::ShowCourses(window);
     QApplication::processEvents();
     // Titles are unique: every round of the program writes its own.
     static int round = 0;
@@ -214,14 +122,6 @@ void PostFigures(TfrmMain &window, const QString &path)
 }
 
 // ---------------------------------------------------------------- child processes
-
-void WaitUntilShown(QWidget &window)
-{
-    window.show();
-    while (!window.windowHandle() || !window.windowHandle()->isExposed())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    QApplication::processEvents();
-}
 
 // The settings file the editor writes when its window closes after a run that opened `file`: the
 // window's bounds and the file in the recent list, at the settings path of the HOME in force.
@@ -247,7 +147,7 @@ void WriteSettingsAsAfterARun(const QString &file)
 int Child(int argc, char **argv, const QString &what, const QString &file)
 {
     if (what == QLatin1String("plain-open")) {
-        std::printf("%.9f\n", PlainRun(file));
+        std::printf("%.9f\n", bench::PlainRun(file));
         std::fflush(stdout);
         _exit(0);
     }
@@ -258,7 +158,7 @@ int Child(int argc, char **argv, const QString &what, const QString &file)
         QMainWindow window;
         window.setCentralWidget(new QLabel(QStringLiteral("Morvel Configurator")));
         window.resize(900, 600);
-        WaitUntilShown(window);
+        bench::WaitUntilShown(window);
         std::fflush(stdout);
         _exit(0); // the start is measured, not the tear-down
     }
@@ -271,30 +171,22 @@ int Child(int argc, char **argv, const QString &what, const QString &file)
     TDM dm;
     EditorLanguage::Start();
     TfrmMain window;
-    WaitUntilShown(window);
+    bench::WaitUntilShown(window);
     if (what == QLatin1String("start"))
         _exit(0);
     if (what == QLatin1String("first-open")) {
         // As the user does: open the file, then turn to the course list.
         const double seconds = bench::Seconds([&] {
-            Open(window, file);
-            ShowCourses(window);
+            bench::Open(window, file);
+            bench::ShowCourses(window);
             QApplication::processEvents();
         });
-        if (Courses(window)->Count() != DM->qCourse->RecordCount() || Courses(window)->Count() == 0)
-            qFatal("the course list was not filled");
+        bench::CheckFilled(window);
         std::printf("%.9f\n", seconds);
         std::fflush(stdout);
         _exit(0);
     }
-    if (!file.isEmpty()) {
-        Open(window, file);
-        ShowCourses(window);
-        QApplication::processEvents();
-    }
-    std::printf("%lld\n", bench::PeakRssKiB());
-    std::fflush(stdout);
-    _exit(0);
+    bench::PrintPeakAfterOpening(window, file);
 }
 
 QString g_program;
@@ -326,14 +218,6 @@ double ChildSeconds(const QString &what, const QString &file)
     return seconds;
 }
 
-// The peak memory of a child that opens `file`; `what` is "peak" or "peak-settings".
-double PeakMiB(const QString &file, const QString &what = QStringLiteral("peak"))
-{
-    QByteArray output;
-    RunChild({QStringLiteral("--child"), what, file}, &output);
-    return output.toDouble() / 1024.0;
-}
-
 // The peak memory of a process showing `courses` courses, without a settings file and with one
 // (every start after the first), measured in turn within each repetition; the difference is taken
 // per repetition.
@@ -342,8 +226,8 @@ void PeakWithAndWithoutSettings(int courses)
     const QString path = ConfigOf(courses);
     bench::Samples without, with, difference;
     for (int i = 0, n = bench::Repetitions(); i < n; ++i) {
-        const double plain = PeakMiB(path);
-        const double settings = PeakMiB(path, QStringLiteral("peak-settings"));
+        const double plain = bench::PeakMiB(path);
+        const double settings = bench::PeakMiB(path, QStringLiteral("peak-settings"));
         without.Add(plain);
         with.Add(settings);
         difference.Add(settings - plain);
@@ -419,17 +303,17 @@ int main(int argc, char **argv)
         for (int courses : sizes) {
             const QString path = ConfigOf(courses);
             if (window.findChild<QTabWidget *>(QStringLiteral("tcMain"))->isHidden()) {
-                Open(window, path);
-                ShowCourses(window);
+                bench::Open(window, path);
+                bench::ShowCourses(window);
             }
             reopen[courses] = bench::Compare(
-                bench::Repetitions(), [&] { return WindowRun(window, path); },
+                bench::Repetitions(), [&] { return bench::WindowRun(window, path); },
                 [&] {
                     // As the window reads with its last connection closed, so do the plain
                     // statements: with the window's connection and rows still open they ran 1.5 to 2
                     // times slower.
                     DM->Connection->Close();
-                    return PlainRun(path);
+                    return bench::PlainRun(path);
                 });
             const std::string label = "window re-open in the running window, " + Thousands(courses) +
                                       " courses: window / plain SQLite";
@@ -476,8 +360,8 @@ int main(int argc, char **argv)
     }
 
     const int peakRuns = bench::Short() ? 2 : 5;
-    const bench::Samples empty = bench::Repeat(peakRuns, [] { return PeakMiB(QString()); });
-    const bench::Samples full = bench::Repeat(peakRuns, [&] { return PeakMiB(largest); });
+    const bench::Samples empty = bench::Repeat(peakRuns, [] { return bench::PeakMiB(QString()); });
+    const bench::Samples full = bench::Repeat(peakRuns, [&] { return bench::PeakMiB(largest); });
     std::printf("peak memory, whole process: empty window median %.1f MiB (%.1f .. %.1f); with %s "
                 "courses median %.1f MiB (%.1f .. %.1f), %.1f MiB more; goal <= 60 MiB\n",
                 empty.Median(), empty.Min(), empty.Max(), Thousands(largestSize).c_str(), full.Median(),
