@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstdio>
 #include <sqlite3.h>
 #include <string>
@@ -159,10 +160,11 @@ int main(int argc, char **argv)
                     courses, kForms[i].name, peak.Median(), peak.Min(), peak.Max(), peak.Count());
         if (i == 0)
             std::printf("\n");
-        else
-            std::printf("; %.0f bytes a course more than the editor's own form%s\n",
-                        (peak.Median() - ownPeak) * 1024.0 * 1024.0 / courses,
-                        bench::Short() ? "" : "; goal <= 60 MiB");
+        else {
+            const double perCourse = (peak.Median() - ownPeak) * 1024.0 * 1024.0 / courses;
+            std::printf("; %.0f bytes a course %s than the editor's own form%s\n", std::abs(perCourse),
+                        perCourse < 0 ? "less" : "more", bench::Short() ? "" : "; goal <= 60 MiB");
+        }
         std::fflush(stdout);
     }
     return 0;
