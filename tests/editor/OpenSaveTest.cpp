@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QWidget>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <sqlite3.h>
 #include <sys/fsuid.h>
@@ -60,6 +61,41 @@ protected:
     {
         return Child<QWidget>(*frm, "ltWelcome")->isHidden() &&
                !Child<QTabWidget>(*frm, "tcMain")->isHidden();
+    }
+
+    // `file`, which cannot be written yet, is opened; an option is ticked, a folder name typed and
+    // Ctrl+S pressed: the save is refused and checkRefusal looks at its message. Once makeWritable
+    // has run, another option is ticked and the next Ctrl+S writes everything typed at once, without
+    // a question and without reopening, and the file is out of WAL mode.
+    void saveRefusedThenWritten(const QString &file, const std::function<void(const QString &)> &checkRefusal,
+                                const std::function<void()> &makeWritable)
+    {
+        const qsizetype errors = ConfigurationErrors().size();
+        openFile(file);
+        ASSERT_EQ(ConfigurationErrors().size(), errors) << ConfigurationErrors().join("\n").toStdString();
+        frm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+
+        Child<QCheckBox>(*frm, "cbAllowUserRegistration")->click();
+        auto *folder = Child<QLineEdit>(*frm, "edReportFolderName");
+        folder->setFocus();
+        folder->selectAll();
+        QTest::keyClicks(folder, "%USERDOCUMENTS%/typed");
+        QTest::keyClick(folder, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(ConfigurationErrors().size(), errors + 1);
+        checkRefusal(ConfigurationErrors().last());
+
+        makeWritable();
+        Child<QCheckBox>(*frm, "cbViewRecentBooks")->click(); // changed after the refused save
+        folder->setFocus();
+        QTest::keyClick(folder, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(ConfigurationErrors().size(), errors + 1) << ConfigurationErrors().last().toStdString();
+        EXPECT_TRUE(Questions().isEmpty());
+        EXPECT_EQ(Rows(file, "SELECT AllowUserRegistration, ViewRecentBooks, FolderName FROM Main, Report"),
+                  QStringList{"1|1|%USERDOCUMENTS%/typed"});
+        EXPECT_EQ(Rows(file, "PRAGMA journal_mode"), QStringList{"delete"});
+        EXPECT_EQ(folder->text(), "%USERDOCUMENTS%/typed");
+        EXPECT_EQ(openPath(), file);
     }
 
     static QString fresh(const QString &file)
@@ -454,33 +490,14 @@ TEST_F(OpenSave, SaveWorksOnceTheFileCanBeWrittenAgain)
         auto readOnly = std::make_unique<testsupport::ReadOnlyFile>(file);
         if (!readOnly->ok())
             GTEST_SKIP() << "this file system cannot make a file read-only";
-        const qsizetype errors = ConfigurationErrors().size();
-        openFile(file);
-        ASSERT_EQ(ConfigurationErrors().size(), errors) << ConfigurationErrors().join("\n").toStdString();
-        frm->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
-
-        Child<QCheckBox>(*frm, "cbAllowUserRegistration")->click();
-        auto *folder = Child<QLineEdit>(*frm, "edReportFolderName");
-        folder->setFocus();
-        folder->selectAll();
-        QTest::keyClicks(folder, "%USERDOCUMENTS%/typed");
-        QTest::keyClick(folder, Qt::Key_S, Qt::ControlModifier);
-        ASSERT_EQ(ConfigurationErrors().size(), errors + 1);
-        EXPECT_TRUE(ConfigurationErrors().last().contains("readonly"))
-            << ConfigurationErrors().last().toStdString();
-
-        readOnly.reset();
-        Child<QCheckBox>(*frm, "cbViewRecentBooks")->click(); // changed after the failed save
-        folder->setFocus();
-        QTest::keyClick(folder, Qt::Key_S, Qt::ControlModifier);
-        EXPECT_EQ(ConfigurationErrors().size(), errors + 1) << ConfigurationErrors().last().toStdString();
-        EXPECT_TRUE(Questions().isEmpty());
-        EXPECT_EQ(Rows(file, "SELECT AllowUserRegistration, ViewRecentBooks, FolderName FROM Main, Report"),
-                  QStringList{"1|1|%USERDOCUMENTS%/typed"});
-        EXPECT_EQ(Rows(file, "PRAGMA journal_mode"), QStringList{"delete"});
-        EXPECT_EQ(folder->text(), "%USERDOCUMENTS%/typed");
-        EXPECT_EQ(openPath(), file);
+        saveRefusedThenWritten(
+            file,
+            [](const QString &refusal) {
+                EXPECT_TRUE(refusal.contains("readonly")) << refusal.toStdString();
+            },
+            [&] { readOnly.reset(); });
+        if (HasFatalFailure())
+            return;
     }
 }
 
@@ -500,40 +517,22 @@ TEST_F(OpenSave, FirstSaveAfterChmodWrites)
     };
     ASSERT_FALSE(testsupport::OtherFileSystemUser::MakeFolder(dir.path(), QStringLiteral("user")).isEmpty());
     const testsupport::OtherFileSystemUser otherUser;
-    auto *folder = Child<QLineEdit>(*frm, "edReportFolderName");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = newConfig(QStringLiteral("user/") + QString::fromLatin1(c.name), c.sql);
         const QByteArray name = QFile::encodeName(file);
         ASSERT_EQ(::chmod(name.constData(), 0444), 0);
         if (c.openedBefore)
-            openFile(file); // the second open below closes this one first
-        const qsizetype errors = ConfigurationErrors().size();
-        openFile(file);
-        ASSERT_EQ(ConfigurationErrors().size(), errors) << ConfigurationErrors().join("\n").toStdString();
-        frm->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
-
-        Child<QCheckBox>(*frm, "cbAllowUserRegistration")->click();
-        folder->setFocus();
-        folder->selectAll();
-        QTest::keyClicks(folder, "%USERDOCUMENTS%/typed");
-        QTest::keyClick(folder, Qt::Key_S, Qt::ControlModifier);
-        ASSERT_EQ(ConfigurationErrors().size(), errors + 1);
-        EXPECT_EQ(ConfigurationErrors().last(),
-                  "attempt to write a readonly database (" + qt_error_string(EACCES) + ")\nFile: " + file);
-
-        ASSERT_EQ(::chmod(name.constData(), 0644), 0);
-        Child<QCheckBox>(*frm, "cbViewRecentBooks")->click();
-        folder->setFocus();
-        QTest::keyClick(folder, Qt::Key_S, Qt::ControlModifier);
-        EXPECT_EQ(ConfigurationErrors().size(), errors + 1) << ConfigurationErrors().last().toStdString();
-        EXPECT_TRUE(Questions().isEmpty());
-        EXPECT_EQ(Rows(file, "SELECT AllowUserRegistration, ViewRecentBooks, FolderName FROM Main, Report"),
-                  QStringList{"1|1|%USERDOCUMENTS%/typed"});
-        EXPECT_EQ(Rows(file, "PRAGMA journal_mode"), QStringList{"delete"});
-        EXPECT_EQ(folder->text(), "%USERDOCUMENTS%/typed");
-        EXPECT_EQ(openPath(), file);
+            openFile(file); // the open in saveRefusedThenWritten closes this one first
+        saveRefusedThenWritten(
+            file,
+            [&](const QString &refusal) {
+                EXPECT_EQ(refusal, "attempt to write a readonly database (" + qt_error_string(EACCES) +
+                                       ")\nFile: " + file);
+            },
+            [&] { ASSERT_EQ(::chmod(name.constData(), 0644), 0); });
+        if (HasFatalFailure())
+            return;
     }
 }
 
