@@ -517,9 +517,14 @@ void DbDataSet::Post()
         m_writer.TakeStoredRow(m_current, inserted);
     m_buffer.clear();
     m_assigned.clear();
-    m_rereadOnCancel = false;
+    // An edit refused because the file changed went through once the refused fields were typed back
+    // as read: the file still holds the other program's values, which the row then shows, so that
+    // the next edit starts from them. Should the file not be read, the post stands all the same.
+    const std::exception_ptr rereadError = RereadIfTheFileChanged();
     SetState(DbDataSetState::Browse);
     emit rowUpdated(m_current);
+    if (rereadError)
+        std::rethrow_exception(rereadError);
 }
 
 void DbDataSet::Delete()
@@ -561,22 +566,12 @@ void DbDataSet::Cancel()
     if (m_state == DbDataSetState::Insert) {
         RemoveCurrentRow(m_rowBeforeInsert);
     } else if (m_state == DbDataSetState::Edit) {
-        bool changed = Modified();
+        bool changed = Modified() || m_rereadOnCancel;
         m_buffer.clear();
         m_assigned.clear();
         // The file changed under the edit: the row shows it as it is now, and the next edit starts
         // from there. Should the file not be read, the edit is dropped all the same.
-        std::exception_ptr rereadError;
-        if (m_rereadOnCancel) {
-            m_rereadOnCancel = false;
-            try {
-                DbBusyScope busy;
-                m_writer.RereadCurrentRow();
-                changed = true;
-            } catch (...) {
-                rereadError = std::current_exception();
-            }
-        }
+        const std::exception_ptr rereadError = RereadIfTheFileChanged();
         SetState(DbDataSetState::Browse);
         if (changed)
             emit rowUpdated(m_current);
@@ -584,6 +579,20 @@ void DbDataSet::Cancel()
         if (rereadError)
             std::rethrow_exception(rereadError);
     }
+}
+
+std::exception_ptr DbDataSet::RereadIfTheFileChanged()
+{
+    if (!m_rereadOnCancel)
+        return nullptr;
+    m_rereadOnCancel = false;
+    try {
+        DbBusyScope busy;
+        m_writer.RereadCurrentRow();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
 }
 
 void DbDataSet::CheckBrowseMode()

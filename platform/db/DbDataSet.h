@@ -37,6 +37,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QVector>
+#include <exception>
 #include <functional>
 
 class DbConnection;
@@ -161,6 +162,10 @@ private:
     void Fetch();
     void CheckRequired() const;
     void RemoveCurrentRow(int next);
+    // Reads the current row again when a post of its edit was refused because the file changed
+    // under it; answers the error that reading raised, if any, for the caller to raise once its own
+    // work is done.
+    std::exception_ptr RereadIfTheFileChanged();
     void RequireConnected() const;
     void RequireActive() const;
     void ClearFields();

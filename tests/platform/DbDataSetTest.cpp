@@ -440,6 +440,55 @@ TEST_F(DbDataSetTest, FieldAnotherProgramChangedMeanwhileIsNotWrittenOver)
     EXPECT_EQ(stored(2), QStringLiteral("a/0/1"));
 }
 
+// After a refused edit the user may type the refused field back as it was read and post: nothing of
+// that field is written, yet the row must show the record as the file holds it now (another program's
+// value, and whatever else this post wrote), so that the next edit starts from the file, not from
+// the stale read.
+TEST_F(DbDataSetTest, PostAfterARefusedEditShowsTheRecordAsTheFileHoldsIt)
+{
+    DbConnection other;
+    other.SetDatabase(path);
+    other.Open();
+    struct Case {
+        const char *name;
+        qint64 num;            // entered with the title typed back
+        const char *fileAfter; // title/num, after the post
+    };
+    const Case cases[] = {
+        {"title typed back alone", 2, "b-other/2"},
+        {"title typed back, another field changed", 9, "b-other/9"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        items.Close();
+        db.ExecSQL(QStringLiteral("UPDATE Items SET Title = 'b', Num = 2 WHERE ID = 1"));
+        items.Open();
+        items.MoveTo(1); // b (ID 1)
+        other.ExecSQL(QStringLiteral("UPDATE Items SET Title = 'b-other' WHERE ID = 1"));
+        items.Edit();
+        title->SetValue(QStringLiteral("b-edit"));
+        EXPECT_THROW(items.Post(), DbFinding);
+
+        QSignalSpy updated(&items, &DbDataSet::rowUpdated);
+        title->SetValue(QStringLiteral("b"));
+        num->SetValue(c.num);
+        items.Post();
+        EXPECT_EQ(items.State(), DbDataSetState::Browse);
+        EXPECT_EQ(QStringLiteral("%1/%2").arg(title->AsString()).arg(num->AsInteger()),
+                  QLatin1String(c.fileAfter));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT Title || '/' || Num FROM Items WHERE ID = 1")).toString(),
+                  QLatin1String(c.fileAfter));
+        EXPECT_FALSE(updated.isEmpty());
+
+        // The next edit starts from the file: it goes through.
+        items.Edit();
+        title->SetValue(QStringLiteral("b-next"));
+        EXPECT_NO_THROW(items.Post());
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT Title FROM Items WHERE ID = 1")).toString(),
+                  QStringLiteral("b-next"));
+    }
+}
+
 // A number another tool stored in a column without a type reads in a text field as its decimal text,
 // and an edit of that field finds the row as stored.
 TEST_F(DbDataSetTest, NumberInATextFieldReadsAsItsDecimalTextAndPostsAsStored)
