@@ -808,30 +808,6 @@ void TDM::Reopen(DbDataSet *DataSet)
     EmptyDetailsOfEmptyMaster(*DataSet);
 }
 
-std::optional<QVariantList> TDM::StoredNow(const DbDataSet &DataSet, const QList<const DbField *> &Fields)
-{
-    const DbField *key = DataSet.KeyField();
-    const int row = DataSet.CurrentRow();
-    if (!key || row < 0 || Fields.isEmpty())
-        return std::nullopt;
-    QStringList columns;
-    for (const DbField *field : Fields)
-        columns << QStringLiteral("[%1]").arg(field->FieldName());
-    QList<QVariantList> found;
-    Connection->ForEachRow(
-        QStringLiteral("SELECT %1 FROM [%2] WHERE [%3] = :Key LIMIT 2")
-            .arg(columns.join(QStringLiteral(", ")), DataSet.UpdateTable(), key->FieldName()),
-        {DataSet.ValueAsRead(row, key)}, [&](const DbStatement &stored) {
-            QVariantList values;
-            for (int i = 0; i < Fields.size(); ++i)
-                values << stored.Column(i);
-            found << values;
-        });
-    if (found.size() != 1)
-        return std::nullopt;
-    return found.first();
-}
-
 void TDM::RaiseNotStored(const QString &Message) const
 {
     throw ERecordNotStored(Message, Connection->OpenFileName());

@@ -13,11 +13,9 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <QVariantList>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class TConfigManagerSettings;
 
@@ -119,9 +117,6 @@ public:
     // Whether a stored group is current, whose key the link statements take (a key no field can read
     // is none).
     bool HasCurrentGroup() const;
-    // The values of these fields of DataSet's current record as the file holds it now, found by the
-    // key it was read with; empty when the file holds no record or more than one under that key.
-    std::optional<QVariantList> StoredNow(const DbDataSet &DataSet, const QList<const DbField *> &Fields);
     // Raises the error of a run that names a record the file no longer holds (another program
     // deleted it, or the list shows a row that was never stored): ERecordNotStored, naming the open
     // file, which ends the run and is shown under the same caption as a failed statement.

@@ -5,7 +5,6 @@
 #include <Morvel.Errors.h>
 #include <bind/ControlLink.h>
 #include <db/DbDataSet.h>
-#include <db/DbError.h>
 #include <db/DbField.h>
 #include <db/DbFinding.h>
 #include <ui/DialogService.h>
@@ -65,32 +64,26 @@ QString Quoted(const DbField &field, const QVariant &value)
 // An edit the file refused because another program changed the record meanwhile stays pending, so
 // OK refuses it again as often as it is tried: the finding goes on with what the file holds now and
 // how to go on from there. Any other finding (the record gone, a key shared) goes on as it is: none.
-std::optional<DbFinding> WithTheWayOn(const DbFinding &finding, const DbDataSet &dataSet)
+std::optional<DbFinding> WithTheWayOn(const DbFinding &finding, DbDataSet &dataSet)
 {
-    if (dataSet.State() != DbDataSetState::Edit)
-        return std::nullopt;
-    QList<const DbField *> fields;
-    for (const char *name : EditedFields)
-        fields << dataSet.FieldByName(QString::fromLatin1(name));
-    const std::optional<QVariantList> now = DM->StoredNow(dataSet, fields);
-    if (!now)
+    QVector<QVariant> now;
+    if (finding.FindingKind() != DbFinding::Kind::ChangedMeanwhile || !dataSet.ReadCurrentRowAsStoredNow(now))
         return std::nullopt;
     QStringList changed;
-    for (int i = 0; i < fields.size(); ++i)
-        if (AsRead(*fields[i], now->at(i)) != dataSet.ValueAsRead(dataSet.CurrentRow(), fields[i]))
-            changed << Quoted(*fields[i], now->at(i));
-    const QString file = DM->Connection->OpenFileName();
-    QString message = finding.Message();
-    const QString fileLine = DbError::NamingFile(QString(), file);
-    if (!file.isEmpty() && message.endsWith(fileLine))
-        message.chop(fileLine.size());
+    for (const char *name : EditedFields) {
+        const DbField *field = dataSet.FieldByName(QString::fromLatin1(name));
+        const QVariant &stored = now.at(field->Index());
+        if (AsRead(*field, stored) != dataSet.ValueAsRead(dataSet.CurrentRow(), field))
+            changed << Quoted(*field, stored);
+    }
+    QString message = finding.Reason();
     if (!changed.isEmpty())
         message += QStringLiteral("\nThe file now holds %1.").arg(changed.join(QStringLiteral(", ")));
     message +=
         QStringLiteral("\nWhat you typed is kept and Edit shows it again, but OK cannot save it over the "
                        "other program's change. Cancel in the edit dialog reads the record as the file "
                        "holds it now; then edit it again.");
-    return DbFinding(message, file);
+    return DbFinding(message, finding.File(), finding.FindingKind());
 }
 
 } // namespace

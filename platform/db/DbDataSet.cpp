@@ -595,6 +595,15 @@ std::exception_ptr DbDataSet::RereadIfTheFileChanged()
     return nullptr;
 }
 
+bool DbDataSet::ReadCurrentRowAsStoredNow(QVector<QVariant> &stored)
+{
+    RequireActive();
+    if (m_current < 0)
+        return false;
+    DbBusyScope busy;
+    return m_writer.ReadCurrentRowAsStoredNow(stored);
+}
+
 void DbDataSet::CheckBrowseMode()
 {
     if (m_state == DbDataSetState::Edit || m_state == DbDataSetState::Insert)

@@ -119,6 +119,9 @@ public:
     // As read from the file (or last written to it): a pending edit's values left aside.
     QVariant ValueAsRead(int row, const DbField *field) const;
     QString TextAsRead(int row, const DbField *field, bool displayText = true) const;
+    // The current record as the file holds it now, found as a post finds it, one value per field
+    // in field order, as stored; false when the file holds no such record or its key names several.
+    bool ReadCurrentRowAsStoredNow(QVector<QVariant> &stored);
     // Calls visit(row) for every row; meanwhile the fields read that row. No event fires.
     void ForEachRow(const std::function<void(int row)> &visit) const;
     // Calls read() while the fields read one row, as ForEachRow does for each. No event fires.

@@ -270,6 +270,13 @@ void DbDataSetWriter::RereadCurrentRow()
     TakeStoredRow(d.m_current, stored);
 }
 
+bool DbDataSetWriter::ReadCurrentRowAsStoredNow(QVector<QVariant> &stored)
+{
+    QVariantList values;
+    const QString where = RowLocator(m_dataSet.m_current, values);
+    return ReadStoredRow(where, values, stored);
+}
+
 void DbDataSetWriter::RaiseNotUpdated(int row, const QList<const DbField *> &changed)
 {
     DbDataSet &d = m_dataSet;
@@ -311,13 +318,13 @@ void DbDataSetWriter::RaiseNotUpdated(int row, const QList<const DbField *> &cha
                 QStringLiteral("Nothing was changed: another program changed the field %1 of %2 in "
                                "the file after it was read here.")
                     .arg(field->FieldName(), record),
-                file);
+                file, DbFinding::Kind::ChangedMeanwhile);
     }
     // Changed back meanwhile, once more by another program.
     throw DbFinding(
         QStringLiteral("Nothing was changed: another program changed %1 in the file after it was read here.")
             .arg(record),
-        file);
+        file, DbFinding::Kind::ChangedMeanwhile);
 }
 
 QString DbDataSetWriter::RowMatch(int row, QVariantList &values)

@@ -39,6 +39,9 @@ public:
     void DeleteCurrentRow();
     // Reads the current row again from the file, after an edit was refused because the file changed.
     void RereadCurrentRow();
+    // The fields' columns of the record the current row was read from, as the file stores them now;
+    // false when the file holds no such record or its key names more than one.
+    bool ReadCurrentRowAsStoredNow(QVector<QVariant> &stored);
     // Takes a row as read from the file: the fields' values, and the stored forms where they differ.
     void TakeStoredRow(int row, const QVector<QVariant> &stored);
 

@@ -12,8 +12,20 @@ class DbField;
 class DbFinding : public Exception
 {
 public:
+    enum class Kind { Other, ChangedMeanwhile };
+
     // file: the configuration's file as the connection opened it (DbConnection::OpenFileName()).
-    DbFinding(const QString &message, const QString &file) : Exception(DbError::NamingFile(message, file)) {}
+    // ChangedMeanwhile: an edit was refused because another program changed its record after it
+    // was read; the edit stays pending, and cancelling it reads the record again.
+    DbFinding(const QString &message, const QString &file, Kind kind = Kind::Other)
+        : Exception(DbError::NamingFile(message, file)), m_reason(message), m_file(file), m_kind(kind)
+    {
+    }
+
+    // The message without the line naming the file, and the file.
+    const QString &Reason() const { return m_reason; }
+    const QString &File() const { return m_file; }
+    Kind FindingKind() const { return m_kind; }
 
     // A value the file holds that field cannot read as its type (another tool stored a real beyond
     // the integer range in an integer column, say): names the table and the column, with the
@@ -22,4 +34,9 @@ public:
     // table than its own (a joined one).
     static DbFinding UnreadableValue(const DbField &field, const QString &reason,
                                      const QString &outcome = QString(), const QString &source = QString());
+
+private:
+    QString m_reason;
+    QString m_file;
+    Kind m_kind;
 };
